@@ -1,0 +1,9 @@
+#include "GameComponents.h"
+
+namespace hw {
+
+void RegisterGameTypes(TypeRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace hw

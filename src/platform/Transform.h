@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace hw {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Placement of a scene object. The world is y-up; +z is a thing's facing (`Forward`), +y its
+// `Up`, +x its `Right`; a positive angle about +y turns +z towards +x. Angles are in degrees.
+// World placement is cached and recomputed lazily after a change of the object or an ancestor.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : gameObject_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return gameObject_; }
+
+  // hierarchy (children in sibling order)
+  Transform* Parent() const { return parent_; }
+  // Moves this object under `parent` (nullptr: to the scene's roots), appended as last child.
+  // keepWorld: the world placement stays and the local one is recomputed; otherwise the local
+  // placement stays and the object moves with its new parent.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  size_t ChildCount() const { return children_.size(); }
+  Transform* GetChild(size_t i) const { return children_[i]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  size_t SiblingIndex() const;
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+  // local placement
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p);
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q);
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s);
+  glm::vec3 LocalEulerAngles() const;  // degrees
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  // world placement
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& p);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& q);
+  glm::vec3 EulerAngles() const;  // degrees
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LossyScale() const;
+  const glm::mat4& LocalToWorld() const;
+  glm::mat4 WorldToLocal() const;
+
+  // directions
+  glm::vec3 Forward() const;
+  void SetForward(const glm::vec3& dir);  // keeps world up as far as possible
+  glm::vec3 Up() const;
+  void SetUp(const glm::vec3& dir);  // shortest rotation taking the current up to `dir`
+  glm::vec3 Right() const;
+
+  // motion
+  void Translate(const glm::vec3& delta, Space space = Space::Self);
+  void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+  void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+  void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+  // conversions
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const;  // rotation only
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+  // Grows whenever the world placement of this object may have changed (its own or an
+  // ancestor's change). Caches of world-space data compare it.
+  uint32_t Version() const { return version_; }
+
+  // A rotation whose +z looks along `dir` with +y as close to `up` as possible.
+  static glm::quat LookRotation(const glm::vec3& dir, const glm::vec3& up = {0, 1, 0});
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void Detach();  // leaves the parent's or the scene's list
+
+  GameObject& gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable bool dirty_ = true;
+  uint32_t version_ = 1;
+};
+
+}  // namespace hw
