@@ -39,16 +39,18 @@ struct StructSlot {
   void (*reflect)(void* field, Fields& fields);
 };
 
-// A handler bound by name (a button's on-click, an animation event): the field holds the name
-// of a method of a component, as "@Object/Path:ComponentType.Method" or "Method" for the
-// component that owns the field; the content loader resolves it through the handler table.
+// A handler bound by name (a button's on-click, an animation event): the designer names a
+// method of a component, "@Object/Path:TypeName.Method"; the content loader resolves the text
+// into `component` and `method`. A clone redirects `component` like any reference, so a copied
+// button calls the copy's method.
 struct HandlerRef {
   std::string target;  // designer text, kept for dumps and clones
-  std::function<void(const std::string& argument)> call;  // bound by the loader; may be empty
+  Component* component = nullptr;
+  std::function<void(Component&, const std::string& argument)> method;
 
-  explicit operator bool() const { return static_cast<bool>(call); }
+  explicit operator bool() const { return component && method; }
   void operator()(const std::string& argument = {}) const {
-    if (call) call(argument);
+    if (component && method) method(*component, argument);
   }
 };
 
