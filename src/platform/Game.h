@@ -90,9 +90,9 @@ class Game {
   std::function<void(Game&)> renderStep;
 
   // engine internals, used by Component, GameObject and Scene
-  void Enlist(Component& c);   // became active and enabled: per-frame lists, pending Start
-  void Delist(Component& c);   // stopped being active and enabled
-  void Forget(Component& c);   // destroyed: sequences, delayed calls, pending Start
+  void Enlist(Component& c);  // became active and enabled: per-frame lists, pending Start
+  void Delist(Component& c);  // stopped being active and enabled
+  void Forget(Component& c);  // destroyed: sequences, delayed calls, pending Start
   SequenceRoot* AcquireSequenceRoot();
   void RunSequence(SequenceRoot* root);  // resumes the leaf; finishes or stops it as needed
   void StopSequenceRoot(SequenceRoot* root);
@@ -144,6 +144,7 @@ class Game {
   bool inPhysicsStep_ = false;
 
   std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
+  int usedBuckets_ = 0;
   std::vector<Component*> pendingStart_;
   bool startHoles_ = false;
   std::vector<SequenceRoot*> sequences_;

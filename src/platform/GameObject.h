@@ -106,7 +106,14 @@ class GameObject {
  private:
   friend class Scene;
   friend class Transform;
+  friend class Component;
+  friend class ObjectCloner;
   void UpdateActiveInHierarchy(bool parentActive);  // runs the activation hooks
+  void CollectActivationWave(bool parentActive, std::vector<GameObject*>& wave);
+  void RunEnableHooks();
+  void RunDisableHooks();
+  void EnableComponent(Component& c);   // Awake once, then OnEnable when enabled
+  void DisableComponent(Component& c);  // OnDisable when it ran OnEnable
 
   Scene& scene_;
   std::string name_;
@@ -115,6 +122,8 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // false until the scene activates it
   bool pendingDestroy_ = false;
+  bool detached_ = false;  // being built by Instantiate: in no list yet
+  size_t sceneIndex_ = 0;  // slot in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/Asset.h"
 #include "platform/Component.h"
@@ -18,11 +17,11 @@ namespace hw {
 struct RefSlot {
   enum class Kind { Object, Component, Asset };
   Kind kind;
-  void* field;            // address of the T* member
-  const char* typeName;   // for messages
-  void* (*get)(void* field);                   // the pointee as GameObject*/Component*/Asset*
-  bool (*set)(void* field, void* value);       // false when the value is not a T (field unchanged)
-  Component* (*findOn)(GameObject& object);    // Component refs: the first T on an object
+  void* field;                               // address of the T* member
+  const char* typeName;                      // for messages
+  void* (*get)(void* field);                 // the pointee as GameObject*/Component*/Asset*
+  bool (*set)(void* field, void* value);     // false when the value is not a T (field unchanged)
+  Component* (*findOn)(GameObject& object);  // Component refs: the first T on an object
 };
 
 // A list field (`std::vector<X>` of any reflectable X).
@@ -85,7 +84,7 @@ class Fields {
   void operator()(const char* name, HandlerRef& v) { Handler(name, v); }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void operator()(const char* name, E& v) {
     int i = static_cast<int>(v);
     Int(name, i);
@@ -99,8 +98,7 @@ class Fields {
 
   template <class X>
   void operator()(const char* name, std::vector<X>& v) {
-    ListSlot slot{&v,
-                  [](void* f) { return static_cast<std::vector<X>*>(f)->size(); },
+    ListSlot slot{&v, [](void* f) { return static_cast<std::vector<X>*>(f)->size(); },
                   [](void* f, size_t n) { static_cast<std::vector<X>*>(f)->resize(n); },
                   [](void* f, size_t i, Fields& fs, const char* n) {
                     fs(n, (*static_cast<std::vector<X>*>(f))[i]);
@@ -109,9 +107,10 @@ class Fields {
   }
 
   template <class S>
-    requires requires(S& s, Fields& f) { s.Reflect(f); } && (!std::is_base_of_v<Component, S>) &&
-             (!std::is_base_of_v<Asset, S>)
-  void operator()(const char* name, S& v) {
+  requires requires(S& s, Fields& f) {
+    s.Reflect(f);
+  } &&(!std::is_base_of_v<Component, S>)&&(!std::is_base_of_v<Asset, S>)void operator()(
+      const char* name, S& v) {
     Struct(name, StructSlot{&v, [](void* f, Fields& fs) { static_cast<S*>(f)->Reflect(fs); }});
   }
 
@@ -140,7 +139,8 @@ class Fields {
       };
       s.findOn = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
     } else {
-      static_assert(std::is_base_of_v<Asset, T>, "a reference field points at an object, a component or an asset");
+      static_assert(std::is_base_of_v<Asset, T>,
+                    "a reference field points at an object, a component or an asset");
       s.kind = RefSlot::Kind::Asset;
       s.typeName = TypeNameOf<T>();
       s.get = [](void* f) -> void* { return static_cast<Asset*>(*static_cast<T**>(f)); };
