@@ -1,0 +1,13 @@
+#include "platform/LayoutElement.h"
+
+#include "platform/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(LayoutElement)
+
+void LayoutElement::Reflect(Fields& f) {
+  f("ignoreLayout", ignoreLayout);
+}
+
+}  // namespace hw
