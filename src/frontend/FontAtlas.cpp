@@ -1,0 +1,216 @@
+#include "frontend/FontAtlas.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+// the single-file library is not ours: its warnings stay out of our build
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include "stb_truetype.h"
+#pragma GCC diagnostic pop
+
+namespace hw::frontend {
+
+struct FontAtlas::Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float scale = 1;                             // font units to base pixels
+  float ascent = 0, descent = 0, lineGap = 0;  // base pixels
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
+std::vector<uint32_t> DecodeUtf8(const std::string& text) {
+  std::vector<uint32_t> out;
+  out.reserve(text.size());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t extra;
+    uint32_t cp;
+    if (c < 0x80) {
+      extra = 0;
+      cp = c;
+    } else if ((c >> 5) == 6) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c >> 4) == 14) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c >> 3) == 30) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool ok = i + extra < n;
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      const unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d >> 6) != 2)
+        ok = false;
+      else
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+bool FontAtlas::Load(std::string* error) {
+  pixels_.assign(size_t(width_) * height_, 0);
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+  for (int b = 0; b < 2; ++b) {
+    auto face = std::make_unique<Face>();
+    const std::string path = std::string(kFontDir) + files[b];
+    std::ifstream in(path, std::ios::binary);
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(),
+                                              stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+      if (error) *error = "cannot read the font " + path + " (Debian package fonts-dejavu-core)";
+      return false;
+    }
+    face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, kBaseSize);
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    face->ascent = float(ascent) * face->scale;
+    face->descent = float(descent) * face->scale;
+    face->lineGap = float(gap) * face->scale;
+    faces_[b] = std::move(face);
+    for (uint32_t c = 32; c < 127; ++c)
+      if (!Bake(b == 1, c, error)) return false;
+  }
+  return true;
+}
+
+bool FontAtlas::Bake(bool bold, uint32_t cp, std::string* error) {
+  Face& face = *faces_[bold ? 1 : 0];
+  auto& glyphs = glyphs_[bold ? 1 : 0];
+  const int index = stbtt_FindGlyphIndex(&face.info, int(cp));
+  if (index == 0 && cp != 32) return true;  // not in the font: Find falls back to "?"
+  int advance, lsb;
+  stbtt_GetGlyphHMetrics(&face.info, index, &advance, &lsb);
+  Glyph g;
+  g.advance = float(advance) * face.scale;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, index, kPadding, 128,
+                                         128.0f / kPadding, &w, &h, &xoff, &yoff);
+  if (sdf) {
+    if (shelfX_ + w + 1 > width_) {
+      shelfX_ = 0;
+      shelfY_ += shelfHeight_ + 1;
+      shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > height_) {
+      stbtt_FreeSDF(sdf, nullptr);
+      if (error) *error = "the font atlas is full";
+      return false;
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        pixels_[size_t(shelfY_ + y) * width_ + shelfX_ + x] = sdf[y * w + x];
+    stbtt_FreeSDF(sdf, nullptr);
+    // atlas rows run from the top; the glyph's top row is at yoff below the baseline
+    g.offset = {float(xoff), -float(yoff + h)};
+    g.size = {float(w), float(h)};
+    g.uv = {float(shelfX_) / width_, float(shelfY_ + h) / height_, float(shelfX_ + w) / width_,
+            float(shelfY_) / height_};
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    dirty_ = true;
+  }
+  glyphs[cp] = g;
+  return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::Find(bool bold, uint32_t cp) {
+  const int b = bold ? 1 : 0;
+  auto it = glyphs_[b].find(cp);
+  if (it != glyphs_[b].end()) return it->second;
+  static const Glyph none;
+  // a character met for the first time; `tried_` makes one the font lacks cost one look-up
+  if (faces_[b] && tried_[b].insert(cp).second && Bake(bold, cp, nullptr)) {
+    it = glyphs_[b].find(cp);
+    if (it != glyphs_[b].end()) return it->second;
+  }
+  auto q = glyphs_[b].find('?');
+  return q != glyphs_[b].end() ? q->second : none;
+}
+
+float FontAtlas::Kerning(bool bold, uint32_t a, uint32_t b) const {
+  const Face* f = faces_[bold ? 1 : 0].get();
+  if (!f) return 0;
+  return float(stbtt_GetCodepointKernAdvance(&f->info, int(a), int(b))) * f->scale;
+}
+
+float FontAtlas::Ascent(bool bold) const {
+  const Face* f = faces_[bold ? 1 : 0].get();
+  return f ? f->ascent : kBaseSize * 0.76f;
+}
+
+float FontAtlas::LineHeight(bool bold) const {
+  const Face* f = faces_[bold ? 1 : 0].get();
+  return f ? f->ascent - f->descent + f->lineGap : kBaseSize * 1.16f;
+}
+
+float FontAtlas::Advance(bool bold, const std::vector<uint32_t>& cps, size_t from, size_t to) {
+  float w = 0;
+  for (size_t i = from; i < to; ++i) {
+    w += Find(bold, cps[i]).advance;
+    if (i + 1 < to) w += Kerning(bold, cps[i], cps[i + 1]);
+  }
+  return w;
+}
+
+std::vector<FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bold, float size,
+                                               float maxWidth) {
+  const float k = size / kBaseSize;
+  const float limit = maxWidth > 0 ? maxWidth / k : 0;
+  std::vector<Line> lines;
+  const std::vector<uint32_t> all = DecodeUtf8(text);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = start;
+    while (end < all.size() && all[end] != '\n') ++end;
+    // one paragraph [start, end): break between words when it is too wide
+    size_t lineStart = start;
+    while (true) {
+      size_t lineEnd = end;
+      if (limit > 0 && Advance(bold, all, lineStart, end) > limit) {
+        size_t lastSpace = lineStart;
+        for (size_t i = lineStart; i < end; ++i) {
+          if (all[i] == ' ' && i > lineStart) {
+            if (Advance(bold, all, lineStart, i) > limit) break;
+            lastSpace = i;
+          }
+        }
+        if (lastSpace > lineStart) lineEnd = lastSpace;
+      }
+      Line line;
+      line.codepoints.assign(all.begin() + long(lineStart), all.begin() + long(lineEnd));
+      line.width = Advance(bold, all, lineStart, lineEnd) * k;
+      lines.push_back(std::move(line));
+      if (lineEnd >= end) break;
+      lineStart = lineEnd + 1;  // the space that broke the line goes
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace hw::frontend

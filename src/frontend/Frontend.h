@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace hw {
+class Game;
+}
+
+namespace hw::frontend {
+
+struct WindowOptions {
+  int width = 720, height = 1280;
+  bool offscreen = false;
+  int frames = -1;
+  std::string screenshot;
+  std::string scene;
+};
+
+// Opens the window (offscreen: SDL's offscreen video driver, no display needed), installs the
+// game's input and render steps and the real audio, loads `options.scene` when set, and runs
+// frames until the window closes or `frames` frames ran. With frames >= 0 every frame lasts
+// exactly 1/60 s of game time (repeatable screenshots); otherwise the real clock paces the game,
+// with vsync, and a long frame counts as at most 0.1 s. After the last frame it writes
+// `options.screenshot` (PNG) when set. Returns the process exit code: 0, or 1 with a message
+// on the game's log when the window, the renderer, the scene or the screenshot failed.
+int Run(Game& game, const WindowOptions& options);
+
+}  // namespace hw::frontend

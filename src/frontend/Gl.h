@@ -1,0 +1,6 @@
+#pragma once
+// The front end's one door to OpenGL: core 3.3 entry points, linked from the system's GL
+// library. Only .cpp files of the front end include it; the calls used stay inside what
+// OpenGL ES 3.0 (and so WebGL2) also offers.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>

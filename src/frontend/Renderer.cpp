@@ -1,0 +1,619 @@
+#include "frontend/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/FontAtlas.h"
+#include "frontend/Gl.h"
+#include "frontend/Meshes.h"
+#include "frontend/Shaders.h"
+#include "frontend/SpriteBatch.h"
+#include "frontend/Textures.h"
+#include "platform/BlobShadow.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Game.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/TrailRenderer.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "platform/WorldText.h"
+
+namespace hw::frontend {
+
+namespace {
+
+constexpr int kMeshKinds = 6;
+
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 color;
+};
+
+struct BatchKey {
+  int mesh;
+  const Material* material;
+  bool mirrored;
+  bool operator==(const BatchKey& o) const {
+    return mesh == o.mesh && material == o.material && mirrored == o.mirrored;
+  }
+};
+struct BatchKeyHash {
+  size_t operator()(const BatchKey& k) const {
+    return std::hash<const void*>()(k.material) ^ (size_t(k.mesh) << 1) ^ (k.mirrored ? 0x9e37 : 0);
+  }
+};
+
+struct Batch {
+  BatchKey key;
+  std::vector<Instance> instances;
+};
+
+struct GpuMesh {
+  unsigned vao = 0, vbo = 0, ibo = 0;
+  int indexCount = 0;
+};
+
+glm::vec4 Premul(glm::vec4 c, float tint) {
+  return {c.r * tint, c.g * tint, c.b * tint, c.a};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool gles = false;
+  MeshProgram meshProgram;
+  SpriteProgram spriteProgram;
+  GpuMesh meshes[kMeshKinds];
+  unsigned instanceVbo = 0;
+  std::unordered_map<std::string, unsigned> textures;
+  unsigned fontTexture = 0, iconTexture = 0;
+  FontAtlas font;
+  IconAtlas icons;
+  SpriteBatch sprites;
+  Stats stats;
+
+  // per frame
+  std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
+  std::vector<Batch> batches;
+  std::vector<Instance> upload;
+  std::vector<const BlobShadow*> shadows;
+  std::vector<const ParticleEffect*> particles;
+  std::vector<const TrailRenderer*> trails;
+  std::vector<const WorldText*> worldTexts;
+  std::vector<const Canvas*> canvases;
+
+  bool Init(std::string* error);
+  unsigned Texture(const std::string& name);
+  void Collect(const GameObject& object);
+  void DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye,
+                  const glm::vec4& fog);
+  void DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj);
+  void DrawCanvas(const Canvas& canvas, glm::ivec2 size);
+  void DrawUi(const GameObject& object, const RectTransform::Frame& parent, float tint);
+  void Text(const std::string& text, bool bold, float size, glm::vec4 color, float outline,
+            glm::vec4 outlineColor, const RectTransform::Rect& rect, TextAlign align,
+            TextVerticalAlign valign, bool wrap, const glm::mat3& toCanvas, float scale);
+  void BillboardText(const WorldText& t, const glm::vec3& right, const glm::vec3& up);
+  void UploadFontIfDirty();
+  // Draws the collected sprites; text may have made new glyphs, which go up first.
+  void Flush() {
+    UploadFontIfDirty();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    stats.drawCalls += sprites.Flush();
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+  if (!impl_->meshProgram.id) return;  // never initialised: no GL objects to free
+  for (GpuMesh& m : impl_->meshes) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  glDeleteBuffers(1, &impl_->instanceVbo);
+  for (auto& [name, id] : impl_->textures) glDeleteTextures(1, &id);
+  glDeleteTextures(1, &impl_->fontTexture);
+  glDeleteTextures(1, &impl_->iconTexture);
+  glDeleteProgram(impl_->meshProgram.id);
+  glDeleteProgram(impl_->spriteProgram.id);
+}
+
+bool Renderer::Init(bool gles, std::string* error) {
+  impl_->gles = gles;
+  return impl_->Init(error);
+}
+
+const Renderer::Stats& Renderer::LastStats() const {
+  return impl_->stats;
+}
+
+bool Renderer::Impl::Init(std::string* error) {
+  if (!BuildMeshProgram(meshProgram, gles, error)) return false;
+  if (!BuildSpriteProgram(spriteProgram, gles, error)) return false;
+  if (!font.Load(error)) return false;
+  icons = MakeIconAtlas();
+
+  glGenBuffers(1, &instanceVbo);
+  for (int k = 0; k < kMeshKinds; ++k) {
+    const MeshData data = BuildMesh(static_cast<MeshKind>(k));
+    GpuMesh& m = meshes[k];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshData::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshData::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)offsetof(MeshData::Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)offsetof(MeshData::Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshData::Vertex, uv));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < 5; ++i) {
+      glEnableVertexAttribArray(3 + i);
+      glVertexAttribDivisor(3 + i, 1);
+    }
+    m.indexCount = int(data.indices.size());
+  }
+  glBindVertexArray(0);
+
+  // the font atlas: one channel, rows from the top, so v runs downwards (FontAtlas::Glyph::uv)
+  glGenTextures(1, &fontTexture);
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.Pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenTextures(1, &iconTexture);
+  glBindTexture(GL_TEXTURE_2D, iconTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, icons.image.width, icons.image.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, icons.image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  font.ClearDirty();
+
+  sprites.Init();
+  return true;
+}
+
+unsigned Renderer::Impl::Texture(const std::string& name) {
+  auto it = textures.find(name);
+  if (it != textures.end()) return it->second;
+  const Image img = MakeTexture(name);
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               img.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  // cut-out textures keep sharp, unfiltered alpha between mip levels
+  const bool cutOut = name == "dash";
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  cutOut ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures[name] = id;
+  return id;
+}
+
+void Renderer::Impl::Collect(const GameObject& object) {
+  if (!object.ActiveInHierarchy()) return;
+  if (const Canvas* canvas = object.GetComponent<Canvas>();
+      canvas && canvas->IsActiveAndEnabled()) {
+    canvases.push_back(canvas);
+    return;  // the interface is drawn after the world
+  }
+  for (const auto& c : object.Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    const ComponentType* type = &c->Type();
+    if (type == &MeshRenderer::StaticType()) {
+      const auto* r = static_cast<const MeshRenderer*>(c.get());
+      const glm::mat4& model = object.transform().LocalToWorld();
+      const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+      const BatchKey key{int(r->Mesh()), r->SharedMaterial(), mirrored};
+      auto [it, fresh] = batchIndex.try_emplace(key, batches.size());
+      if (fresh) batches.push_back({key, {}});
+      batches[it->second].instances.push_back(
+          {model, r->SharedMaterial() ? r->SharedMaterial()->Color() : glm::vec4(1.0f)});
+    } else if (type == &BlobShadow::StaticType()) {
+      shadows.push_back(static_cast<const BlobShadow*>(c.get()));
+    } else if (type == &ParticleEffect::StaticType()) {
+      particles.push_back(static_cast<const ParticleEffect*>(c.get()));
+    } else if (type == &TrailRenderer::StaticType()) {
+      trails.push_back(static_cast<const TrailRenderer*>(c.get()));
+    } else if (type == &WorldText::StaticType()) {
+      worldTexts.push_back(static_cast<const WorldText*>(c.get()));
+    }
+  }
+  for (const Transform* child : object.transform().Children()) Collect(child->gameObject());
+}
+
+void Renderer::Render(Game& game, glm::ivec2 size) {
+  Impl& d = *impl_;
+  d.stats = {};
+  d.batchIndex.clear();
+  d.batches.clear();
+  d.shadows.clear();
+  d.particles.clear();
+  d.trails.clear();
+  d.worldTexts.clear();
+  d.canvases.clear();
+
+  Scene* scene = game.ActiveScene();
+  const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
+  const glm::vec4 sky = camera ? camera->backgroundColor : glm::vec4(0.62f, 0.82f, 0.95f, 1.0f);
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!scene) return;
+  for (const Transform* root : scene->Roots()) d.Collect(root->gameObject());
+
+  if (camera && size.x > 0 && size.y > 0) {
+    const float aspect = float(size.x) / float(size.y);
+    const glm::mat4 viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    const glm::vec3 eye = camera->transform().Position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // meshes wind counter-clockwise in the right-handed sense; the world's left-handed view
+    // shows them clockwise
+    glDisable(GL_BLEND);
+    d.DrawMeshes(false, viewProj, eye, sky);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    d.DrawMeshes(true, viewProj, eye, sky);
+    d.DrawWorldSprites(*camera, viewProj);
+    glDepthMask(GL_TRUE);
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  std::stable_sort(d.canvases.begin(), d.canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (const Canvas* c : d.canvases) d.DrawCanvas(*c, size);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye,
+                                const glm::vec4& fog) {
+  upload.clear();
+  std::vector<std::pair<const Batch*, size_t>> todo;  // batch, first instance
+  for (const Batch& b : batches) {
+    const bool see = b.key.material && b.key.material->Transparent();
+    if (see != transparent || b.instances.empty()) continue;
+    todo.push_back({&b, upload.size()});
+    upload.insert(upload.end(), b.instances.begin(), b.instances.end());
+  }
+  if (todo.empty()) return;
+  glUseProgram(meshProgram.id);
+  glUniformMatrix4fv(meshProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
+  glUniform3fv(meshProgram.lightDir, 1, glm::value_ptr(light));
+  glUniform3f(meshProgram.sunColor, 0.72f, 0.66f, 0.56f);
+  glUniform3f(meshProgram.skyColor, 0.56f, 0.6f, 0.68f);
+  glUniform3f(meshProgram.groundColor, 0.42f, 0.38f, 0.32f);
+  glUniform3f(meshProgram.fogColor, fog.r, fog.g, fog.b);
+  glUniform2f(meshProgram.fogRange, 70.0f, 260.0f);
+  glUniform3fv(meshProgram.cameraPos, 1, glm::value_ptr(eye));
+  glUniform1i(meshProgram.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload.size() * sizeof(Instance)), upload.data(),
+               GL_STREAM_DRAW);
+  for (auto [batch, first] : todo) {
+    const Material* m = batch->key.material;
+    const bool textured = m && !m->Texture().empty();
+    if (textured) glBindTexture(GL_TEXTURE_2D, Texture(m->Texture()));
+    glUniform1f(meshProgram.useTexture, textured ? 1.0f : 0.0f);
+    const glm::vec2 tiling = m ? m->TextureTiling() : glm::vec2(1.0f);
+    const glm::vec2 offset = m ? m->TextureOffset() : glm::vec2(0.0f);
+    glUniform4f(meshProgram.tiling, tiling.x, tiling.y, offset.x, offset.y);
+    glUniform1f(meshProgram.unlit, m && m->unlit ? 1.0f : 0.0f);
+    glFrontFace(batch->key.mirrored ? GL_CCW : GL_CW);
+    const GpuMesh& mesh = meshes[batch->key.mesh];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = first * sizeof(Instance);
+    for (int col = 0; col < 4; ++col)
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            (void*)(base + sizeof(glm::vec4) * size_t(col)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          (void*)(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(batch->instances.size()));
+    ++stats.drawCalls;
+    stats.meshInstances += int(batch->instances.size());
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj) {
+  glUseProgram(spriteProgram.id);
+  glUniformMatrix4fv(spriteProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(spriteProgram.font, 0);
+  glUniform1i(spriteProgram.icons, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, iconTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glDisable(GL_CULL_FACE);
+
+  SpriteBatch::Look look;
+  // blob shadows, flat on the ground
+  look.params = {kSpriteSoft, 0, 0, 0};
+  for (const BlobShadow* s : shadows) {
+    const glm::vec3 p = s->transform().Position();
+    const float r = s->radius;
+    const float y = s->groundHeight;
+    const glm::vec3 corners[4] = {
+        {p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}};
+    look.color = {0.12f, 0.1f, 0.08f, s->opacity};
+    sprites.Quad(corners, {r, r}, look);
+  }
+  Flush();
+
+  const glm::vec3 right = camera.transform().Right(), up = camera.transform().Up();
+  const glm::vec3 forward = camera.transform().Forward();
+  // trails: bands of quads, fading with age
+  const float now = camera.game().Time();
+  look.params = {kSpriteSolid, 0, 0, 0};
+  for (const TrailRenderer* t : trails) {
+    const auto& pts = t->Points();
+    for (size_t i = 1; i < pts.size(); ++i) {
+      const glm::vec3 a = pts[i - 1].position, b = pts[i].position;
+      glm::vec3 side = t->flat ? glm::cross(glm::vec3(0, 1, 0), b - a) : glm::cross(forward, b - a);
+      if (glm::dot(side, side) < 1e-10f) continue;
+      side = glm::normalize(side) * (t->width * 0.5f);
+      const glm::vec3 lift = t->flat ? glm::vec3(0, 0.03f, 0) : glm::vec3(0.0f);
+      const glm::vec3 corners[4] = {a - side + lift, a + side + lift, b + side + lift,
+                                    b - side + lift};
+      const float age = t->time > 0 ? std::clamp((now - pts[i].time) / t->time, 0.0f, 1.0f) : 0.0f;
+      look.color = t->color * glm::vec4(1, 1, 1, 1.0f - age);
+      sprites.Quad(corners, {t->width * 0.5f, glm::length(b - a) * 0.5f}, look);
+    }
+  }
+  // particles: billboards
+  for (const ParticleEffect* e : particles) {
+    const glm::vec4 params = e->look == ParticleLook::Soft ? glm::vec4(kSpriteSoft, 0, 0, 0)
+                             : e->look == ParticleLook::Disc
+                                 ? glm::vec4(kSpriteRounded, 1e6f, 0, 0)
+                                 : glm::vec4(kSpriteRounded, 0.08f, 0, 0);
+    look.params = params;
+    for (const ParticleEffect::Particle& p : e->Particles()) {
+      const float k = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+      const float half = p.size * (1.0f + (e->endSize - 1.0f) * k) * 0.5f;
+      glm::vec3 r = right, u = up;
+      if (e->look == ParticleLook::Square) {
+        const float a = glm::radians(p.spin), c = std::cos(a), s = std::sin(a);
+        r = right * c + up * s;
+        u = up * c - right * s;
+      }
+      const glm::vec3 corners[4] = {
+          p.position - r * half - u * half, p.position + r * half - u * half,
+          p.position + r * half + u * half, p.position - r * half + u * half};
+      look.color = p.color * glm::vec4(1, 1, 1, std::clamp((1.0f - k) / 0.3f, 0.0f, 1.0f));
+      sprites.Quad(corners, {half, half}, look);
+    }
+  }
+  stats.sprites += int(sprites.QuadCount());
+  Flush();
+  // world texts last, so labels stay readable over effects
+  for (const WorldText* t : worldTexts) {
+    if (t->faceCamera)
+      BillboardText(*t, right, up);
+    else
+      BillboardText(*t, t->transform().Right(), t->transform().Up());
+  }
+  stats.sprites += int(sprites.QuadCount());
+  Flush();
+}
+
+void Renderer::Impl::BillboardText(const WorldText& t, const glm::vec3& right,
+                                   const glm::vec3& up) {
+  if (t.text.empty()) return;
+  const float size = t.fontSize * t.transform().LossyScale().x;
+  const auto lines = font.Layout(t.text, t.bold, size, 0);
+  const float k = size / FontAtlas::kBaseSize;
+  const float lineHeight = font.LineHeight(t.bold) * k;
+  const float ascent = font.Ascent(t.bold) * k;
+  const glm::vec3 origin = t.transform().Position();
+  SpriteBatch::Look look;
+  look.color = t.color;
+  look.color2 = t.outlineColor;
+  const float outline =
+      std::min(t.outlineWidth * FontAtlas::kBaseSize * FontAtlas::DistancePerPixel(), 0.45f);
+  look.params = {kSpriteText, 0, outline, 0};
+  // the block is centred on the object: lines from the top, the middle of the block at 0
+  float baseline = lineHeight * float(lines.size()) * 0.5f - ascent;
+  for (const auto& line : lines) {
+    float x = -line.width * 0.5f;
+    for (size_t i = 0; i < line.codepoints.size(); ++i) {
+      const FontAtlas::Glyph& g = font.Find(t.bold, line.codepoints[i]);
+      if (g.size.x > 0) {
+        const glm::vec2 lo = glm::vec2(x, baseline) + g.offset * k, hi = lo + g.size * k;
+        const glm::vec3 corners[4] = {
+            origin + right * lo.x + up * lo.y, origin + right * hi.x + up * lo.y,
+            origin + right * hi.x + up * hi.y, origin + right * lo.x + up * hi.y};
+        look.uv = g.uv;
+        sprites.Quad(corners, (hi - lo) * 0.5f, look);
+      }
+      x += g.advance * k;
+      if (i + 1 < line.codepoints.size())
+        x += font.Kerning(t.bold, line.codepoints[i], line.codepoints[i + 1]) * k;
+    }
+    baseline -= lineHeight;
+  }
+}
+
+void Renderer::Impl::UploadFontIfDirty() {
+  if (!font.Dirty()) return;
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.Width(), font.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                  font.Pixels().data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  font.ClearDirty();
+}
+
+void Renderer::Impl::DrawCanvas(const Canvas& canvas, glm::ivec2 size) {
+  glUseProgram(spriteProgram.id);
+  const glm::mat4 ortho = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
+  glUniformMatrix4fv(spriteProgram.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform1i(spriteProgram.font, 0);
+  glUniform1i(spriteProgram.icons, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, iconTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  const RectTransform::Frame root = RectTransform::Place({}, canvas.gameObject());
+  for (const Transform* child : canvas.transform().Children())
+    DrawUi(child->gameObject(), root, 1.0f);
+  stats.sprites += int(sprites.QuadCount());
+  Flush();
+}
+
+void Renderer::Impl::DrawUi(const GameObject& object, const RectTransform::Frame& parent,
+                            float tint) {
+  if (!object.ActiveInHierarchy()) return;
+  RectTransform::Frame frame = RectTransform::Place(parent, object);
+  const UiButton* button = object.GetComponent<UiButton>();
+  if (button && button->IsActiveAndEnabled() && button->Pressed()) {
+    glm::mat3 s(1.0f);
+    s[0][0] = s[1][1] = button->pressedScale;
+    frame.toCanvas = frame.toCanvas * s;
+    tint *= button->pressedTint;
+  }
+  const float px = frame.scale;
+  auto toScreen = [&](glm::vec2 local) {
+    const glm::vec3 c = frame.toCanvas * glm::vec3(local, 1.0f);
+    return glm::vec3(c.x * px, c.y * px, 0.0f);
+  };
+  if (const UiImage* image = object.GetComponent<UiImage>(); image && image->IsActiveAndEnabled()) {
+    RectTransform::Rect r = frame.rect;
+    const Sprite* sprite = image->GetSprite();
+    SpriteBatch::Look look;
+    look.color = Premul(image->Color(), tint);
+    const float fill = image->FillAmount();
+    const float method = fill >= 1.0f ? 0.0f : float(int(image->fillMethod) + 1);
+    look.params = {kSpriteSolid, 0, 0, method * 2.0f + std::clamp(fill, 0.0f, 0.9999f)};
+    if (sprite) {
+      const std::string& shape = sprite->Shape();
+      if (shape == "rounded") {
+        look.params.x = kSpriteRounded;
+        look.params.y = sprite->cornerRadius;
+        look.params.z = sprite->border;
+      } else if (shape == "circle") {
+        look.params.x = kSpriteRounded;
+        look.params.y = 1e6f;
+        look.params.z = sprite->border;
+      } else if (shape == "soft") {
+        look.params.x = kSpriteSoft;
+      } else if (auto it = icons.cells.find(shape); it != icons.cells.end()) {
+        look.params.x = kSpriteIcon;
+        look.uv = it->second;
+      }
+    }
+    if (image->preserveAspect) {
+      const float side = std::min(r.size.x, r.size.y);
+      r.min += (r.size - glm::vec2(side)) * 0.5f;
+      r.size = glm::vec2(side);
+    }
+    const glm::vec3 corners[4] = {toScreen(r.min), toScreen({r.Max().x, r.min.y}),
+                                  toScreen(r.Max()), toScreen({r.min.x, r.Max().y})};
+    if (look.color.a > 0.0f) sprites.Quad(corners, r.size * 0.5f, look);
+  }
+  if (const UiText* text = object.GetComponent<UiText>();
+      text && text->IsActiveAndEnabled() && !text->text.empty())
+    Text(text->text, text->bold, text->fontSize, Premul(text->color, tint), text->outlineWidth,
+         text->outlineColor, frame.rect, text->alignment, text->verticalAlignment, text->wrap,
+         frame.toCanvas, px);
+  for (const Transform* child : object.transform().Children())
+    DrawUi(child->gameObject(), frame, tint);
+}
+
+void Renderer::Impl::Text(const std::string& text, bool bold, float size, glm::vec4 color,
+                          float outline, glm::vec4 outlineColor, const RectTransform::Rect& rect,
+                          TextAlign align, TextVerticalAlign valign, bool wrap,
+                          const glm::mat3& toCanvas, float scale) {
+  if (size <= 0.0f) return;
+  const auto lines = font.Layout(text, bold, size, wrap ? rect.size.x : 0.0f);
+  const float k = size / FontAtlas::kBaseSize;
+  const float lineHeight = font.LineHeight(bold) * k;
+  const float ascent = font.Ascent(bold) * k;
+  const float block = lineHeight * float(lines.size());
+  float top = rect.Max().y;
+  if (valign == TextVerticalAlign::Middle) top = rect.min.y + (rect.size.y + block) * 0.5f;
+  if (valign == TextVerticalAlign::Bottom) top = rect.min.y + block;
+  // optical centring: the line box has more room below the baseline than caps need
+  if (valign == TextVerticalAlign::Middle) top -= lineHeight * 0.04f;
+  SpriteBatch::Look look;
+  look.color = color;
+  look.color2 = outlineColor;
+  const float edge =
+      outline > 0 ? std::min(outline / k * FontAtlas::DistancePerPixel(), 0.45f) : 0.0f;
+  look.params = {kSpriteText, 0, edge, 0};
+  float baseline = top - ascent;
+  for (const auto& line : lines) {
+    float x = rect.min.x;
+    if (align == TextAlign::Center) x += (rect.size.x - line.width) * 0.5f;
+    if (align == TextAlign::Right) x += rect.size.x - line.width;
+    for (size_t i = 0; i < line.codepoints.size(); ++i) {
+      const FontAtlas::Glyph& g = font.Find(bold, line.codepoints[i]);
+      if (g.size.x > 0) {
+        const glm::vec2 lo = glm::vec2(x, baseline) + g.offset * k, hi = lo + g.size * k;
+        auto at = [&](glm::vec2 p) {
+          const glm::vec3 c = toCanvas * glm::vec3(p, 1.0f);
+          return glm::vec3(c.x * scale, c.y * scale, 0.0f);
+        };
+        const glm::vec3 corners[4] = {at(lo), at({hi.x, lo.y}), at(hi), at({lo.x, hi.y})};
+        look.uv = g.uv;
+        sprites.Quad(corners, (hi - lo) * 0.5f, look);
+      }
+      x += g.advance * k;
+      if (i + 1 < line.codepoints.size())
+        x += font.Kerning(bold, line.codepoints[i], line.codepoints[i + 1]) * k;
+    }
+    baseline -= lineHeight;
+  }
+}
+
+}  // namespace hw::frontend

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hw::frontend {
+
+// An RGBA8 picture, rows from the bottom (texture order).
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  glm::vec4 At(int x, int y) const;  // 0 to 1
+};
+
+// The procedural textures that materials name, all seamless 256 x 256:
+//   "dash"     five white dashes along v with cut-out gaps (a guide line 10 units long at
+//              tiling 1 shows a dash every 2 units)
+//   "grass", "noise", "sand", "water", "wood", "brick", "stripes", "checker"
+//              mostly light greys that tint the material's colour with a pattern
+// Returns false in `known` (and a checker) for a name not in the list.
+Image MakeTexture(const std::string& name, bool* known = nullptr);
+const std::vector<std::string>& TextureNames();
+
+// The icon pictures that sprites name (Sprite.h), one 128-pixel cell each.
+struct IconAtlas {
+  Image image;
+  std::map<std::string, glm::vec4> cells;  // name: (u0, v0, u1, v1)
+};
+IconAtlas MakeIconAtlas();
+
+}  // namespace hw::frontend

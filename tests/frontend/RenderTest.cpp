@@ -1,0 +1,221 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontend/Frontend.h"
+#include "frontend/Shaders.h"
+#include "frontend/Window.h"
+#include "platform/AssetStore.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Game.h"
+#include "platform/HeadlessServices.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include "stb_image.h"
+#pragma GCC diagnostic pop
+
+namespace hw {
+namespace {
+
+constexpr int kW = 360, kH = 640;
+
+// A rendered picture, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  glm::ivec3 At(int x, int y) const {  // y from the top
+    const unsigned char* p = &rgba[(size_t(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance) {
+  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+         std::abs(a.z - b.z) <= tolerance;
+}
+
+Material* AddMaterial(Game& game, const char* name, glm::vec4 color, const char* texture = "") {
+  auto m = std::make_unique<Material>();
+  m->SetName(name);
+  m->color = color;
+  m->texture = texture;
+  m->unlit = true;  // exact colours for the checks
+  return static_cast<Material*>(&game.Assets().Add(std::move(m)));
+}
+
+GameObject& Mesh(Scene& s, const char* name, MeshKind kind, Material* m, glm::vec3 at,
+                 glm::vec3 scale = glm::vec3(1)) {
+  GameObject& o = s.CreateObject(name);
+  o.transform().SetPosition(at);
+  o.transform().SetLocalScale(scale);
+  auto* r = o.AddComponent<MeshRenderer>();
+  r->SetMesh(kind);
+  r->SetSharedMaterial(m);
+  return o;
+}
+
+// Renders the scene `build` makes through frontend::Run, offscreen, and reads the screenshot.
+Picture Render(const std::function<void(Game&, Scene&)>& build, int frames = 2) {
+  Game game;
+  game.SetLog(std::make_unique<MemoryLog>(true));
+  game.SetSceneSource([&](Game& g, const std::string& name) {
+    auto scene = std::make_unique<Scene>(g, name);
+    build(g, *scene);
+    return scene;
+  });
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("hw_render_" + std::to_string(::getpid()) + ".png"))
+                               .string();
+  frontend::WindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.offscreen = true;
+  o.frames = frames;
+  o.screenshot = path;
+  o.scene = "fixture";
+  Picture pic;
+  const int code = frontend::Run(game, o);
+  EXPECT_EQ(code, 0);
+  if (code != 0) return pic;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &n, 4);
+  if (data) {
+    pic.rgba.assign(data, data + size_t(pic.width) * pic.height * 4);
+    stbi_image_free(data);
+  }
+  if (const char* keep = std::getenv("HW_KEEP_RENDER"))
+    std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(path);
+  return pic;
+}
+
+// A camera at the origin's -z side looking along +z, tagged main.
+Camera& LookAlongZ(Scene& s, glm::vec3 at = {0, 0, -10}) {
+  GameObject& cam = s.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition(at);
+  auto* c = cam.AddComponent<Camera>();
+  c->backgroundColor = {0, 0, 0, 1};
+  return *c;
+}
+
+TEST(Render, ObjectsAppearWhereTheCameraSeesThem) {
+  const Picture pic = Render([](Game& g, Scene& s) {
+    LookAlongZ(s);
+    Mesh(s, "Right", MeshKind::Cube, AddMaterial(g, "Red", {1, 0, 0, 1}), {1.5f, 0, 0});
+    Mesh(s, "Left", MeshKind::Cube, AddMaterial(g, "Blue", {0, 0, 1, 1}), {-1.5f, 0, 0});
+    Mesh(s, "Up", MeshKind::Sphere, AddMaterial(g, "Green", {0, 1, 0, 1}), {0, 3, 0});
+    Mesh(s, "Behind", MeshKind::Cube, AddMaterial(g, "White", {1, 1, 1, 1}), {0, 0, -20},
+         glm::vec3(30));  // around the camera
+  });
+  ASSERT_EQ(pic.width, kW);
+  ASSERT_EQ(pic.height, kH);
+  // project by hand: 50 degrees of vertical view, 10 units away
+  const float f = 1.0f / std::tan(glm::radians(25.0f));
+  auto column = [&](float x) { return int((0.5f + 0.5f * x / 10.0f * f * kH / kW) * kW); };
+  auto row = [&](float y) { return int((0.5f - 0.5f * y / 10.0f * f) * kH); };
+  EXPECT_TRUE(Near(pic.At(column(1.5f), kH / 2), {255, 0, 0}, 8)) << "red cube on the right";
+  EXPECT_TRUE(Near(pic.At(column(-1.5f), kH / 2), {0, 0, 255}, 8)) << "blue cube on the left";
+  EXPECT_TRUE(Near(pic.At(kW / 2, row(3)), {0, 255, 0}, 8)) << "green sphere above";
+  EXPECT_TRUE(Near(pic.At(kW / 2, kH / 2), {0, 0, 0}, 8)) << "nothing in the middle";
+  EXPECT_TRUE(Near(pic.At(5, 5), {0, 0, 0}, 8)) << "inside the big cube its faces are culled";
+}
+
+TEST(Render, InterfaceTextIsDrawnInsideItsRectangle) {
+  const RectTransform::Rect box{{60, 600}, {600, 200}};  // canvas units of the 720 x 1280 canvas
+  const Picture pic = Render([&](Game&, Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& label = s.CreateObject("Label", &canvas.transform());
+    auto* rt = label.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = box.min;
+    rt->sizeDelta = box.size;
+    label.AddComponent<UiImage>()->color = {0, 0, 0.5f, 1};
+    auto* text = label.AddComponent<UiText>();
+    text->text = "HAUL 123";
+    text->fontSize = 90;
+    text->color = {1, 1, 1, 1};
+  });
+  ASSERT_FALSE(pic.rgba.empty());
+  // the canvas is half the reference size on this screen
+  int white = 0, panel = 0, whiteOutside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const glm::vec2 canvasPoint(x * 2.0f, (kH - 1 - y) * 2.0f);
+      const bool inside = box.Contains(canvasPoint);
+      const glm::ivec3 c = pic.At(x, y);
+      const bool isWhite = Near(c, {255, 255, 255}, 40);
+      if (inside && isWhite) ++white;
+      if (inside && Near(c, {0, 0, 128}, 8)) ++panel;
+      if (!inside && isWhite) ++whiteOutside;
+    }
+  EXPECT_GT(white, 600) << "the glyphs cover part of the panel";
+  EXPECT_GT(panel, white) << "and leave most of it blue";
+  EXPECT_EQ(whiteOutside, 0);
+}
+
+// Counts the dashes of a guide line seen from above: runs of lit pixels along its length.
+int CountDashes(float length, float tiling) {
+  const Picture pic = Render([&](Game& g, Scene& s) {
+    Camera& cam = LookAlongZ(s, {0, 30, 0});
+    cam.transform().SetEulerAngles({90, 0, 0});  // looking straight down, +z up the screen
+    Material* dash = AddMaterial(g, "Dash", {1, 1, 0, 1}, "dash");
+    dash->SetTextureTiling({1, tiling});
+    Mesh(s, "Line", MeshKind::Plane, dash, {0, 0, 0}, {1, 1, length});
+  });
+  if (pic.rgba.empty()) return -1;
+  int runs = 0;
+  bool on = false;
+  for (int y = 0; y < kH; ++y) {
+    const bool lit = Near(pic.At(kW / 2, y), {255, 255, 0}, 40);
+    if (lit && !on) ++runs;
+    on = lit;
+  }
+  return runs;
+}
+
+TEST(Render, TheDashTextureRepeatsWithTheTiling) {
+  // the guide line's rule: tiling d / 10 along a line 10 * (d / 10) long keeps dashes 2 units apart
+  EXPECT_EQ(CountDashes(10, 1), 5);
+  EXPECT_EQ(CountDashes(16, 1.6f), 8);
+  EXPECT_EQ(CountDashes(10, 2), 10);
+}
+
+TEST(Render, ShadersAlsoCompileForOpenGlEs3) {
+  frontend::Window window;
+  frontend::Window::Options o;
+  o.width = 64;
+  o.height = 64;
+  o.offscreen = true;
+  o.vsync = false;
+  o.gles = true;
+  std::string error;
+  if (!window.Open(o, &error)) GTEST_SKIP() << "no GLES 3.0 context here: " << error;
+  frontend::MeshProgram mesh;
+  frontend::SpriteProgram sprite;
+  EXPECT_TRUE(frontend::BuildMeshProgram(mesh, true, &error)) << error;
+  EXPECT_TRUE(frontend::BuildSpriteProgram(sprite, true, &error)) << error;
+}
+
+}  // namespace
+}  // namespace hw
