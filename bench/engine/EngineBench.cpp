@@ -61,8 +61,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
     game.Frame(0.0f);
     benchmark::DoNotOptimize(gCounter);
   }
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(kComponents) * state.iterations(),
+  state.counters["per_component"] = benchmark::Counter(
+      static_cast<double>(kComponents),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch);
@@ -97,8 +97,8 @@ void BM_SequenceFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(kSequences) * state.iterations(),
+  state.counters["per_resume"] = benchmark::Counter(
+      static_cast<double>(kSequences),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceFrame);
