@@ -50,15 +50,17 @@ AssetType MakeAssetType(const char* name) {
 
 }  // namespace hw
 
-#define HW_ASSET(T)                                                      \
- public:                                                                 \
-  static const ::hw::AssetType& StaticType();                            \
-  const ::hw::AssetType& Type() const override { return StaticType(); }  \
-                                                                         \
+#define HW_ASSET(T)                              \
+ public:                                         \
+  static const ::hw::AssetType& StaticType();    \
+  const ::hw::AssetType& Type() const override { \
+    return StaticType();                         \
+  }                                              \
+                                                 \
  private:
 
-#define HW_DEFINE_ASSET(T)                                               \
-  const ::hw::AssetType& T::StaticType() {                               \
-    static const ::hw::AssetType type = ::hw::MakeAssetType<T>(#T);      \
-    return type;                                                         \
+#define HW_DEFINE_ASSET(T)                                          \
+  const ::hw::AssetType& T::StaticType() {                          \
+    static const ::hw::AssetType type = ::hw::MakeAssetType<T>(#T); \
+    return type;                                                    \
   }

@@ -96,6 +96,9 @@ class Component {
     int updateSlot = -1, fixedSlot = -1, lateSlot = -1, startSlot = -1;
   };
   EngineState& Engine() { return engine_; }
+  const EngineState& Engine() const { return engine_; }
+  void ForgetSequence(SequenceRoot* root);  // the sequence ended
+  bool HasSequences() const { return !sequences_.empty(); }
 
  private:
   friend class GameObject;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -16,15 +17,16 @@ class Component;
 class ComponentType {
  public:
   using Factory = std::unique_ptr<Component> (*)();
-  using Batch = void (*)(Component* const* items, size_t count);
+  using Batch = void (*)(std::vector<Component*>& items, size_t count);
 
   const char* name;
   Factory create;
   Batch update;
   Batch fixedUpdate;
   Batch lateUpdate;
-  int id;  // dense index, in registration order; used by the engine's per-type lists
+  int id;  // dense index in order of first use; used by the engine's per-type lists
 
+  static constexpr int kMaxTypes = 1024;
   static int NextId();
 };
 
@@ -44,21 +46,22 @@ struct Access {
   static constexpr bool DeclaresLateUpdate() {
     return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   }
-  // A null entry is a component removed while its list was being run.
+  // A null entry is a component removed while its list was being run; the list may grow
+  // while it runs (entries past `n` wait for the next round).
   template <class T>
-  static void RunUpdate(Component* const* items, size_t n) {
+  static void RunUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (items[i]) static_cast<T*>(items[i])->T::Update();
+      if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
   }
   template <class T>
-  static void RunFixedUpdate(Component* const* items, size_t n) {
+  static void RunFixedUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (items[i]) static_cast<T*>(items[i])->T::FixedUpdate();
+      if (Component* c = items[i]) static_cast<T*>(c)->T::FixedUpdate();
   }
   template <class T>
-  static void RunLateUpdate(Component* const* items, size_t n) {
+  static void RunLateUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (items[i]) static_cast<T*>(items[i])->T::LateUpdate();
+      if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
   }
 };
 }  // namespace detail
@@ -80,17 +83,33 @@ ComponentType MakeComponentType(const char* name) {
 }  // namespace hw
 
 // In the class body of a concrete component.
-#define HW_COMPONENT(T)                                                        \
- public:                                                                       \
-  static const ::hw::ComponentType& StaticType();                              \
-  const ::hw::ComponentType& Type() const override { return StaticType(); }    \
-  friend struct ::hw::detail::Access;                                          \
-                                                                               \
+#define HW_COMPONENT(T)                              \
+ public:                                             \
+  static const ::hw::ComponentType& StaticType();    \
+  const ::hw::ComponentType& Type() const override { \
+    return StaticType();                             \
+  }                                                  \
+  friend struct ::hw::detail::Access;                \
+                                                     \
  private:
 
 // In the component's .cpp, at namespace scope of the class.
-#define HW_DEFINE_COMPONENT(T)                                                  \
-  const ::hw::ComponentType& T::StaticType() {                                 \
-    static const ::hw::ComponentType type = ::hw::MakeComponentType<T>(#T);     \
-    return type;                                                               \
+#define HW_DEFINE_COMPONENT(T)                                              \
+  const ::hw::ComponentType& T::StaticType() {                              \
+    static const ::hw::ComponentType type = ::hw::MakeComponentType<T>(#T); \
+    return type;                                                            \
   }
+
+// Both of the above in the class body (tests, local classes).
+#define HW_COMPONENT_INLINE(T)                                              \
+ public:                                                                    \
+  static const ::hw::ComponentType& StaticType() {                          \
+    static const ::hw::ComponentType type = ::hw::MakeComponentType<T>(#T); \
+    return type;                                                            \
+  }                                                                         \
+  const ::hw::ComponentType& Type() const override {                        \
+    return StaticType();                                                    \
+  }                                                                         \
+  friend struct ::hw::detail::Access;                                       \
+                                                                            \
+ private:

@@ -81,8 +81,8 @@ typename Event<Args...>::Callback Bind(T* self, void (T::*method)(Args...)) {
   std::uintptr_t key = 0;
   static_assert(sizeof(method) >= sizeof(key));
   std::memcpy(&key, &method, sizeof(key));
-  return typename Event<Args...>::Callback(
-      [self, method](Args... a) { (self->*method)(a...); }, self, key);
+  return typename Event<Args...>::Callback([self, method](Args... a) { (self->*method)(a...); },
+                                           self, key);
 }
 
 }  // namespace hw

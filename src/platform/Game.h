@@ -90,9 +90,9 @@ class Game {
   std::function<void(Game&)> renderStep;
 
   // engine internals, used by Component, GameObject and Scene
-  void Enlist(Component& c);   // became active and enabled: per-frame lists, pending Start
-  void Delist(Component& c);   // stopped being active and enabled
-  void Forget(Component& c);   // destroyed: sequences, delayed calls, pending Start
+  void Enlist(Component& c);  // became active and enabled: per-frame lists, pending Start
+  void Delist(Component& c);  // stopped being active and enabled
+  void Forget(Component& c);  // destroyed: sequences, delayed calls, pending Start
   SequenceRoot* AcquireSequenceRoot();
   void RunSequence(SequenceRoot* root);  // resumes the leaf; finishes or stops it as needed
   void StopSequenceRoot(SequenceRoot* root);
@@ -137,6 +137,7 @@ class Game {
   std::string pendingScene_;
 
   double time_ = 0.0;
+  SequenceClock clock_;
   double physicsAccumulator_ = 0.0;
   float deltaTime_ = 0.0f;
   int64_t frameCount_ = 0;
@@ -144,9 +145,11 @@ class Game {
   bool inPhysicsStep_ = false;
 
   std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
+  int usedBuckets_ = 0;
   std::vector<Component*> pendingStart_;
   bool startHoles_ = false;
   std::vector<SequenceRoot*> sequences_;
+  bool sequenceHoles_ = false;
   std::vector<SequenceRoot*> freeRoots_;
   std::vector<std::unique_ptr<SequenceRoot[]>> rootBlocks_;
   std::vector<DelayedCall> delayed_;

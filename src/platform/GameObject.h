@@ -91,9 +91,11 @@ class GameObject {
     return out;
   }
   // Depth-first in hierarchy order; `visit` returns false to stop. Returns false if stopped.
+  // The hierarchy must not change during a visit (asserted).
   template <class F>
   bool Visit(bool includeInactive, F&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;
+    ReadGuard guard(*this);
     if (!visit(*this)) return false;
     for (Transform* child : transform_.Children())
       if (!child->gameObject().Visit(includeInactive, visit)) return false;
@@ -104,9 +106,21 @@ class GameObject {
   bool PendingDestroy() const { return pendingDestroy_; }
 
  private:
+  struct ReadGuard {
+    explicit ReadGuard(const GameObject& o);
+    ~ReadGuard();
+    const GameObject& object;
+  };
   friend class Scene;
   friend class Transform;
+  friend class Component;
+  friend class ObjectCloner;
   void UpdateActiveInHierarchy(bool parentActive);  // runs the activation hooks
+  void CollectActivationWave(bool parentActive, std::vector<GameObject*>& wave);
+  void RunEnableHooks();
+  void RunDisableHooks();
+  void EnableComponent(Component& c);   // Awake once, then OnEnable when enabled
+  void DisableComponent(Component& c);  // OnDisable when it ran OnEnable
 
   Scene& scene_;
   std::string name_;
@@ -115,6 +129,8 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // false until the scene activates it
   bool pendingDestroy_ = false;
+  bool detached_ = false;  // being built by Instantiate: in no list yet
+  size_t sceneIndex_ = 0;  // slot in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -13,13 +13,14 @@ class MemoryPrefStore : public PrefStore {
  public:
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int defaultValue = 0) const override;
-  std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+  std::string GetString(const std::string& key,
+                        const std::string& defaultValue = "") const override;
   bool SetInt(const std::string& key, int value) override;
   bool SetString(const std::string& key, const std::string& value) override;
   bool DeleteKey(const std::string& key) override;
   std::vector<std::string> Keys() const override;
 
-  int writes = 0;  // successful writes, for tests
+  int writes = 0;           // successful writes, for tests
   bool failWrites = false;  // tests: every write reports a failure
 
  private:
@@ -74,7 +75,8 @@ class RecordingAnalytics : public Analytics {
     std::string name;
     float value;
   };
-  void Progression(ProgressionStatus s, const std::string& l1, const std::string& l2, int score) override {
+  void Progression(ProgressionStatus s, const std::string& l1, const std::string& l2,
+                   int score) override {
     progression.push_back({s, l1, l2, score});
   }
   void Design(const std::string& name, float value) override { design.push_back({name, value}); }

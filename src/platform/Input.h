@@ -9,9 +9,9 @@ enum class Key { W, A, S, D, Count };
 // pixels with (0, 0) at the bottom-left corner, y up.
 struct InputState {
   glm::vec2 pointerPosition{0.0f};
-  bool pointerDown = false;       // the primary pointer is pressed
-  bool pointerPressed = false;    // went down this frame
-  bool pointerReleased = false;   // went up this frame
+  bool pointerDown = false;      // the primary pointer is pressed
+  bool pointerPressed = false;   // went down this frame
+  bool pointerReleased = false;  // went up this frame
   bool keys[static_cast<int>(Key::Count)] = {};
   glm::ivec2 screenSize{720, 1280};
 

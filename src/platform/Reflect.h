@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/Asset.h"
 #include "platform/Component.h"
@@ -18,11 +17,11 @@ namespace hw {
 struct RefSlot {
   enum class Kind { Object, Component, Asset };
   Kind kind;
-  void* field;            // address of the T* member
-  const char* typeName;   // for messages
-  void* (*get)(void* field);                   // the pointee as GameObject*/Component*/Asset*
-  bool (*set)(void* field, void* value);       // false when the value is not a T (field unchanged)
-  Component* (*findOn)(GameObject& object);    // Component refs: the first T on an object
+  void* field;                               // address of the T* member
+  const char* typeName;                      // for messages
+  void* (*get)(void* field);                 // the pointee as GameObject*/Component*/Asset*
+  bool (*set)(void* field, void* value);     // false when the value is not a T (field unchanged)
+  Component* (*findOn)(GameObject& object);  // Component refs: the first T on an object
 };
 
 // A list field (`std::vector<X>` of any reflectable X).
@@ -39,16 +38,18 @@ struct StructSlot {
   void (*reflect)(void* field, Fields& fields);
 };
 
-// A handler bound by name (a button's on-click, an animation event): the field holds the name
-// of a method of a component, as "@Object/Path:ComponentType.Method" or "Method" for the
-// component that owns the field; the content loader resolves it through the handler table.
+// A handler bound by name (a button's on-click, an animation event): the designer names a
+// method of a component, "@Object/Path:TypeName.Method"; the content loader resolves the text
+// into `component` and `method`. A clone redirects `component` like any reference, so a copied
+// button calls the copy's method.
 struct HandlerRef {
   std::string target;  // designer text, kept for dumps and clones
-  std::function<void(const std::string& argument)> call;  // bound by the loader; may be empty
+  Component* component = nullptr;
+  std::function<void(Component&, const std::string& argument)> method;
 
-  explicit operator bool() const { return static_cast<bool>(call); }
+  explicit operator bool() const { return component && method; }
   void operator()(const std::string& argument = {}) const {
-    if (call) call(argument);
+    if (component && method) method(*component, argument);
   }
 };
 
@@ -83,7 +84,7 @@ class Fields {
   void operator()(const char* name, HandlerRef& v) { Handler(name, v); }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void operator()(const char* name, E& v) {
     int i = static_cast<int>(v);
     Int(name, i);
@@ -97,8 +98,7 @@ class Fields {
 
   template <class X>
   void operator()(const char* name, std::vector<X>& v) {
-    ListSlot slot{&v,
-                  [](void* f) { return static_cast<std::vector<X>*>(f)->size(); },
+    ListSlot slot{&v, [](void* f) { return static_cast<std::vector<X>*>(f)->size(); },
                   [](void* f, size_t n) { static_cast<std::vector<X>*>(f)->resize(n); },
                   [](void* f, size_t i, Fields& fs, const char* n) {
                     fs(n, (*static_cast<std::vector<X>*>(f))[i]);
@@ -107,9 +107,10 @@ class Fields {
   }
 
   template <class S>
-    requires requires(S& s, Fields& f) { s.Reflect(f); } && (!std::is_base_of_v<Component, S>) &&
-             (!std::is_base_of_v<Asset, S>)
-  void operator()(const char* name, S& v) {
+  requires requires(S& s, Fields& f) {
+    s.Reflect(f);
+  } &&(!std::is_base_of_v<Component, S>)&&(!std::is_base_of_v<Asset, S>)void operator()(
+      const char* name, S& v) {
     Struct(name, StructSlot{&v, [](void* f, Fields& fs) { static_cast<S*>(f)->Reflect(fs); }});
   }
 
@@ -138,7 +139,8 @@ class Fields {
       };
       s.findOn = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
     } else {
-      static_assert(std::is_base_of_v<Asset, T>, "a reference field points at an object, a component or an asset");
+      static_assert(std::is_base_of_v<Asset, T>,
+                    "a reference field points at an object, a component or an asset");
       s.kind = RefSlot::Kind::Asset;
       s.typeName = TypeNameOf<T>();
       s.get = [](void* f) -> void* { return static_cast<Asset*>(*static_cast<T**>(f)); };

@@ -34,9 +34,10 @@ class Scene {
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
                           const glm::quat& rotation, Transform* parent = nullptr);
-  void Destroy(GameObject& object);           // with its descendants, at the end of the frame
-  void DestroyImmediate(GameObject& object);  // now
-  void ProcessDestroys();                     // frame step 10
+  void Destroy(GameObject& object);             // with its descendants, at the end of the frame
+  void DestroyComponent(Component& component);  // at the end of the frame
+  void DestroyImmediate(GameObject& object);    // now
+  void ProcessDestroys();                       // frame step 10
 
   // finding
   const std::vector<Transform*>& Roots() const { return roots_; }
@@ -63,7 +64,13 @@ class Scene {
  private:
   friend class Transform;
   friend class GameObject;
+  friend class ObjectCloner;
+  GameObject& CreateDetached(std::string name);        // in no list, inactive, no hooks
+  void Attach(GameObject& object, Transform* parent);  // into the hierarchy; hooks run if live
   void DestroyNow(GameObject& object);
+  void FinishComponent(Component& c);  // OnDestroy once, then the engine forgets it
+  void RemoveObject(GameObject& object);
+  void AssertNotVisiting() const;
 
   Game& game_;
   std::string name_;
@@ -72,6 +79,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;  // owning, any order
   std::vector<Transform*> roots_;                     // hierarchy order
   std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponents_;
+  mutable int hierarchyReaders_ = 0;  // visits in progress: the hierarchy must not change
 };
 
 }  // namespace hw

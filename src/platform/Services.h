@@ -15,7 +15,8 @@ class PrefStore {
   virtual ~PrefStore() = default;
   virtual bool HasKey(const std::string& key) const = 0;
   virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
-  virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+  virtual std::string GetString(const std::string& key,
+                                const std::string& defaultValue = "") const = 0;
   // Returns false when the store could not record the value.
   virtual bool SetInt(const std::string& key, int value) = 0;
   virtual bool SetString(const std::string& key, const std::string& value) = 0;

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace hw {
 
@@ -84,6 +83,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class ObjectCloner;
   void MarkDirty();
   void Detach();  // leaves the parent's or the scene's list
 

@@ -1,0 +1,107 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/ComponentType.h"
+#include "platform/Game.h"
+#include "platform/Scene.h"
+
+// Counts every heap allocation of the process, so a benchmark can report what a frame allocates.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace hw {
+namespace {
+
+int gCounter = 0;
+
+template <int N>
+class Counter : public Component {
+  HW_COMPONENT_INLINE(Counter)
+ public:
+  void Update() override { ++gCounter; }
+};
+
+// 10,000 components of 4 types created in mixed order; one iteration is one frame.
+void BM_UpdateDispatch(benchmark::State& state) {
+  Game game;
+  Scene& scene = game.NewScene("bench");
+  constexpr int kComponents = 10000;
+  for (int i = 0; i < kComponents; ++i) {
+    GameObject& o = scene.CreateObject("o");
+    switch (i % 4) {
+      case 0:
+        o.AddComponent<Counter<0>>();
+        break;
+      case 1:
+        o.AddComponent<Counter<1>>();
+        break;
+      case 2:
+        o.AddComponent<Counter<2>>();
+        break;
+      default:
+        o.AddComponent<Counter<3>>();
+        break;
+    }
+  }
+  game.Frame(0.0f);  // Start everything
+  for (auto _ : state) {
+    game.Frame(0.0f);
+    benchmark::DoNotOptimize(gCounter);
+  }
+  state.counters["per_component"] = benchmark::Counter(
+      static_cast<double>(kComponents),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateDispatch);
+
+class Looper : public Component {
+  HW_COMPONENT_INLINE(Looper)
+ public:
+  int resumes = 0;
+  Sequence Loop() {
+    for (;;) {
+      co_await NextFrame{};
+      ++resumes;
+    }
+  }
+};
+
+// 1,000 sequences each waiting one frame in a loop; one iteration is one frame.
+void BM_SequenceFrame(benchmark::State& state) {
+  Game game;
+  Scene& scene = game.NewScene("bench");
+  constexpr int kSequences = 1000;
+  for (int i = 0; i < kSequences; ++i) {
+    auto* l = scene.CreateObject("o").AddComponent<Looper>();
+    l->StartSequence(l->Loop());
+  }
+  for (int i = 0; i < 3; ++i) game.Frame(0.016f);  // warm the lists
+  long allocations = 0;
+  for (auto _ : state) {
+    long before = gAllocations.load(std::memory_order_relaxed);
+    game.Frame(0.016f);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["per_resume"] = benchmark::Counter(
+      static_cast<double>(kSequences),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SequenceFrame);
+
+}  // namespace
+}  // namespace hw
