@@ -278,8 +278,7 @@ bool SqlitePrefStore::DeleteKey(const std::string& key) {
   sqlite3_reset(erase_);
   sqlite3_clear_bindings(erase_);
   if (rc != SQLITE_DONE) return Fail("delete");
-  values_.erase(key);
-  return true;
+  return values_.erase(key) > 0;
 }
 
 bool SqlitePrefStore::HoldsInt(const std::string& key) const {

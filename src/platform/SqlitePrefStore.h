@@ -34,7 +34,8 @@ class SqlitePrefStore : public PrefStore {
   // opening
   // Opens or creates the store at `path`. Returns nullptr when no store can be used there (the
   // directory is missing or read-only, the file is locked, ...); `message` then says why. A
-  // non-empty `message` with a store means the old file was moved aside.
+  // non-empty `message` with a store is a warning to pass on to the player's log: the old file
+  // was moved aside, or some rows could not be read (SkippedKeys).
   static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* message);
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -48,7 +49,8 @@ class SqlitePrefStore : public PrefStore {
                         const std::string& defaultValue = "") const override;
   bool SetInt(const std::string& key, int value) override;
   bool SetString(const std::string& key, const std::string& value) override;
-  bool DeleteKey(const std::string& key) override;  // true also when the key was absent
+  // False when the key was absent, or when the store could not remove it (LastError says).
+  bool DeleteKey(const std::string& key) override;
   std::vector<std::string> Keys() const override;
   void Checkpoint() override;  // folds the WAL into the file and truncates it
 

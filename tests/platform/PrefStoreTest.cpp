@@ -103,7 +103,8 @@ TEST(SqlitePrefStore, KeepsIntsAndStringsAcrossReopen) {
     EXPECT_TRUE(store->SetInt("Kind", 7));  // the other kind replaces the first
     EXPECT_TRUE(store->SetInt("Gone", 1));
     EXPECT_TRUE(store->DeleteKey("Gone"));
-    EXPECT_TRUE(store->DeleteKey("NeverThere"));
+    EXPECT_FALSE(store->DeleteKey("NeverThere"));
+    EXPECT_EQ(store->LastError(), "");
   }
   std::string message;
   auto store = SqlitePrefStore::Open(path, &message);
