@@ -78,6 +78,7 @@ void Game::TearDownScene() {
 Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   assert(scene && &scene->GetGame() == this);
   TearDownScene();
+  prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
   scene_->Activate();
   for (auto& listener : onSceneLoaded) listener(*scene_);
