@@ -11,6 +11,7 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "platform/Game.h"
+#include "platform/Scene.h"
 #include "platform/Ui.h"
 
 namespace hw::frontend {
@@ -42,7 +43,8 @@ int Run(Game& game, const WindowOptions& options) {
   if (options.offscreen && !std::getenv("SDL_AUDIODRIVER"))
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   game.SetAudio(std::make_unique<AudioDevice>(game.Assets(), log));
-  if (!options.scene.empty() && !game.LoadScene(options.scene)) {
+  const bool alreadyActive = game.ActiveScene() && game.ActiveScene()->Name() == options.scene;
+  if (!options.scene.empty() && !alreadyActive && !game.LoadScene(options.scene)) {
     log.Line("no scene named \"" + options.scene + "\"");
     return 1;
   }

@@ -16,7 +16,8 @@ struct WindowOptions {
 };
 
 // Opens the window (offscreen: SDL's offscreen video driver, no display needed), installs the
-// game's input and render steps and the real audio, loads `options.scene` when set, and runs
+// game's input and render steps and the real audio, loads `options.scene` when set (unless it
+// is the active scene already), and runs
 // frames until the window closes or `frames` frames ran. With frames >= 0 every frame lasts
 // exactly 1/60 s of game time (repeatable screenshots); otherwise the real clock paces the game,
 // with vsync, and a long frame counts as at most 0.1 s. After the last frame it writes
