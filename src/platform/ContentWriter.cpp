@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/Scene.h"
+
 namespace hw {
 
 ContentWriter::ContentWriter(Json& out, RefNamer nameRef)
@@ -44,6 +46,18 @@ std::string ContentWriter::DefaultName(RefSlot::Kind kind, void* pointee) {
       return "asset:" + static_cast<Asset*>(pointee)->Name();
   }
   return {};
+}
+
+ContentWriter::RefNamer ContentWriter::Naming(const Scene* templates) {
+  return [templates](RefSlot::Kind kind, void* p) -> std::string {
+    if (p && templates && kind != RefSlot::Kind::Asset) {
+      const GameObject& o = kind == RefSlot::Kind::Object
+                                ? *static_cast<GameObject*>(p)
+                                : static_cast<Component*>(p)->gameObject();
+      if (&o.GetScene() == templates) return "template:" + o.Path();
+    }
+    return DefaultName(kind, p);
+  };
 }
 
 void ContentWriter::Put(const char* name, Json value) {

@@ -6,6 +6,8 @@
 
 namespace hw {
 
+class Scene;
+
 // Writes designer-set fields through a Reflect description as content JSON (the format the
 // reader takes), for dumps and tools. Floats are written as the shortest decimal that reads
 // back as the same float, so equal states give byte-identical text.
@@ -34,6 +36,8 @@ class ContentWriter : public Fields {
   static Json Number(float f);  // non-finite values as the strings "nan", "inf", "-inf"
   static Json Numbers(const float* f, size_t n);
   static std::string DefaultName(RefSlot::Kind kind, void* pointee);
+  // The default naming, with objects of the template store named "template:Path".
+  static RefNamer Naming(const Scene* templates);
 
  private:
   void Put(const char* name, Json value);
