@@ -137,6 +137,7 @@ class Game {
   std::string pendingScene_;
 
   double time_ = 0.0;
+  SequenceClock clock_;
   double physicsAccumulator_ = 0.0;
   float deltaTime_ = 0.0f;
   int64_t frameCount_ = 0;
@@ -148,6 +149,7 @@ class Game {
   std::vector<Component*> pendingStart_;
   bool startHoles_ = false;
   std::vector<SequenceRoot*> sequences_;
+  bool sequenceHoles_ = false;
   std::vector<SequenceRoot*> freeRoots_;
   std::vector<std::unique_ptr<SequenceRoot[]>> rootBlocks_;
   std::vector<DelayedCall> delayed_;
