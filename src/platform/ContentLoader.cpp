@@ -77,6 +77,18 @@ void Match(const std::vector<Transform*>& level, const std::vector<std::string>&
   }
 }
 
+// A template used many times reports its problems once.
+void DropRepeats(std::vector<std::string>& errors, size_t from) {
+  std::set<std::string> seen;
+  size_t out = from;
+  for (size_t i = from; i < errors.size(); ++i)
+    if (seen.insert(errors[i]).second) {
+      if (out != i) errors[out] = std::move(errors[i]);
+      ++out;
+    }
+  errors.resize(out);
+}
+
 std::vector<std::string> JsonFilesIn(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -620,6 +632,7 @@ GameObject* ContentLoader::Template(const std::string& name, std::vector<std::st
   }
   buildingTemplates_.erase(name);
   if (errors.size() != before) {
+    DropRepeats(errors, before);
     for (GameObject* o : b.tops) templates_->DestroyImmediate(*o);
     return nullptr;
   }
@@ -697,7 +710,10 @@ std::unique_ptr<Scene> ContentLoader::BuildSceneText(const std::string& text,
   } catch (const std::exception& e) {
     errors.push_back(file + ": " + e.what());
   }
-  if (errors.size() != before) return nullptr;
+  if (errors.size() != before) {
+    DropRepeats(errors, before);
+    return nullptr;
+  }
   return scene;
 }
 

@@ -240,6 +240,17 @@ TEST_F(ContentLoaderTest, RefusesBadScenesNamingFileObjectAndField) {
   }
 }
 
+TEST_F(ContentLoaderTest, ABrokenTemplateUsedTwiceIsReportedOnce) {
+  std::vector<std::string> errors;
+  EXPECT_FALSE(Build(
+      R"({"objects":[{"name":"A","template":"Loop"},{"name":"B","template":"Loop"}]})", errors));
+  std::string all = Joined(errors);
+  size_t first = all.find("contains itself");
+  ASSERT_NE(first, std::string::npos) << all;
+  EXPECT_EQ(all.find("contains itself", first + 1), std::string::npos) << all;
+  EXPECT_NE(all.find("inline.json: B: template 'Loop' is not available"), std::string::npos);
+}
+
 TEST_F(ContentLoaderTest, RefusesTooDeepNestingWithoutRecursingIntoIt) {
   std::string deep = R"({"objects":[)";
   for (int i = 0; i < 5000; ++i) deep += R"({"name":"n","children":[)";
