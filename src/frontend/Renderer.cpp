@@ -42,19 +42,36 @@ struct Instance {
   glm::vec4 color;
 };
 
+// Instances share a draw call when they share a mesh and the material state that is not per
+// instance (texture, tiling, light, blending); colours travel with each instance.
 struct BatchKey {
   int mesh;
-  const Material* material;
+  std::string texture;
+  glm::vec4 tiling;  // scale, offset
+  bool unlit;
+  bool transparent;
   bool mirrored;
   bool operator==(const BatchKey& o) const {
-    return mesh == o.mesh && material == o.material && mirrored == o.mirrored;
+    return mesh == o.mesh && texture == o.texture && tiling == o.tiling && unlit == o.unlit &&
+           transparent == o.transparent && mirrored == o.mirrored;
   }
 };
 struct BatchKeyHash {
   size_t operator()(const BatchKey& k) const {
-    return std::hash<const void*>()(k.material) ^ (size_t(k.mesh) << 1) ^ (k.mirrored ? 0x9e37 : 0);
+    size_t h = std::hash<std::string>()(k.texture) ^ (size_t(k.mesh) * 0x9e3779b9u);
+    for (int i = 0; i < 4; ++i) h = h * 31 + std::hash<float>()(k.tiling[i]);
+    return h ^ (size_t(k.unlit) << 1) ^ (size_t(k.transparent) << 2) ^ (size_t(k.mirrored) << 3);
   }
 };
+
+BatchKey KeyOf(MeshKind mesh, const Material* m, bool mirrored) {
+  if (!m) return {int(mesh), "", {1, 1, 0, 0}, false, false, mirrored};
+  return {int(mesh), m->Texture(),     {m->TextureTiling(), m->TextureOffset()},
+          m->unlit,  m->Transparent(), mirrored};
+}
+
+// A sphere around each mesh kind's unit shape, for culling.
+constexpr float kMeshRadius[] = {0.87f, 0.71f, 0.71f, 0.5f, 0.71f, 0.71f};
 
 struct Batch {
   BatchKey key;
@@ -74,11 +91,15 @@ glm::vec4 Premul(glm::vec4 c, float tint) {
 
 struct Renderer::Impl {
   bool gles = false;
-  MeshProgram meshProgram;
+  MeshProgram meshProgram, cutOutProgram;
   SpriteProgram spriteProgram;
   GpuMesh meshes[kMeshKinds];
   unsigned instanceVbo = 0;
-  std::unordered_map<std::string, unsigned> textures;
+  struct GpuTexture {
+    unsigned id = 0;
+    bool cutOut = false;  // has see-through texels
+  };
+  std::unordered_map<std::string, GpuTexture> textures;
   unsigned fontTexture = 0, iconTexture = 0;
   FontAtlas font;
   IconAtlas icons;
@@ -86,7 +107,22 @@ struct Renderer::Impl {
   Stats stats;
 
   // per frame
+  glm::vec4 frustum[6];  // world-space planes, inside: dot(n, p) + d >= 0
+  int culled = 0;
   std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
+  struct MaterialSlot {
+    const Material* material;
+    int meshAndSide;
+    bool operator==(const MaterialSlot& o) const {
+      return material == o.material && meshAndSide == o.meshAndSide;
+    }
+  };
+  struct MaterialSlotHash {
+    size_t operator()(const MaterialSlot& m) const {
+      return std::hash<const void*>()(m.material) * 31 + size_t(m.meshAndSide);
+    }
+  };
+  std::unordered_map<MaterialSlot, size_t, MaterialSlotHash> batchOfMaterial;
   std::vector<Batch> batches;
   std::vector<Instance> upload;
   std::vector<const BlobShadow*> shadows;
@@ -96,8 +132,10 @@ struct Renderer::Impl {
   std::vector<const Canvas*> canvases;
 
   bool Init(std::string* error);
-  unsigned Texture(const std::string& name);
+  const GpuTexture& Texture(const std::string& name);
   void Collect(const GameObject& object);
+  void SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj, const glm::vec3& eye,
+                       const glm::vec4& fog);
   void DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye,
                   const glm::vec4& fog);
   void DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj);
@@ -127,10 +165,11 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &m.vao);
   }
   glDeleteBuffers(1, &impl_->instanceVbo);
-  for (auto& [name, id] : impl_->textures) glDeleteTextures(1, &id);
+  for (auto& [name, t] : impl_->textures) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &impl_->fontTexture);
   glDeleteTextures(1, &impl_->iconTexture);
   glDeleteProgram(impl_->meshProgram.id);
+  glDeleteProgram(impl_->cutOutProgram.id);
   glDeleteProgram(impl_->spriteProgram.id);
 }
 
@@ -144,7 +183,8 @@ const Renderer::Stats& Renderer::LastStats() const {
 }
 
 bool Renderer::Impl::Init(std::string* error) {
-  if (!BuildMeshProgram(meshProgram, gles, error)) return false;
+  if (!BuildMeshProgram(meshProgram, gles, false, error)) return false;
+  if (!BuildMeshProgram(cutOutProgram, gles, true, error)) return false;
   if (!BuildSpriteProgram(spriteProgram, gles, error)) return false;
   if (!font.Load(error)) return false;
   icons = MakeIconAtlas();
@@ -208,33 +248,35 @@ bool Renderer::Impl::Init(std::string* error) {
   return true;
 }
 
-unsigned Renderer::Impl::Texture(const std::string& name) {
+const Renderer::Impl::GpuTexture& Renderer::Impl::Texture(const std::string& name) {
   auto it = textures.find(name);
   if (it != textures.end()) return it->second;
   const Image img = MakeTexture(name);
-  unsigned id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
+  GpuTexture t;
+  for (size_t i = 3; i < img.rgba.size() && !t.cutOut; i += 4) t.cutOut = img.rgba[i] < 128;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                img.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  // cut-out textures keep sharp, unfiltered alpha between mip levels
-  const bool cutOut = name == "dash";
+  // cut-out textures keep their alpha sharp: no mip levels
+  // bilinear within the nearest mip level: half the cost of trilinear on a software rasteriser,
+  // and the patterns are soft enough not to show the level seams
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  cutOut ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+                  t.cutOut ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  textures[name] = id;
-  return id;
+  return textures[name] = t;
 }
 
 void Renderer::Impl::Collect(const GameObject& object) {
   if (!object.ActiveInHierarchy()) return;
-  if (const Canvas* canvas = object.GetComponent<Canvas>();
-      canvas && canvas->IsActiveAndEnabled()) {
-    canvases.push_back(canvas);
-    return;  // the interface is drawn after the world
+  for (const auto& c : object.Components()) {
+    if (&c->Type() == &Canvas::StaticType() && c->IsActiveAndEnabled()) {
+      canvases.push_back(static_cast<const Canvas*>(c.get()));
+      return;  // the interface is drawn after the world
+    }
   }
   for (const auto& c : object.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -243,10 +285,29 @@ void Renderer::Impl::Collect(const GameObject& object) {
       const auto* r = static_cast<const MeshRenderer*>(c.get());
       const glm::mat4& model = object.transform().LocalToWorld();
       const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-      const BatchKey key{int(r->Mesh()), r->SharedMaterial(), mirrored};
-      auto [it, fresh] = batchIndex.try_emplace(key, batches.size());
-      if (fresh) batches.push_back({key, {}});
-      batches[it->second].instances.push_back(
+      // outside the view: skipped before it costs a vertex
+      const glm::vec3 centre(model[3]);
+      const float reach =
+          kMeshRadius[int(r->Mesh())] *
+          std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                    glm::length(glm::vec3(model[2]))});
+      bool visible = true;
+      for (const glm::vec4& plane : frustum)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -reach) visible = false;
+      if (!visible) {
+        ++culled;
+        continue;
+      }
+      // most renderers share a few materials: look the batch up by material first
+      const MaterialSlot slot{r->SharedMaterial(), int(r->Mesh()) * 2 + int(mirrored)};
+      auto cached = batchOfMaterial.find(slot);
+      if (cached == batchOfMaterial.end()) {
+        BatchKey key = KeyOf(r->Mesh(), r->SharedMaterial(), mirrored);
+        auto [it, fresh] = batchIndex.try_emplace(key, batches.size());
+        if (fresh) batches.push_back({std::move(key), {}});
+        cached = batchOfMaterial.emplace(slot, it->second).first;
+      }
+      batches[cached->second].instances.push_back(
           {model, r->SharedMaterial() ? r->SharedMaterial()->Color() : glm::vec4(1.0f)});
     } else if (type == &BlobShadow::StaticType()) {
       shadows.push_back(static_cast<const BlobShadow*>(c.get()));
@@ -265,6 +326,7 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
   Impl& d = *impl_;
   d.stats = {};
   d.batchIndex.clear();
+  d.batchOfMaterial.clear();
   d.batches.clear();
   d.shadows.clear();
   d.particles.clear();
@@ -280,11 +342,19 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!scene) return;
+  const float aspect = size.y > 0 ? float(size.x) / float(size.y) : 1.0f;
+  const glm::mat4 viewProj =
+      camera ? camera->ProjectionMatrix(aspect) * camera->ViewMatrix() : glm::mat4(1.0f);
+  // the planes of the view volume from the rows of the view-projection matrix
+  const glm::mat4 t = glm::transpose(viewProj);
+  const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                               t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (int i = 0; i < 6; ++i) d.frustum[i] = planes[i] / glm::length(glm::vec3(planes[i]));
+  d.culled = 0;
   for (const Transform* root : scene->Roots()) d.Collect(root->gameObject());
+  d.stats.culled = d.culled;
 
   if (camera && size.x > 0 && size.y > 0) {
-    const float aspect = float(size.x) / float(size.y);
-    const glm::mat4 viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     const glm::vec3 eye = camera->transform().Position();
 
     glEnable(GL_DEPTH_TEST);
@@ -313,55 +383,91 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
   glDisable(GL_BLEND);
 }
 
+void Renderer::Impl::SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj,
+                                     const glm::vec3& eye, const glm::vec4& fog) {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
+  glUniform3fv(p.lightDir, 1, glm::value_ptr(light));
+  glUniform3f(p.sunColor, 0.72f, 0.66f, 0.56f);
+  glUniform3f(p.skyColor, 0.56f, 0.6f, 0.68f);
+  glUniform3f(p.groundColor, 0.42f, 0.38f, 0.32f);
+  glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
+  glUniform2f(p.fogRange, 70.0f, 260.0f);
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
+  glUniform1i(p.texture, 0);
+}
+
 void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye,
                                 const glm::vec4& fog) {
   upload.clear();
-  std::vector<std::pair<const Batch*, size_t>> todo;  // batch, first instance
-  for (const Batch& b : batches) {
-    const bool see = b.key.material && b.key.material->Transparent();
-    if (see != transparent || b.instances.empty()) continue;
-    todo.push_back({&b, upload.size()});
+  struct Todo {
+    const Batch* batch;
+    size_t first;  // index of its first instance in `upload`
+    bool cutOut;
+  };
+  std::vector<Todo> todo;
+  const glm::vec3 forward =
+      glm::normalize(glm::vec3(viewProj[0][3], viewProj[1][3], viewProj[2][3]));
+  for (Batch& b : batches) {
+    if (b.key.transparent != transparent || b.instances.empty()) continue;
+    const bool cutOut = !b.key.texture.empty() && Texture(b.key.texture).cutOut;
+    // Hidden pixels are rejected before shading only behind what is already drawn, so opaque
+    // things go near to far, and flat ground layers from the highest down.
+    if (!transparent) {
+      auto& v = b.instances;
+      if (b.key.mesh == int(MeshKind::Plane))
+        std::sort(v.begin(), v.end(),
+                  [](const Instance& x, const Instance& y) { return x.model[3].y > y.model[3].y; });
+      else
+        std::sort(v.begin(), v.end(), [&](const Instance& x, const Instance& y) {
+          return glm::dot(glm::vec3(x.model[3]) - eye, forward) <
+                 glm::dot(glm::vec3(y.model[3]) - eye, forward);
+        });
+    }
+    todo.push_back({&b, upload.size(), cutOut});
     upload.insert(upload.end(), b.instances.begin(), b.instances.end());
   }
   if (todo.empty()) return;
-  glUseProgram(meshProgram.id);
-  glUniformMatrix4fv(meshProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
-  glUniform3fv(meshProgram.lightDir, 1, glm::value_ptr(light));
-  glUniform3f(meshProgram.sunColor, 0.72f, 0.66f, 0.56f);
-  glUniform3f(meshProgram.skyColor, 0.56f, 0.6f, 0.68f);
-  glUniform3f(meshProgram.groundColor, 0.42f, 0.38f, 0.32f);
-  glUniform3f(meshProgram.fogColor, fog.r, fog.g, fog.b);
-  glUniform2f(meshProgram.fogRange, 70.0f, 260.0f);
-  glUniform3fv(meshProgram.cameraPos, 1, glm::value_ptr(eye));
-  glUniform1i(meshProgram.texture, 0);
+  // standing things, then ground layers from the highest, then cut-outs
+  auto order = [](const Todo& t) {
+    const bool plane = t.batch->key.mesh == int(MeshKind::Plane);
+    return std::make_pair(int(plane) + 2 * int(t.cutOut),
+                          plane ? -t.batch->instances.front().model[3].y : 0.0f);
+  };
+  std::stable_sort(todo.begin(), todo.end(),
+                   [&](const Todo& a, const Todo& b) { return order(a) < order(b); });
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload.size() * sizeof(Instance)), upload.data(),
                GL_STREAM_DRAW);
-  for (auto [batch, first] : todo) {
-    const Material* m = batch->key.material;
-    const bool textured = m && !m->Texture().empty();
-    if (textured) glBindTexture(GL_TEXTURE_2D, Texture(m->Texture()));
-    glUniform1f(meshProgram.useTexture, textured ? 1.0f : 0.0f);
-    const glm::vec2 tiling = m ? m->TextureTiling() : glm::vec2(1.0f);
-    const glm::vec2 offset = m ? m->TextureOffset() : glm::vec2(0.0f);
-    glUniform4f(meshProgram.tiling, tiling.x, tiling.y, offset.x, offset.y);
-    glUniform1f(meshProgram.unlit, m && m->unlit ? 1.0f : 0.0f);
-    glFrontFace(batch->key.mirrored ? GL_CCW : GL_CW);
-    const GpuMesh& mesh = meshes[batch->key.mesh];
+  const MeshProgram* current = nullptr;
+  for (const Todo& t : todo) {
+    const MeshProgram& program = t.cutOut ? cutOutProgram : meshProgram;
+    if (&program != current) {
+      SetMeshUniforms(program, viewProj, eye, fog);
+      current = &program;
+    }
+    const BatchKey& key = t.batch->key;
+    const bool textured = !key.texture.empty();
+    if (textured) glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
+    glUniform1f(program.useTexture, textured ? 1.0f : 0.0f);
+    glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
+    glUniform1f(program.unlit, key.unlit ? 1.0f : 0.0f);
+    glFrontFace(key.mirrored ? GL_CCW : GL_CW);
+    const GpuMesh& mesh = meshes[key.mesh];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t base = first * sizeof(Instance);
+    const size_t base = t.first * sizeof(Instance);
     for (int col = 0; col < 4; ++col)
       glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             (void*)(base + sizeof(glm::vec4) * size_t(col)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           (void*)(base + offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            GLsizei(batch->instances.size()));
+                            GLsizei(t.batch->instances.size()));
     ++stats.drawCalls;
-    stats.meshInstances += int(batch->instances.size());
+    stats.meshInstances += int(t.batch->instances.size());
   }
   glBindVertexArray(0);
 }
@@ -383,12 +489,18 @@ void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& vie
   for (const BlobShadow* s : shadows) {
     const glm::vec3 p = s->transform().Position();
     const float r = s->radius;
+    bool visible = true;
+    for (const glm::vec4& plane : frustum)
+      if (glm::dot(glm::vec3(plane), glm::vec3(p.x, s->groundHeight, p.z)) + plane.w < -r)
+        visible = false;
+    if (!visible) continue;
     const float y = s->groundHeight;
     const glm::vec3 corners[4] = {
         {p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}};
     look.color = {0.12f, 0.1f, 0.08f, s->opacity};
     sprites.Quad(corners, {r, r}, look);
   }
+  stats.sprites += int(sprites.QuadCount());
   Flush();
 
   const glm::vec3 right = camera.transform().Right(), up = camera.transform().Up();

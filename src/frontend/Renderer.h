@@ -10,7 +10,8 @@ class Game;
 namespace hw::frontend {
 
 // Draws the active scene of a Game into the current GL context, in this order: the world's
-// opaque meshes (instanced per mesh kind and shared material), blob shadows, see-through
+// opaque meshes (instanced: one draw call per mesh kind and texture state, colours per
+// instance; meshes outside the view are skipped), blob shadows, see-through
 // meshes, trails, particles and world texts, then every canvas in sort order. The view is the
 // main camera's (Camera::Main); with no camera only the interface is drawn.
 class Renderer {
@@ -26,7 +27,8 @@ class Renderer {
 
   struct Stats {
     int drawCalls = 0;
-    int meshInstances = 0;
+    int meshInstances = 0;  // drawn
+    int culled = 0;         // outside the view, not drawn
     int sprites = 0;
   };
   const Stats& LastStats() const;

@@ -55,7 +55,9 @@ uniform vec3 uCameraPos;
 layout(location = 0) out vec4 outColor;
 void main() {
   vec4 texel = uUseTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+#ifdef CUT_OUT
   if (texel.a < 0.5) discard;
+#endif
   vec4 base = vColor * vec4(texel.rgb, 1.0);
   vec3 n = normalize(vNormal);
   float wrap = clamp(dot(n, uLightDir) * 0.65 + 0.35, 0.0, 1.0);
@@ -151,9 +153,9 @@ void main() {
 }
 )";
 
-unsigned Compile(unsigned kind, const char* prelude, const char* body, std::string* error) {
+unsigned Compile(unsigned kind, const std::string& prelude, const char* body, std::string* error) {
   const unsigned s = glCreateShader(kind);
-  const char* parts[] = {prelude, body};
+  const char* parts[] = {prelude.c_str(), body};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   int ok = 0;
@@ -169,8 +171,9 @@ unsigned Compile(unsigned kind, const char* prelude, const char* body, std::stri
   return s;
 }
 
-unsigned Link(const char* vs, const char* fs, bool gles, std::string* error) {
-  const char* prelude = ShaderPrelude(gles);
+unsigned Link(const char* vs, const char* fs, bool gles, std::string* error,
+              const char* defines = "") {
+  const std::string prelude = std::string(ShaderPrelude(gles)) + defines;
   const unsigned v = Compile(GL_VERTEX_SHADER, prelude, vs, error);
   if (!v) return 0;
   const unsigned f = Compile(GL_FRAGMENT_SHADER, prelude, fs, error);
@@ -203,8 +206,8 @@ const char* ShaderPrelude(bool gles) {
               : "#version 330 core\n";
 }
 
-bool BuildMeshProgram(MeshProgram& m, bool gles, std::string* error) {
-  m.id = Link(kMeshVertex, kMeshFragment, gles, error);
+bool BuildMeshProgram(MeshProgram& m, bool gles, bool cutOut, std::string* error) {
+  m.id = Link(kMeshVertex, kMeshFragment, gles, error, cutOut ? "#define CUT_OUT 1\n" : "");
   if (!m.id) return false;
   m.viewProj = glGetUniformLocation(m.id, "uViewProj");
   m.tiling = glGetUniformLocation(m.id, "uTiling");

@@ -32,7 +32,9 @@ enum SpriteMode {
 };
 
 const char* ShaderPrelude(bool gles);
-bool BuildMeshProgram(MeshProgram& program, bool gles, std::string* error);
+// cutOut: texels with alpha below 0.5 are dropped. Only cut-out textures use that variant, since
+// a shader that may discard keeps the rasteriser from rejecting hidden pixels early.
+bool BuildMeshProgram(MeshProgram& program, bool gles, bool cutOut, std::string* error);
 bool BuildSpriteProgram(SpriteProgram& program, bool gles, std::string* error);
 
 }  // namespace hw::frontend

@@ -213,7 +213,7 @@ TEST(Render, ShadersAlsoCompileForOpenGlEs3) {
   if (!window.Open(o, &error)) GTEST_SKIP() << "no GLES 3.0 context here: " << error;
   frontend::MeshProgram mesh;
   frontend::SpriteProgram sprite;
-  EXPECT_TRUE(frontend::BuildMeshProgram(mesh, true, &error)) << error;
+  EXPECT_TRUE(frontend::BuildMeshProgram(mesh, true, true, &error)) << error;
   EXPECT_TRUE(frontend::BuildSpriteProgram(sprite, true, &error)) << error;
 }
 
