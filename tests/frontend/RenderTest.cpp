@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSession.h"
 #include "frontend/Frontend.h"
+#include "frontend/Renderer.h"
 #include "frontend/Shaders.h"
 #include "frontend/Window.h"
 #include "platform/AssetStore.h"
@@ -199,6 +201,42 @@ TEST(Render, TheDashTextureRepeatsWithTheTiling) {
   EXPECT_EQ(CountDashes(10, 1), 5);
   EXPECT_EQ(CountDashes(16, 1.6f), 8);
   EXPECT_EQ(CountDashes(10, 2), 10);
+}
+
+TEST(Render, ManyTreesShareAFewDrawCalls) {
+  frontend::Window window;
+  frontend::Window::Options o;
+  o.width = kW;
+  o.height = kH;
+  o.offscreen = true;
+  o.vsync = false;
+  std::string error;
+  ASSERT_TRUE(window.Open(o, &error)) << error;
+  frontend::Renderer renderer;
+  ASSERT_TRUE(renderer.Init(false, &error)) << error;
+  GameOptions options;
+  options.persistent = false;
+  options.echoLog = false;
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  ASSERT_TRUE(session) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(session->StartScene("showcase", errors)) << (errors.empty() ? "" : errors.front());
+  Game& game = session->GetGame();
+  game.Frame(1.0f / 60.0f);
+  renderer.Render(game, window.FramebufferSize());
+  const int showcaseCalls = renderer.LastStats().drawCalls;
+
+  GameObject* tree = session->Content().Template("Tree", errors);
+  ASSERT_TRUE(tree);
+  for (int i = 0; i < 500; ++i)  // a grid in front of the camera, all in view
+    game.ActiveScene()->Instantiate(*tree, glm::vec3(-12 + (i % 25), 0, -5 + (i / 25) * 2.0f),
+                                    glm::quat(1, 0, 0, 0));
+  game.Frame(1.0f / 60.0f);
+  renderer.Render(game, window.FramebufferSize());
+  const auto& stats = renderer.LastStats();
+  EXPECT_GT(stats.meshInstances, 1000);
+  EXPECT_LE(stats.drawCalls, showcaseCalls + 2) << "trees add no draw call of their own";
+  EXPECT_LT(stats.drawCalls, 50);
 }
 
 TEST(Render, ShadersAlsoCompileForOpenGlEs3) {
