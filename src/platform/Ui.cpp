@@ -43,21 +43,21 @@ void CollectHits(const GameObject& object, const glm::vec2& p, std::vector<Hit>&
   });
 }
 
+bool UnderACanvas(const GameObject& o) {
+  const Transform* parent = o.transform().Parent();
+  return parent && parent->gameObject().GetComponentInParent<Canvas>();
+}
+
 void Press(Scene& scene, const glm::vec2& p) {
-  // surfaces outside any canvas first (lowest), then canvases by sort order
+  // surfaces outside any canvas first (lowest), then the outermost canvases by sort order;
+  // a canvas inside another is part of the outer one's tree
   std::vector<Hit> hits;
+  for (InputSurface* s : scene.FindObjectsOfType<InputSurface>())
+    if (!s->gameObject().GetComponentInParent<Canvas>() && s->IsActiveAndEnabled())
+      hits.push_back({nullptr, s, false});
   std::vector<Canvas*> canvases;
-  for (Transform* root : scene.Roots()) {
-    GameObject& o = root->gameObject();
-    if (!o.ActiveInHierarchy()) continue;
-    if (Canvas* c = o.GetComponentInChildren<Canvas>()) {
-      canvases.push_back(c);
-      if (&c->gameObject() == &o) continue;
-    }
-    for (InputSurface* s : o.GetComponentsInChildren<InputSurface>())
-      if (!s->gameObject().GetComponentInParent<Canvas>() && s->IsActiveAndEnabled())
-        hits.push_back({nullptr, s, false});
-  }
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+    if (c->IsActiveAndEnabled() && !UnderACanvas(c->gameObject())) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : canvases) CollectHits(c->gameObject(), p, hits);

@@ -8,8 +8,8 @@
 namespace hw {
 
 // Text standing in the 3D world at its object's position (remaining counts over a site, the
-// "+3" over the truck), centred there, `fontSize` world units per line, scaled by the object's
-// scale. With `faceCamera` it always shows its face to the main camera; otherwise it lies in
+// "+3" over the truck), centred there, at `fontSize` world units per em times the object's
+// scale (x). With `faceCamera` it always shows its face to the main camera; otherwise it lies in
 // the object's x-y plane, read from behind its +z. Drawn over the world's depth-tested meshes
 // like any other object.
 class WorldText : public Component {
