@@ -21,6 +21,8 @@
 #include "platform/MeshRenderer.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/UiButton.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 
@@ -174,6 +176,69 @@ TEST(Render, InterfaceTextIsDrawnInsideItsRectangle) {
   EXPECT_GT(white, 600) << "the glyphs cover part of the panel";
   EXPECT_GT(panel, white) << "and leave most of it blue";
   EXPECT_EQ(whiteOutside, 0);
+}
+
+// A white image in canvas units of the 720 x 1280 reference (the screen is half that size).
+UiImage& Image(Scene& s, GameObject& canvas, const char* name, glm::vec2 min, glm::vec2 size) {
+  GameObject& o = s.CreateObject(name, &canvas.transform());
+  auto* rt = o.AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->pivot = {0, 0};
+  rt->anchoredPosition = min;
+  rt->sizeDelta = size;
+  auto* image = o.AddComponent<UiImage>();
+  image->color = {1, 1, 1, 1};
+  return *image;
+}
+
+TEST(Render, ImagesHonourFillShapeAndThePressedLook) {
+  const Picture pic = Render([](Game& g, Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    // left half shown of a horizontal fill
+    Image(s, canvas, "Fill", {0, 1000}, {400, 200}).SetFillAmount(0.5f);
+    // a quarter of a radial fill: clockwise from the top, so only the upper-right quarter
+    UiImage& radial = Image(s, canvas, "Radial", {400, 1000}, {200, 200});
+    radial.fillMethod = FillMethod::Radial;
+    radial.SetFillAmount(0.25f);
+    // a circle leaves its corners empty
+    auto circle = std::make_unique<Sprite>();
+    circle->SetName("Circle");
+    circle->shape = "circle";
+    Image(s, canvas, "Disc", {0, 600}, {300, 300})
+        .SetSprite(static_cast<Sprite*>(&g.Assets().Add(std::move(circle))));
+    // two buttons, one held down
+    for (int i = 0; i < 2; ++i) {
+      UiImage& b = Image(s, canvas, i ? "Held" : "Idle", {400.0f, 400.0f - 300.0f * i}, {200, 200});
+      b.gameObject().AddComponent<UiButton>();
+    }
+    s.Find("Canvas/Held")->GetComponent<UiButton>()->PointerDown();
+  });
+  ASSERT_FALSE(pic.rgba.empty());
+  // canvas units to picture pixels (rows from the top)
+  auto at = [&](float x, float y) { return pic.At(int(x / 2), int(kH - 1 - y / 2)); };
+  const glm::ivec3 white(255, 255, 255), sky(158, 209, 242);  // no camera: the default sky
+  struct Case {
+    const char* what;
+    glm::vec2 point;
+    glm::ivec3 expect;
+  };
+  const Case cases[] = {
+      {"filled half", {100, 1100}, white},
+      {"unfilled half", {300, 1100}, sky},
+      {"radial upper right", {560, 1160}, white},
+      {"radial upper left", {440, 1160}, sky},
+      {"radial lower right", {560, 1040}, sky},
+      {"disc centre", {150, 750}, white},
+      {"disc corner", {8, 608}, sky},
+      {"idle button far corner", {594, 594}, white},
+      {"held button far corner", {594, 294}, sky},  // drawn smaller, towards its pivot
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Near(at(c.point.x, c.point.y), c.expect, 12)) << c.what;
+  const glm::ivec3 idle = at(500, 500), held = at(500, 200);
+  EXPECT_TRUE(Near(idle, white, 4));
+  EXPECT_LT(held.x, 230) << "held buttons are darker";
+  EXPECT_GT(held.x, 150);
 }
 
 // Counts the dashes of a guide line seen from above: runs of lit pixels along its length.
