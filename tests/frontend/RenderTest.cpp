@@ -77,6 +77,7 @@ GameObject& Mesh(Scene& s, const char* name, MeshKind kind, Material* m, glm::ve
 }
 
 // Renders the scene `build` makes through frontend::Run, offscreen, and reads the screenshot.
+// HW_KEEP_RENDER=FILE.png keeps the last picture for a look.
 Picture Render(const std::function<void(Game&, Scene&)>& build, int frames = 2) {
   Game game;
   game.SetLog(std::make_unique<MemoryLog>(true));
