@@ -196,6 +196,9 @@ inline std::unique_ptr<Scene> BuildBootScene(Game& game, const SpineAssets& a,
   return scene;
 }
 
+// Level scenes in play order, with their sites.
+using LevelList = std::vector<std::pair<std::string, std::vector<SiteSpec>>>;
+
 // A game with the assets, a boot scene and the given level scenes in play order.
 struct SpineWorld {
   Game game;
@@ -203,10 +206,9 @@ struct SpineWorld {
   std::vector<std::string> order;
   std::map<std::string, std::vector<SiteSpec>> levels;
 
-  explicit SpineWorld(std::vector<std::pair<std::string, std::vector<SiteSpec>>> levelList = {
-                          {"lvA", {{"Cabin", 3}}},
-                          {"lvB", {{"Well", 1, 2}}},
-                          {"lvC", {{"Barn", 1, 0, 1}}}}) {
+  explicit SpineWorld(LevelList levelList = {{"lvA", {{"Cabin", 3}}},
+                                             {"lvB", {{"Well", 1, 2}}},
+                                             {"lvC", {{"Barn", 1, 0, 1}}}}) {
     assets = AddSpineAssets(game);
     for (auto& [name, sites] : levelList) {
       order.push_back(name);
