@@ -8,6 +8,8 @@
 #include "platform/Game.h"
 #include "platform/Scene.h"
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
+
 // Counts every heap allocation of the process, so a benchmark can report what a frame allocates.
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t n) {

@@ -78,6 +78,7 @@ void Game::TearDownScene() {
 Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   assert(scene && &scene->GetGame() == this);
   TearDownScene();
+  prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
   scene_->Activate();
   for (auto& listener : onSceneLoaded) listener(*scene_);
@@ -107,7 +108,8 @@ void Game::Frame(float dt) {
   time_ += dt;
   deltaTime_ = dt;
   ++frameCount_;
-  clock_ = {frameCount_, time_};
+  clock_.frame = frameCount_;
+  clock_.time = time_;
 
   // 3. physics
   physicsAccumulator_ += dt;
@@ -279,6 +281,7 @@ SequenceRoot* Game::AcquireSequenceRoot() {
 }
 
 void Game::RunSequence(SequenceRoot* r) {
+  if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
   r->running = true;
   r->wait = WaitKind::None;
   r->leaf.resume();
@@ -294,6 +297,8 @@ void Game::StopSequenceRoot(SequenceRoot* r) {
     return;
   }
   r->alive = false;
+  if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
+  r->wait = WaitKind::None;
   sequenceHoles_ = true;
   ++r->generation;
   // Destroying the top frame destroys the nested sequences it holds.
@@ -308,6 +313,7 @@ void Game::StopSequenceRoot(SequenceRoot* r) {
 }
 
 void Game::ResumeSequences(bool endOfFrame) {
+  if (endOfFrame && clock_.endOfFrameWaiters == 0) return;
   const size_t n = sequences_.size();  // sequences started during this pass wait for the next
   for (size_t i = 0; i < n; ++i) {
     SequenceRoot* r = sequences_[i];

@@ -33,6 +33,7 @@ enum class WaitKind : uint8_t { None, NextFrame, Seconds, EndOfFrame };
 struct SequenceClock {
   int64_t frame = 0;
   double time = 0.0;
+  int endOfFrameWaiters = 0;  // lets the end-of-frame pass skip a frame where nobody waits
 };
 
 // The engine's record of one started (top-level) sequence.
@@ -41,7 +42,7 @@ struct SequenceRoot {
   co::coroutine_handle<> leaf;  // the innermost nested one, the one to resume
   Component* owner = nullptr;
   Game* game = nullptr;
-  const SequenceClock* clock = nullptr;
+  SequenceClock* clock = nullptr;
   double wakeTime = 0.0;
   int64_t waitFrame = 0;
   uint32_t generation = 0;
@@ -67,6 +68,7 @@ inline void SequenceWait(SequenceRoot* root, co::coroutine_handle<> h, WaitKind 
   if (!root) return;
   root->leaf = h;
   root->wait = kind;
+  if (kind == WaitKind::EndOfFrame) ++root->clock->endOfFrameWaiters;
   root->waitFrame = root->clock->frame;
   root->wakeTime = root->clock->time + seconds;
 }
