@@ -29,7 +29,7 @@ TruckSpecsData TruckSpecs::LoadValue() {
   const std::string key = PrefsKey();
   PrefStore& prefs = Prefs();
   if (!prefs.HasKey(key)) return defaultValue;
-  TruckSpecsData read;
+  TruckSpecsData read = defaultValue;  // a member the text lacks keeps its default
   std::string error;
   if (TruckSpecsData::FromJson(prefs.GetString(key), read, error)) return read;
   GetLog().Line(Name() + ": the record stored under " + key + " is unreadable (" + error +

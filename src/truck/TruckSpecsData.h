@@ -5,7 +5,7 @@ namespace hw {
 
 class Fields;
 
-// The truck's three upgrade levels. Stored as the JSON text
+// The truck's three upgrade levels. Stored as the JSON record text
 // {"trailersCount":2,"trailersCapacity":15,"bladesPower":0}: one object, these members in this
 // order, no spaces.
 struct TruckSpecsData {
@@ -18,8 +18,9 @@ struct TruckSpecsData {
 
   // stored form
   std::string ToJson() const;
-  // False, with `error` saying why, unless `text` is a JSON object whose three members are
-  // 32-bit integers (other members are ignored); `out` is left unchanged then.
+  // Reads `text` over `out`: members the text lacks keep their value in `out`, other members
+  // are ignored. False, with `error` naming the fault, when the text does not parse, is not an
+  // object or holds a member that is not a 32-bit integer; `out` is left unchanged then.
   static bool FromJson(const std::string& text, TruckSpecsData& out, std::string& error);
 };
 

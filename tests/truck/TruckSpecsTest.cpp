@@ -95,7 +95,6 @@ TEST(TruckSpecs, AnUnreadableRecordLoadsTheDefaultLogsOnceAndStaysStoredUntilThe
       "{",
       "[2,15,0]",
       "17",
-      R"({"trailersCount":3,"trailersCapacity":15})",
       R"({"trailersCount":3,"trailersCapacity":"15","bladesPower":0})",
       R"({"trailersCount":3,"trailersCapacity":15.5,"bladesPower":0})",
       R"({"trailersCount":3,"trailersCapacity":15,"bladesPower":4294967296})",
@@ -125,9 +124,10 @@ TEST(TruckSpecsData, ReadsTheStoredFormInAnyMemberOrder) {
       {R"({"trailersCount":3,"trailersCapacity":55,"bladesPower":2})", {3, 55, 2}},
       {R"({ "bladesPower": 1, "trailersCount": 1, "trailersCapacity": 9 })", {1, 9, 1}},
       {R"({"trailersCount":-1,"trailersCapacity":0,"bladesPower":0,"extra":true})", {-1, 0, 0}},
+      {R"({"trailersCount":3})", {3, 15, 0}},  // written by another build: the rest kept
   };
   for (const auto& [text, expected] : good) {
-    TruckSpecsData read;
+    TruckSpecsData read{2, 15, 0};
     std::string error;
     EXPECT_TRUE(TruckSpecsData::FromJson(text, read, error)) << text << ": " << error;
     EXPECT_EQ(read, expected) << text;
