@@ -48,22 +48,19 @@ void GameManager::Update() {
     return;
   }
   if (!lastBuilding->Completed()) return;
-  Building* next = nullptr;
+  // The first open site that still needs material, else the first open site (it is playing
+  // its completion). Complete sites are passed over even when their counts say otherwise (a
+  // flag stored without its counts, or slots added to a finished building).
+  Building* firstOpen = nullptr;
   for (Building* building : buildings) {
+    if (building->Completed()) continue;
+    if (!firstOpen) firstOpen = building;
     if (building->RemainedMaterials() > 0) {
-      next = building;
-      break;
+      lastBuilding = building;
+      return;
     }
   }
-  if (!next) {
-    for (Building* building : buildings) {
-      if (!building->Completed()) {
-        next = building;
-        break;
-      }
-    }
-  }
-  lastBuilding = next;
+  lastBuilding = firstOpen;
 }
 
 void GameManager::OnDestroy() {

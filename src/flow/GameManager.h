@@ -16,10 +16,10 @@ class GameObject;
 // first call of the level raises it) and orbits the camera rig at 20 degrees per second; until
 // then it follows `lastBuilding`, the site the victory shot will show.
 //
-// `lastBuilding` starts at the first site. When it is complete it moves to the first site that
-// still needs material; when every incomplete site already has all its material (they are
-// playing their completion), to the first incomplete site, so it ends on the site completed
-// last. A scene without any site is logged and never won.
+// `lastBuilding` starts at the first site. When it is complete it moves to the first incomplete
+// site that still needs material; when every incomplete site already has all its material
+// (they are playing their completion), to the first incomplete site, so it ends on the site
+// completed last. A scene without any site is logged and never won.
 class GameManager : public Component {
   HW_COMPONENT(GameManager)
  public:

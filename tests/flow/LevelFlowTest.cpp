@@ -179,6 +179,14 @@ TEST(GameManager, TheLastBuildingFollowsTheSiteCompletedLast) {
   }
 }
 
+TEST(GameManager, TheLastBuildingPassesOverACompleteSiteWhoseCountsSayOtherwise) {
+  SpineWorld w(test::LevelList{{"two", {{"A", 1}, {"B", 1}}}});
+  w.Prefs().SetInt("1_A", 1);  // complete, its counts never stored (or slots added since)
+  w.Boot();
+  EXPECT_EQ(w.Site("A").RemainedMaterials(), 1);
+  EXPECT_EQ(w.Manager().LastBuilding(), &w.Site("B"));
+}
+
 TEST(GameManager, TheVictoryShotShowsTheSiteCompletedLastWhenTheOthersAreStillCompleting) {
   SpineWorld w(test::LevelList{{"two", {{"A", 1}, {"B", 1}}}});
   w.Boot();

@@ -9,7 +9,15 @@
 #include <set>
 
 #include "GameComponents.h"
+#include "app/GameSession.h"
+#include "buildings/Building.h"
+#include "core/GameEventCollector.h"
+#include "core/GameEventsManager.h"
+#include "core/GameResourceManager.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
 #include "platform/Reflect.h"
+#include "platform/Scene.h"
 #include "platform/TypeRegistry.h"
 
 namespace hw {
@@ -164,6 +172,41 @@ TEST(ShippedContent, LevelScenesHoldTheirManagersAndThePlannedSites) {
       const size_t expected = plan.needs.count(list) ? plan.needs.at(list) : 0;
       EXPECT_EQ(building.value(list, Json::array()).size(), expected) << plan.site << " " << list;
     }
+  }
+}
+
+// The same content through the real loader, made live as the game makes it.
+TEST(ShippedContent, LoadsAndEveryLevelSceneStartsWithItsManagersAndSite) {
+  GameOptions options;
+  options.persistent = false;
+  options.echoLog = false;
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  ASSERT_TRUE(session) << errors.front();
+  const std::vector<std::string> problems = session->Content().CheckAll();
+  EXPECT_TRUE(problems.empty()) << problems.front();
+
+  const std::pair<const char*, const char*> levels[] = {
+      {"clearing", "Cabin"}, {"quarry", "Well"}, {"sawmill", "Barn"}};
+  for (const auto& [scene, site] : levels) {
+    ASSERT_TRUE(session->StartScene(scene, errors)) << scene;
+    ASSERT_NE(GameResourceManager::Instance(), nullptr) << scene;
+    EXPECT_EQ(GameResourceManager::Instance()->DataSources().size(), 9u) << scene;
+    ASSERT_NE(GameEventsManager::Instance(), nullptr) << scene;
+    EXPECT_NE(GameEventCollector::Instance(), nullptr) << scene;
+    ASSERT_NE(LevelManager::Instance(), nullptr) << scene;
+    EXPECT_EQ(LevelManager::Instance()->allScenes,
+              (std::vector<std::string>{"clearing", "quarry", "sawmill"}))
+        << scene;
+    ASSERT_NE(GameManager::Instance(), nullptr) << scene;
+    const GameManager& manager = *GameManager::Instance();
+    EXPECT_TRUE(manager.cameraTransform && manager.victoryCamera && manager.confettiParticles)
+        << scene;
+    ASSERT_EQ(manager.Buildings().size(), 1u) << scene;
+    EXPECT_EQ(manager.Buildings()[0]->buildingName, site);
+    session->GetGame().Frame(1.0f / 60);
+    EXPECT_EQ(manager.LastBuilding(), manager.Buildings()[0]) << scene;
+    EXPECT_FALSE(manager.victoryCamera->ActiveSelf()) << scene;
   }
 }
 
