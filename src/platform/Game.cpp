@@ -20,13 +20,13 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 Game::Game()
-    : assets_(std::make_unique<AssetStore>()),
+    : log_(std::make_unique<MemoryLog>()),
+      assets_(std::make_unique<AssetStore>()),
       prefs_(std::make_unique<MemoryPrefStore>()),
       audio_(std::make_unique<RecordingAudio>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<RecordingAnalytics>()),
-      random_(std::make_unique<SeededRandom>()),
-      log_(std::make_unique<MemoryLog>()) {
+      random_(std::make_unique<SeededRandom>()) {
   physics_ = std::make_unique<Physics>(*this);
   // Fixed size: a bucket's list must not move while a step runs it.
   for (auto& buckets : buckets_) buckets.resize(ComponentType::kMaxTypes);
@@ -57,10 +57,6 @@ void Game::SetLog(std::unique_ptr<Log> s) {
 }
 
 // --- scenes ---------------------------------------------------------------------------
-
-bool Game::HasScene(const std::string& name) const {
-  return static_cast<bool>(sceneSource_) && !name.empty();
-}
 
 bool Game::LoadScene(const std::string& name) {
   if (!sceneSource_ || name.empty()) return false;
