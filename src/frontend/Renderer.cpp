@@ -134,10 +134,8 @@ struct Renderer::Impl {
   bool Init(std::string* error);
   const GpuTexture& Texture(const std::string& name);
   void Collect(const GameObject& object);
-  void SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj, const glm::vec3& eye,
-                       const glm::vec4& fog);
-  void DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye,
-                  const glm::vec4& fog);
+  void SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj);
+  void DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye);
   void DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj);
   void DrawCanvas(const Canvas& canvas, glm::ivec2 size);
   void DrawUi(const GameObject& object, const RectTransform::Frame& parent, float tint);
@@ -364,11 +362,11 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
     // meshes wind counter-clockwise in the right-handed sense; the world's left-handed view
     // shows them clockwise
     glDisable(GL_BLEND);
-    d.DrawMeshes(false, viewProj, eye, sky);
+    d.DrawMeshes(false, viewProj, eye);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    d.DrawMeshes(true, viewProj, eye, sky);
+    d.DrawMeshes(true, viewProj, eye);
     d.DrawWorldSprites(*camera, viewProj);
     glDepthMask(GL_TRUE);
   }
@@ -383,8 +381,7 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj,
-                                     const glm::vec3& eye, const glm::vec4& fog) {
+void Renderer::Impl::SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj) {
   glUseProgram(p.id);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
@@ -392,14 +389,10 @@ void Renderer::Impl::SetMeshUniforms(const MeshProgram& p, const glm::mat4& view
   glUniform3f(p.sunColor, 0.72f, 0.66f, 0.56f);
   glUniform3f(p.skyColor, 0.56f, 0.6f, 0.68f);
   glUniform3f(p.groundColor, 0.42f, 0.38f, 0.32f);
-  glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
-  glUniform2f(p.fogRange, 70.0f, 260.0f);
-  glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
   glUniform1i(p.texture, 0);
 }
 
-void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye,
-                                const glm::vec4& fog) {
+void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye) {
   upload.clear();
   struct Todo {
     const Batch* batch;
@@ -445,7 +438,7 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
   for (const Todo& t : todo) {
     const MeshProgram& program = t.cutOut ? cutOutProgram : meshProgram;
     if (&program != current) {
-      SetMeshUniforms(program, viewProj, eye, fog);
+      SetMeshUniforms(program, viewProj);
       current = &program;
     }
     const BatchKey& key = t.batch->key;

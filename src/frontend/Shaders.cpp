@@ -8,6 +8,8 @@ namespace hw::frontend {
 
 namespace {
 
+// Light is worked out per vertex: the meshes are low-poly and mostly flat-shaded, so per pixel
+// would look the same and cost far more on a software rasteriser.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,53 +21,40 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uTiling;  // xy scale, zw offset
-out vec3 vNormal;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uUnlit;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
+out vec4 vColor;  // the instance colour with its light
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   // normals through the cofactor matrix: right for any scale, mirrored ones included
   vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
   vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-  vNormal = n * sign(dot(c0, cross(c1, c2)));
+  n = normalize(n * sign(dot(c0, cross(c1, c2))));
+  float wrap = clamp(dot(n, uLightDir) * 0.65 + 0.35, 0.0, 1.0);
+  vec3 light = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uSunColor * wrap;
+  vColor = vec4(iColor.rgb * mix(light, vec3(1.0), uUnlit), iColor.a);
   vUv = aUv * uTiling.xy + uTiling.zw;
-  vColor = iColor;
-  vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform float uUseTexture;
-uniform vec3 uLightDir;  // towards the light
-uniform vec3 uSunColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform float uUnlit;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPos;
 layout(location = 0) out vec4 outColor;
 void main() {
   vec4 texel = uUseTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
 #ifdef CUT_OUT
   if (texel.a < 0.5) discard;
 #endif
-  vec4 base = vColor * vec4(texel.rgb, 1.0);
-  vec3 n = normalize(vNormal);
-  float wrap = clamp(dot(n, uLightDir) * 0.65 + 0.35, 0.0, 1.0);
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + uSunColor * wrap);
-  vec3 color = mix(lit, base.rgb, uUnlit);
-  float fog = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+  outColor = vec4(vColor.rgb * texel.rgb, vColor.a);
 }
 )";
 
@@ -218,9 +207,6 @@ bool BuildMeshProgram(MeshProgram& m, bool gles, bool cutOut, std::string* error
   m.skyColor = glGetUniformLocation(m.id, "uSkyColor");
   m.groundColor = glGetUniformLocation(m.id, "uGroundColor");
   m.unlit = glGetUniformLocation(m.id, "uUnlit");
-  m.fogColor = glGetUniformLocation(m.id, "uFogColor");
-  m.fogRange = glGetUniformLocation(m.id, "uFogRange");
-  m.cameraPos = glGetUniformLocation(m.id, "uCameraPos");
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace hw::frontend {
 struct MeshProgram {
   unsigned id = 0;
   int viewProj = -1, tiling = -1, useTexture = -1, texture = -1, lightDir = -1, sunColor = -1,
-      skyColor = -1, groundColor = -1, unlit = -1, fogColor = -1, fogRange = -1, cameraPos = -1;
+      skyColor = -1, groundColor = -1, unlit = -1;
 };
 
 // Sprite program: every flat thing (interface, text, icons, particles, trails, blob shadows).
