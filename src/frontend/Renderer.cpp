@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/FontAtlas.h"
@@ -21,6 +22,7 @@
 #include "platform/Game.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
 #include "platform/ParticleEffect.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -133,7 +135,13 @@ struct Renderer::Impl {
 
   bool Init(std::string* error);
   const GpuTexture& Texture(const std::string& name);
-  void Collect(const GameObject& object);
+  void Collect(const GameObject& object, const Outline* outline);
+  void DrawOutlines(const glm::mat4& viewProj);
+  // content names the renderer does not know, each reported once
+  void Unknown(const std::string& what);
+  Log* log = nullptr;
+  std::unordered_set<std::string> reported;
+  std::vector<Instance> outlines[kMeshKinds];
   void SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj);
   void DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye);
   void DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj);
@@ -249,7 +257,9 @@ bool Renderer::Impl::Init(std::string* error) {
 const Renderer::Impl::GpuTexture& Renderer::Impl::Texture(const std::string& name) {
   auto it = textures.find(name);
   if (it != textures.end()) return it->second;
-  const Image img = MakeTexture(name);
+  bool known = true;
+  const Image img = MakeTexture(name, &known);
+  if (!known) Unknown("unknown texture \"" + name + "\", drawing a checker");
   GpuTexture t;
   for (size_t i = 3; i < img.rgba.size() && !t.cutOut; i += 4) t.cutOut = img.rgba[i] < 128;
   glGenTextures(1, &t.id);
@@ -268,13 +278,19 @@ const Renderer::Impl::GpuTexture& Renderer::Impl::Texture(const std::string& nam
   return textures[name] = t;
 }
 
-void Renderer::Impl::Collect(const GameObject& object) {
+void Renderer::Impl::Unknown(const std::string& what) {
+  if (log && reported.insert(what).second) log->Line("renderer: " + what);
+}
+
+void Renderer::Impl::Collect(const GameObject& object, const Outline* outline) {
   if (!object.ActiveInHierarchy()) return;
   for (const auto& c : object.Components()) {
     if (&c->Type() == &Canvas::StaticType() && c->IsActiveAndEnabled()) {
       canvases.push_back(static_cast<const Canvas*>(c.get()));
       return;  // the interface is drawn after the world
     }
+    if (&c->Type() == &Outline::StaticType() && c->IsActiveAndEnabled())
+      outline = static_cast<const Outline*>(c.get());
   }
   for (const auto& c : object.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -307,6 +323,16 @@ void Renderer::Impl::Collect(const GameObject& object) {
       }
       batches[cached->second].instances.push_back(
           {model, r->SharedMaterial() ? r->SharedMaterial()->Color() : glm::vec4(1.0f)});
+      if (outline && outline->width > 0.0f && r->Mesh() != MeshKind::Plane &&
+          r->Mesh() != MeshKind::Quad) {
+        // a shell grown by the width on every side, about the mesh's centre
+        glm::mat4 shell = model;
+        for (int axis = 0; axis < 3; ++axis) {
+          const float size = glm::length(glm::vec3(model[axis]));
+          if (size > 1e-6f) shell[axis] *= 1.0f + 2.0f * outline->width / size;
+        }
+        outlines[int(r->Mesh())].push_back({shell, outline->color});
+      }
     } else if (type == &BlobShadow::StaticType()) {
       shadows.push_back(static_cast<const BlobShadow*>(c.get()));
     } else if (type == &ParticleEffect::StaticType()) {
@@ -317,7 +343,8 @@ void Renderer::Impl::Collect(const GameObject& object) {
       worldTexts.push_back(static_cast<const WorldText*>(c.get()));
     }
   }
-  for (const Transform* child : object.transform().Children()) Collect(child->gameObject());
+  for (const Transform* child : object.transform().Children())
+    Collect(child->gameObject(), outline);
 }
 
 void Renderer::Render(Game& game, glm::ivec2 size) {
@@ -349,7 +376,9 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
                                t[3] - t[1], t[3] + t[2], t[3] - t[2]};
   for (int i = 0; i < 6; ++i) d.frustum[i] = planes[i] / glm::length(glm::vec3(planes[i]));
   d.culled = 0;
-  for (const Transform* root : scene->Roots()) d.Collect(root->gameObject());
+  d.log = &game.GetLog();
+  for (auto& o : d.outlines) o.clear();
+  for (const Transform* root : scene->Roots()) d.Collect(root->gameObject(), nullptr);
   d.stats.culled = d.culled;
 
   if (camera && size.x > 0 && size.y > 0) {
@@ -363,6 +392,7 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
     // shows them clockwise
     glDisable(GL_BLEND);
     d.DrawMeshes(false, viewProj, eye);
+    d.DrawOutlines(viewProj);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -463,6 +493,42 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
     stats.meshInstances += int(t.batch->instances.size());
   }
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawOutlines(const glm::mat4& viewProj) {
+  upload.clear();
+  size_t firsts[kMeshKinds];
+  for (int k = 0; k < kMeshKinds; ++k) {
+    firsts[k] = upload.size();
+    upload.insert(upload.end(), outlines[k].begin(), outlines[k].end());
+  }
+  if (upload.empty()) return;
+  SetMeshUniforms(meshProgram, viewProj);
+  glUniform1f(meshProgram.useTexture, 0.0f);
+  glUniform4f(meshProgram.tiling, 1, 1, 0, 0);
+  glUniform1f(meshProgram.unlit, 1.0f);
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);  // the inside of the shell, behind the mesh
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload.size() * sizeof(Instance)), upload.data(),
+               GL_STREAM_DRAW);
+  for (int k = 0; k < kMeshKinds; ++k) {
+    if (outlines[k].empty()) continue;
+    const GpuMesh& mesh = meshes[k];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = firsts[k] * sizeof(Instance);
+    for (int col = 0; col < 4; ++col)
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            (void*)(base + sizeof(glm::vec4) * size_t(col)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          (void*)(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(outlines[k].size()));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+  glCullFace(GL_BACK);
 }
 
 void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj) {
@@ -637,6 +703,8 @@ void Renderer::Impl::DrawUi(const GameObject& object, const RectTransform::Frame
     const Sprite* sprite = image->GetSprite();
     SpriteBatch::Look look;
     look.color = Premul(image->Color(), tint);
+    if (!image->unknownFillMethod.empty())
+      Unknown(object.Path() + ": unknown fill method \"" + image->unknownFillMethod + "\"");
     const float fill = image->FillAmount();
     const float method = fill >= 1.0f ? 0.0f : float(int(image->fillMethod) + 1);
     look.params = {kSpriteSolid, 0, 0, method * 2.0f + std::clamp(fill, 0.0f, 0.9999f)};
@@ -655,6 +723,9 @@ void Renderer::Impl::DrawUi(const GameObject& object, const RectTransform::Frame
       } else if (auto it = icons.cells.find(shape); it != icons.cells.end()) {
         look.params.x = kSpriteIcon;
         look.uv = it->second;
+      } else if (shape != "rect") {
+        Unknown("sprite " + sprite->Name() + ": unknown shape \"" + shape +
+                "\", drawing a rectangle");
       }
     }
     if (image->preserveAspect) {

@@ -7,6 +7,7 @@
 #include "platform/LayoutElement.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
 #include "platform/ParticleEffect.h"
 #include "platform/RectTransform.h"
 #include "platform/RowLayout.h"
@@ -29,6 +30,7 @@ void RegisterVisualTypes(TypeRegistry& registry) {
   // world
   registry.AddComponent<MeshRenderer>();
   registry.AddComponent<BlobShadow>();
+  registry.AddComponent<Outline>();
   registry.AddComponent<ParticleEffect>();
   registry.AddComponent<TrailRenderer>();
   registry.AddComponent<WorldText>();

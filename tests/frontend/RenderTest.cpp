@@ -19,6 +19,7 @@
 #include "platform/HeadlessServices.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
@@ -142,6 +143,32 @@ TEST(Render, ObjectsAppearWhereTheCameraSeesThem) {
   EXPECT_TRUE(Near(pic.At(kW / 2, row(3)), {0, 255, 0}, 8)) << "green sphere above";
   EXPECT_TRUE(Near(pic.At(kW / 2, kH / 2), {0, 0, 0}, 8)) << "nothing in the middle";
   EXPECT_TRUE(Near(pic.At(5, 5), {0, 0, 0}, 8)) << "inside the big cube its faces are culled";
+}
+
+TEST(Render, AnOutlineRingsTheMeshesBelowIt) {
+  const Picture pic = Render([](Game& g, Scene& s) {
+    LookAlongZ(s).backgroundColor = {1, 1, 1, 1};
+    GameObject& truck = s.CreateObject("Truck");
+    auto* outline = truck.AddComponent<Outline>();
+    outline->color = {0, 0, 1, 1};
+    outline->width = 0.2f;
+    GameObject& body =
+        Mesh(s, "Body", MeshKind::Cube, AddMaterial(g, "Red", {1, 0, 0, 1}), {0, 0, 0}, {2, 2, 2});
+    body.transform().SetParent(&truck.transform(), false);
+    Mesh(s, "Other", MeshKind::Cube, AddMaterial(g, "Green", {0, 1, 0, 1}), {0, 3, 0});
+  });
+  ASSERT_FALSE(pic.rgba.empty());
+  // the cube's front face spans 2 units at a distance of 9: about 0.27 of the view's height
+  const float f = 1.0f / std::tan(glm::radians(25.0f));
+  const int half = int(1.0f / 9.0f * f * kH / 2);
+  const int cx = kW / 2, cy = kH / 2;
+  EXPECT_TRUE(Near(pic.At(cx, cy), {255, 0, 0}, 8)) << "the mesh itself";
+  EXPECT_TRUE(Near(pic.At(cx + half + 4, cy), {0, 0, 255}, 8)) << "the ring just outside it";
+  EXPECT_TRUE(Near(pic.At(cx + half + 40, cy), {255, 255, 255}, 8)) << "background beyond";
+  int top = 0;  // the green cube's top row
+  while (top < kH / 2 && !Near(pic.At(cx, top), {0, 255, 0}, 8)) ++top;
+  ASSERT_LT(top, kH / 2);
+  EXPECT_TRUE(Near(pic.At(cx, top - 3), {255, 255, 255}, 8)) << "no outline on other objects";
 }
 
 TEST(Render, InterfaceTextIsDrawnInsideItsRectangle) {
