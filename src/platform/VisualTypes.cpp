@@ -3,6 +3,7 @@
 #include "platform/Camera.h"
 #include "platform/CameraBrain.h"
 #include "platform/Canvas.h"
+#include "platform/FloatingText.h"
 #include "platform/InputSurface.h"
 #include "platform/LayoutElement.h"
 #include "platform/Material.h"
@@ -34,6 +35,7 @@ void RegisterVisualTypes(TypeRegistry& registry) {
   registry.AddComponent<ParticleEffect>();
   registry.AddComponent<TrailRenderer>();
   registry.AddComponent<WorldText>();
+  registry.AddComponent<FloatingText>();
   // cameras
   registry.AddComponent<Camera>();
   registry.AddComponent<VirtualCamera>();

@@ -4,6 +4,7 @@
 
 #include "platform/AssetStore.h"
 #include "platform/AudioClip.h"
+#include "platform/FloatingText.h"
 #include "platform/Game.h"
 #include "platform/HeadlessServices.h"
 #include "platform/Material.h"
@@ -12,6 +13,7 @@
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 #include "platform/TrailRenderer.h"
+#include "platform/WorldText.h"
 
 namespace hw {
 namespace {
@@ -161,6 +163,26 @@ TEST(TrailRenderer, KeepsPointsWhileEmittingAndDropsOldOnes) {
   trail->SetEmitting(false);
   for (int i = 0; i < 30; ++i) game.Frame(0.02f);
   EXPECT_TRUE(trail->Points().empty());
+}
+
+TEST(FloatingText, RisesFadesAndGoes) {
+  Game game;
+  Scene& scene = game.NewScene("labels");
+  GameObject& label = scene.CreateObject("Counter");
+  label.transform().SetPosition({0, 3, 0});
+  auto* text = scene.CreateObject("Text", &label.transform()).AddComponent<WorldText>();
+  text->SetText("+3");
+  auto* f = label.AddComponent<FloatingText>();
+  f->rise = {0, 2, 0};
+  f->lifetime = 1.0f;
+  f->fade = 0.5f;
+  for (int i = 0; i < 25; ++i) game.Frame(0.02f);  // half its life: still opaque
+  EXPECT_NEAR(label.transform().Position().y, 4.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(text->Color().a, 1.0f);
+  for (int i = 0; i < 13; ++i) game.Frame(0.02f);  // three quarters: half faded
+  EXPECT_NEAR(text->Color().a, 0.48f, 0.03f);
+  for (int i = 0; i < 13; ++i) game.Frame(0.02f);  // just past its life
+  EXPECT_EQ(scene.Find("Counter"), nullptr) << "destroyed at the end of its life";
 }
 
 TEST(AudioClip, LengthCountsTheRepeats) {
