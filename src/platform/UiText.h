@@ -11,9 +11,9 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
 // Interface text inside its RectTransform, in DejaVu Sans (bold when `bold`). `fontSize` is the
-// font's size (its em) in canvas units; lines are about 1.16 × fontSize apart. Lines break at "\n" and, with `wrap`, between words that would
-// leave the rectangle. An outline of `outlineWidth` canvas units in `outlineColor` keeps it
-// readable over the world.
+// font's size (its em) in canvas units; lines are about 1.16 × fontSize apart. Lines break at "\n"
+// and, with `wrap`, between words that would leave the rectangle. An outline of `outlineWidth`
+// canvas units in `outlineColor` keeps it readable over the world.
 class UiText : public Component {
   HW_COMPONENT(UiText)
  public:
