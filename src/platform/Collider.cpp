@@ -310,7 +310,8 @@ bool ColliderShape::Raycast(const glm::vec3& origin, const glm::vec3& dir, float
   if (kind == Kind::Sphere) {
     if (!RaySphere(origin, dir, center, radius, t) || t > maxDistance) return false;
     glm::vec3 n = origin + dir * t - center;
-    normal = radius > 0.0f ? n / radius : -dir;
+    float len = glm::length(n);
+    normal = len > 0.0f ? n / len : -dir;
   } else {
     int axisIndex;
     float side;

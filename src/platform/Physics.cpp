@@ -446,18 +446,30 @@ void Physics::Step() {
 
   stepping_ = true;
   for (cursor_ = 0; cursor_ < events_.size(); ++cursor_) {
-    Event e = events_[cursor_];
-    if (e.a && e.b) Deliver(e.kind, e.a, e.b);
+    const Event& e = events_[cursor_];
+    if (!e.a || !e.b) continue;
+    Guard guard{e.a, e.b, 1};
+    stepGuard_ = &guard;
+    guards_.push_back(&guard);
+    if (Notify(e.kind, guard, true)) {
+      guard.side = 2;
+      Notify(e.kind, guard, false);
+    }
+    guards_.pop_back();
+    stepGuard_ = nullptr;
   }
   events_.clear();
   cursor_ = 0;
   stepping_ = false;
 }
 
-void Physics::Deliver(Report kind, Collider* a, Collider* b) {
-  Guard guard{a, b};
+void Physics::DeliverExit(Collider* a, Collider* b, bool bothSides) {
+  Guard guard{a, b, 1};
   guards_.push_back(&guard);
-  if (Notify(kind, guard, true)) Notify(kind, guard, false);
+  if (Notify(Report::Exit, guard, true) && bothSides) {
+    guard.side = 2;
+    Notify(Report::Exit, guard, false);
+  }
   guards_.pop_back();
 }
 
@@ -513,13 +525,18 @@ void Physics::ExitAll(Collider& collider) {
       if (e.kind == Report::Exit) a = e.a, b = e.b;
       e.a = e.b = nullptr;
     }
+    bool bothSides = true;
     for (size_t k = 0; k < pairs_.size() && !a; ++k)
       if (involves(pairs_[k].a, pairs_[k].b)) {
         a = pairs_[k].a, b = pairs_[k].b;
+        // The enter of this pair is in delivery and its second side has not heard it.
+        if (stepGuard_ && stepGuard_->side == 1 && events_[cursor_].kind == Report::Enter &&
+            events_[cursor_].key == pairs_[k].key)
+          bothSides = false;
         pairs_.erase(pairs_.begin() + static_cast<long>(k));
       }
     if (!a) return;
-    if (report) Deliver(Report::Exit, a, b);
+    if (report) DeliverExit(a, b, bothSides);
   }
 }
 
@@ -582,6 +599,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
   if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(origin) || !Finite(direction))
     return false;
   glm::vec3 dir = direction / len;
+  SweepStatics();
   RefreshBodies();
   bool found = false;
   float best = maxDistance;
@@ -633,6 +651,7 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
     float reach = dir[k] * maxDistance;
     (reach > 0.0f ? hi[k] : lo[k]) += reach;
   }
+  SweepStatics();
   RefreshBodies();
   bool found = false;
   float best = maxDistance;

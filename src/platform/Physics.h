@@ -127,10 +127,11 @@ class Physics {
     Collider* a;
     Collider* b;
   };
-  // A report in delivery; cleared when one of its colliders leaves the physics.
+  // A report in delivery; a collider is cleared when it leaves the physics.
   struct Guard {
     Collider* a;
     Collider* b;
+    int side;  // 1: a's object is hearing it, 2: b's
   };
 
   // membership
@@ -158,7 +159,7 @@ class Physics {
   static Pair MakePair(Collider* x, Collider* y);
   void FindPairs();
   void MeetNear(const BodyEntry& a, uint32_t slot);
-  void Deliver(Report kind, Collider* a, Collider* b);
+  void DeliverExit(Collider* a, Collider* b, bool bothSides);
   bool Notify(Report kind, Guard& guard, bool firstSide);
   void ExitAll(Collider& collider);
 
@@ -189,6 +190,7 @@ class Physics {
   size_t cursor_ = 0;  // next event to deliver
   bool stepping_ = false;
   std::vector<Guard*> guards_;
+  Guard* stepGuard_ = nullptr;  // the step's report in delivery
 };
 
 }  // namespace hw
