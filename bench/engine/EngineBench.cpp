@@ -8,6 +8,8 @@
 #include "platform/Game.h"
 #include "platform/Scene.h"
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
+
 // Counts every heap allocation of the process, so a benchmark can report what a frame allocates.
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t n) {
@@ -61,8 +63,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
     game.Frame(0.0f);
     benchmark::DoNotOptimize(gCounter);
   }
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(kComponents) * state.iterations(),
+  state.counters["per_component"] = benchmark::Counter(
+      static_cast<double>(kComponents),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch);
@@ -97,8 +99,8 @@ void BM_SequenceFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(kSequences) * state.iterations(),
+  state.counters["per_resume"] = benchmark::Counter(
+      static_cast<double>(kSequences),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceFrame);

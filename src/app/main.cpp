@@ -1,4 +1,5 @@
-// Placeholder entry point until the command line lands.
-#include <cstdio>
+#include "app/CommandLine.h"
 
-int main() { return 0; }
+int main(int argc, char** argv) {
+  return hw::RunCommandLine(argc, argv);
+}

@@ -20,13 +20,13 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 Game::Game()
-    : assets_(std::make_unique<AssetStore>()),
+    : log_(std::make_unique<MemoryLog>()),
+      assets_(std::make_unique<AssetStore>()),
       prefs_(std::make_unique<MemoryPrefStore>()),
       audio_(std::make_unique<RecordingAudio>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<RecordingAnalytics>()),
-      random_(std::make_unique<SeededRandom>()),
-      log_(std::make_unique<MemoryLog>()) {
+      random_(std::make_unique<SeededRandom>()) {
   physics_ = std::make_unique<Physics>(*this);
   // Fixed size: a bucket's list must not move while a step runs it.
   for (auto& buckets : buckets_) buckets.resize(ComponentType::kMaxTypes);
@@ -58,10 +58,6 @@ void Game::SetLog(std::unique_ptr<Log> s) {
 
 // --- scenes ---------------------------------------------------------------------------
 
-bool Game::HasScene(const std::string& name) const {
-  return static_cast<bool>(sceneSource_) && !name.empty();
-}
-
 bool Game::LoadScene(const std::string& name) {
   if (!sceneSource_ || name.empty()) return false;
   pendingScene_ = name;
@@ -78,6 +74,7 @@ void Game::TearDownScene() {
 Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   assert(scene && &scene->GetGame() == this);
   TearDownScene();
+  prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
   scene_->Activate();
   for (auto& listener : onSceneLoaded) listener(*scene_);
@@ -107,6 +104,8 @@ void Game::Frame(float dt) {
   time_ += dt;
   deltaTime_ = dt;
   ++frameCount_;
+  clock_.frame = frameCount_;
+  clock_.time = time_;
 
   // 3. physics
   physicsAccumulator_ += dt;
@@ -244,12 +243,16 @@ void Game::Compact() {
       bucket.items.resize(out);
     }
   }
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                  [](SequenceRoot* r) { return !r->alive; }),
-                   sequences_.end());
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [](const DelayedCall& d) { return d.owner == nullptr; }),
-                 delayed_.end());
+  if (sequenceHoles_) {
+    sequenceHoles_ = false;
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                    [](SequenceRoot* r) { return !r->alive; }),
+                     sequences_.end());
+  }
+  if (!delayed_.empty())
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const DelayedCall& d) { return d.owner == nullptr; }),
+                   delayed_.end());
 }
 
 // --- sequences ------------------------------------------------------------------------
@@ -263,6 +266,7 @@ SequenceRoot* Game::AcquireSequenceRoot() {
   SequenceRoot* r = freeRoots_.back();
   freeRoots_.pop_back();
   r->game = this;
+  r->clock = &clock_;
   r->alive = true;
   r->running = false;
   r->stopRequested = false;
@@ -273,11 +277,13 @@ SequenceRoot* Game::AcquireSequenceRoot() {
 }
 
 void Game::RunSequence(SequenceRoot* r) {
+  if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
   r->running = true;
   r->wait = WaitKind::None;
   r->leaf.resume();
   r->running = false;
-  if (r->top.done() || r->stopRequested || r->wait == WaitKind::None) StopSequenceRoot(r);
+  // No wait recorded: the chain ran to its end (the top is at its final suspend).
+  if (r->wait == WaitKind::None || r->stopRequested) StopSequenceRoot(r);
 }
 
 void Game::StopSequenceRoot(SequenceRoot* r) {
@@ -287,6 +293,9 @@ void Game::StopSequenceRoot(SequenceRoot* r) {
     return;
   }
   r->alive = false;
+  if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
+  r->wait = WaitKind::None;
+  sequenceHoles_ = true;
   ++r->generation;
   // Destroying the top frame destroys the nested sequences it holds.
   co::coroutine_handle<> top = r->top;
@@ -300,24 +309,19 @@ void Game::StopSequenceRoot(SequenceRoot* r) {
 }
 
 void Game::ResumeSequences(bool endOfFrame) {
+  if (endOfFrame && clock_.endOfFrameWaiters == 0) return;
   const size_t n = sequences_.size();  // sequences started during this pass wait for the next
   for (size_t i = 0; i < n; ++i) {
     SequenceRoot* r = sequences_[i];
     if (!r->alive || r->running) continue;
-    bool due = false;
-    switch (r->wait) {
-      case WaitKind::NextFrame:
-        due = !endOfFrame && r->waitFrame < frameCount_;
-        break;
-      case WaitKind::Seconds:
-        due = !endOfFrame && r->waitFrame < frameCount_ && time_ + kTimeSlack >= r->wakeTime;
-        break;
-      case WaitKind::EndOfFrame:
-        due = endOfFrame;
-        break;
-      case WaitKind::None:
-        break;
-    }
+    bool due;
+    if (endOfFrame)
+      due = r->wait == WaitKind::EndOfFrame;
+    else if (r->wait == WaitKind::NextFrame)
+      due = r->waitFrame < frameCount_;
+    else
+      due = r->wait == WaitKind::Seconds && r->waitFrame < frameCount_ &&
+            time_ + kTimeSlack >= r->wakeTime;
     if (due) RunSequence(r);
   }
 }
@@ -326,16 +330,6 @@ size_t Game::LiveSequenceCount() const {
   return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
                                            [](SequenceRoot* r) { return r->alive; }));
 }
-
-namespace detail {
-void SequenceWait(SequenceRoot* root, co::coroutine_handle<> h, WaitKind kind, double seconds) {
-  if (!root) return;  // not started by the engine: it will never be resumed
-  root->leaf = h;
-  root->wait = kind;
-  root->waitFrame = root->game->FrameCount();
-  root->wakeTime = root->game->TimeExact() + seconds;
-}
-}  // namespace detail
 
 // --- delayed calls --------------------------------------------------------------------
 

@@ -57,7 +57,6 @@ class Game {
   using SceneSource = std::function<std::unique_ptr<Scene>(Game&, const std::string& name)>;
   void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
   bool LoadScene(const std::string& name);  // false when no source knows the name
-  bool HasScene(const std::string& name) const;
   bool SceneLoadPending() const { return !pendingScene_.empty(); }
   // Makes `scene` current now (tests, tools): tears down the old one, runs the load wave.
   Scene& SetScene(std::unique_ptr<Scene> scene);
@@ -122,13 +121,14 @@ class Game {
   void Compact();
   std::vector<Bucket>& Buckets(Phase p) { return buckets_[p]; }
 
+  // The log is declared first so that it outlives every service that writes to it.
+  std::unique_ptr<Log> log_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<AudioOut> audio_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Random> random_;
-  std::unique_ptr<Log> log_;
   std::unique_ptr<Physics> physics_;
   InputState input_;
 
@@ -137,6 +137,7 @@ class Game {
   std::string pendingScene_;
 
   double time_ = 0.0;
+  SequenceClock clock_;
   double physicsAccumulator_ = 0.0;
   float deltaTime_ = 0.0f;
   int64_t frameCount_ = 0;
@@ -146,8 +147,8 @@ class Game {
   std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
   int usedBuckets_ = 0;
   std::vector<Component*> pendingStart_;
-  bool startHoles_ = false;
   std::vector<SequenceRoot*> sequences_;
+  bool sequenceHoles_ = false;
   std::vector<SequenceRoot*> freeRoots_;
   std::vector<std::unique_ptr<SequenceRoot[]>> rootBlocks_;
   std::vector<DelayedCall> delayed_;

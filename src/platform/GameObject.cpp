@@ -13,6 +13,13 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+GameObject::ReadGuard::ReadGuard(const GameObject& o) : object(o) {
+  ++o.scene_.hierarchyReaders_;
+}
+GameObject::ReadGuard::~ReadGuard() {
+  --object.scene_.hierarchyReaders_;
+}
+
 std::string GameObject::Path() const {
   std::string path = name_;
   for (const Transform* t = transform_.Parent(); t; t = t->Parent())

@@ -91,9 +91,11 @@ class GameObject {
     return out;
   }
   // Depth-first in hierarchy order; `visit` returns false to stop. Returns false if stopped.
+  // The hierarchy must not change during a visit (asserted).
   template <class F>
   bool Visit(bool includeInactive, F&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;
+    ReadGuard guard(*this);
     if (!visit(*this)) return false;
     for (Transform* child : transform_.Children())
       if (!child->gameObject().Visit(includeInactive, visit)) return false;
@@ -104,6 +106,11 @@ class GameObject {
   bool PendingDestroy() const { return pendingDestroy_; }
 
  private:
+  struct ReadGuard {
+    explicit ReadGuard(const GameObject& o);
+    ~ReadGuard();
+    const GameObject& object;
+  };
   friend class Scene;
   friend class Transform;
   friend class Component;

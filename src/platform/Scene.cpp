@@ -40,8 +40,13 @@ GameObject& Scene::CreateDetached(std::string name) {
   return o;
 }
 
+void Scene::AssertNotVisiting() const {
+  assert(hierarchyReaders_ == 0 && "the hierarchy changed under a visit of it");
+}
+
 void Scene::Attach(GameObject& object, Transform* parent) {
   assert(object.detached_);
+  AssertNotVisiting();
   object.detached_ = false;
   object.transform_.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&object.transform_);
@@ -154,6 +159,7 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::RemoveObject(GameObject& object) {
+  AssertNotVisiting();
   size_t i = object.sceneIndex_;
   assert(i < objects_.size() && objects_[i].get() == &object);
   std::unique_ptr<GameObject> doomed = std::move(objects_[i]);

@@ -70,6 +70,7 @@ class Scene {
   void DestroyNow(GameObject& object);
   void FinishComponent(Component& c);  // OnDestroy once, then the engine forgets it
   void RemoveObject(GameObject& object);
+  void AssertNotVisiting() const;
 
   Game& game_;
   std::string name_;
@@ -79,6 +80,7 @@ class Scene {
   std::vector<Transform*> roots_;                     // hierarchy order
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponents_;
+  mutable int hierarchyReaders_ = 0;  // visits in progress: the hierarchy must not change
 };
 
 }  // namespace hw

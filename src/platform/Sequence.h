@@ -29,12 +29,20 @@ class Game;
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, EndOfFrame };
 
+// The Game's clock as the awaiters read it.
+struct SequenceClock {
+  int64_t frame = 0;
+  double time = 0.0;
+  int endOfFrameWaiters = 0;  // lets the end-of-frame pass skip a frame where nobody waits
+};
+
 // The engine's record of one started (top-level) sequence.
 struct SequenceRoot {
   co::coroutine_handle<> top;   // the started coroutine
   co::coroutine_handle<> leaf;  // the innermost nested one, the one to resume
   Component* owner = nullptr;
   Game* game = nullptr;
+  SequenceClock* clock = nullptr;
   double wakeTime = 0.0;
   int64_t waitFrame = 0;
   uint32_t generation = 0;
@@ -53,8 +61,17 @@ struct SequenceHandle {
 namespace detail {
 void* SequenceAllocate(std::size_t size);
 void SequenceFree(void* p, std::size_t size);
-// Records the wait on the root of `h`'s chain and makes `h` the one to resume.
-void SequenceWait(SequenceRoot* root, co::coroutine_handle<> h, WaitKind kind, double seconds);
+// Records the wait on the root of `h`'s chain and makes `h` the one to resume. A coroutine not
+// started by the engine has no root and is never resumed.
+inline void SequenceWait(SequenceRoot* root, co::coroutine_handle<> h, WaitKind kind,
+                         double seconds) {
+  if (!root) return;
+  root->leaf = h;
+  root->wait = kind;
+  if (kind == WaitKind::EndOfFrame) ++root->clock->endOfFrameWaiters;
+  root->waitFrame = root->clock->frame;
+  root->wakeTime = root->clock->time + seconds;
+}
 }  // namespace detail
 
 class Sequence {

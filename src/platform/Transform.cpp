@@ -22,6 +22,7 @@ glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
 // --- hierarchy --------------------------------------------------------------------------
 
 void Transform::Detach() {
+  gameObject_.GetScene().AssertNotVisiting();
   std::vector<Transform*>& list = parent_ ? parent_->children_ : gameObject_.GetScene().roots_;
   auto it = std::find(list.begin(), list.end(), this);
   if (it != list.end()) list.erase(it);

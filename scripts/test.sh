@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Set-up and every test: installs the packages, builds with AddressSanitizer and UBSan, runs CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+hw_install_packages
+jobs=$(nproc)
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --preset asan -j "$jobs" "$@"

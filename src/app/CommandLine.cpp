@@ -1,0 +1,249 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/ScenarioRunner.h"
+#include "platform/AssetStore.h"
+#include "platform/Scene.h"
+
+#if defined(HW_HAS_FRONTEND) && __has_include("frontend/Frontend.h")
+#include "frontend/Frontend.h"
+#define HW_WINDOW 1
+#endif
+// `haulwright prefs` is the services' command (app/PrefsCommand.h); this file only routes to it.
+#if __has_include("app/PrefsCommand.h")
+#include "app/PrefsCommand.h"
+#define HW_PREFS_COMMAND 1
+#endif
+
+namespace hw {
+
+namespace {
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr const char* kBootScene = "boot";
+
+bool ParseSize(const std::string& text, glm::ivec2& out) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+    return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  out = {w, h};
+  return true;
+}
+
+void PrintAll(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) std::cerr << l << "\n";
+}
+
+std::unique_ptr<GameSession> Open(const GameOptions& options) {
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  if (!session) {
+    PrintAll(errors);
+    std::cerr << "haulwright: the content in " << options.contentDir
+              << " is refused; `haulwright check` lists every problem\n";
+  }
+  return session;
+}
+
+// The first scene of a play session: --scene, else the boot scene, else (no content) an empty
+// scene. False when a scene was asked for and refused.
+bool StartFirstScene(GameSession& session, const std::string& requested) {
+  std::vector<std::string> errors;
+  if (!requested.empty()) {
+    if (session.StartScene(requested, errors)) return true;
+    PrintAll(errors);
+    return false;
+  }
+  if (session.HasScene(kBootScene)) {
+    if (session.StartScene(kBootScene, errors)) return true;
+    PrintAll(errors);
+    return false;
+  }
+  session.GetGame().GetLog().Line(std::string("no '") + kBootScene + "' scene in " +
+                                  session.Content().ContentDir() +
+                                  "/scenes; running an empty scene");
+  session.GetGame().NewScene("empty");
+  return true;
+}
+
+int RunHeadless(GameSession& session, const std::string& scene, int frames) {
+  if (!StartFirstScene(session, scene)) return 1;
+  Game& game = session.GetGame();
+  using Clock = std::chrono::steady_clock;
+  auto next = Clock::now();
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    game.Frame(kFrameTime);
+    if ((frame + 1) % 600 == 0) {
+      Scene* s = game.ActiveScene();
+      std::printf("frame %d  time %.2f s  scene %s\n", frame + 1, game.TimeExact(),
+                  s ? s->Name().c_str() : "-");
+      std::fflush(stdout);
+    }
+    if (frames < 0) {  // an endless run keeps to real time instead of spinning
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return 0;
+}
+
+#if HW_WINDOW
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+#endif
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  CLI::App app{
+      "Haulwright: drive, cut, haul and build.\n"
+      "Without a command it opens the game window (or runs headless without a display)."};
+  app.require_subcommand(0, 1);
+
+  GameOptions play;
+  bool headless = false;
+  int frames = -1;
+  std::string scene, size, screenshot;
+  app.add_flag("--headless", headless, "Run without a window");
+  app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
+  app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
+  app.add_option("--size", size, "Window size WxH (default 720x1280)");
+  app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (window only)");
+  app.add_option("--data-dir", play.dataDir, "Keep the player's store in DIR");
+  app.add_option("--seed", play.seed, "Random seed (default 1)");
+  app.add_option("--content", play.contentDir, "Content directory")->capture_default_str();
+
+  // run
+  CLI::App* run = app.add_subcommand("run", "Scenario runner: a scene, scripted input, a dump");
+  GameOptions runGame;
+  ScenarioOptions scenario;
+  std::string runSize;
+  run->add_option("--scene", scenario.scene, "Scene NAME or FILE")->required();
+  run->add_option("--frames", scenario.frames, "Number of frames")->required();
+  run->add_option("--dt", scenario.dt, "Frame duration in seconds (default 1/60)");
+  run->add_option("--input", scenario.inputFile,
+                  "JSON lines of input events, e.g. {\"frame\":10,\"pointer\":\"down\",\"x\":360,"
+                  "\"y\":900} (frames from 0; pixels, origin bottom-left) or "
+                  "{\"frame\":12,\"keys\":{\"W\":true}}");
+  run->add_option("--dump", scenario.dumpFile,
+                  "Write the final state as JSON to FILE ('-': stdout)");
+  run->add_option("--size", runSize, "Screen size WxH for the input (default 720x1280)");
+  run->add_option("--data-dir", runGame.dataDir, "Keep the player's store in DIR");
+  run->add_option("--seed", runGame.seed, "Random seed (default 1)");
+  run->add_option("--content", runGame.contentDir, "Content directory")->capture_default_str();
+
+  // check
+  CLI::App* check = app.add_subcommand("check", "Validate every asset, template and scene");
+  std::string checkDir = HW_CONTENT_DIR;
+  check->add_option("--content", checkDir, "Content directory")->capture_default_str();
+
+  // prefs
+  CLI::App* prefs = app.add_subcommand(
+      "prefs", "The player's store: list | get KEY | set KEY VALUE | delete KEY [--data-dir DIR]");
+  prefs->prefix_command();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  if (*prefs) {
+    std::vector<std::string> args = prefs->remaining();
+    std::string dataDir;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == "--data-dir" && i + 1 < args.size())
+        dataDir = args[++i];
+      else if (args[i].rfind("--data-dir=", 0) == 0)
+        dataDir = args[i].substr(11);
+      else if (args[i] == "--help" || args[i] == "-h") {
+        std::cout << prefs->get_description() << "\n";
+        return 0;
+      } else
+        rest.push_back(args[i]);
+    }
+#if HW_PREFS_COMMAND
+    return RunPrefsCommand(rest, dataDir);
+#else
+    std::cerr << "haulwright prefs: this build has no preference store command\n";
+    return 2;
+#endif
+  }
+
+  if (*check) {
+    GameOptions options;
+    options.contentDir = checkDir;
+    options.persistent = false;  // checking never touches the player's store
+    options.echoLog = false;
+    std::vector<std::string> errors;
+    auto session = GameSession::Create(options, errors);
+    if (session) errors = session->Content().CheckAll();
+    PrintAll(errors);
+    if (!errors.empty()) {
+      std::cerr << "haulwright check: " << errors.size() << " problem"
+                << (errors.size() == 1 ? "" : "s") << " in " << checkDir << "\n";
+      return 1;
+    }
+    std::cout << "haulwright check: " << checkDir << ": "
+              << session->GetGame().Assets().All().size() << " assets, "
+              << session->Content().TemplateNames().size() << " templates, "
+              << session->Content().SceneNames().size() << " scenes: all valid\n";
+    return 0;
+  }
+
+  if (*run) {
+    if (!runSize.empty() && !ParseSize(runSize, scenario.screen)) {
+      std::cerr << "run: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
+      return 2;
+    }
+    auto session = Open(runGame);
+    if (!session) return 1;
+    return RunScenario(*session, scenario, std::cout, std::cerr);
+  }
+
+  glm::ivec2 window{720, 1280};
+  if (!size.empty() && !ParseSize(size, window)) {
+    std::cerr << "haulwright: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
+    return 2;
+  }
+  auto session = Open(play);
+  if (!session) return 1;
+#if HW_WINDOW
+  if (!headless && HasDisplay()) {
+    if (!StartFirstScene(*session, scene)) return 1;
+    frontend::WindowOptions w;
+    w.width = window.x;
+    w.height = window.y;
+    w.frames = frames;
+    w.screenshot = screenshot;
+    w.scene = scene;
+    return frontend::Run(session->GetGame(), w);
+  }
+#endif
+  if (!headless)
+    std::cerr << "haulwright: no window "
+#if HW_WINDOW
+                 "(no display)"
+#else
+                 "(built without the front end)"
+#endif
+                 "; running headless\n";
+  if (!screenshot.empty()) std::cerr << "haulwright: --screenshot needs the window; ignored\n";
+  session->GetGame().Input().screenSize = window;
+  return RunHeadless(*session, scene, frames);
+}
+
+}  // namespace hw

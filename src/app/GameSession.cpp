@@ -1,0 +1,114 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "GameComponents.h"
+#include "platform/HeadlessServices.h"
+#include "platform/Scene.h"
+
+#if __has_include("platform/SqlitePrefStore.h") && __has_include("platform/DataDirectory.h")
+#include "platform/DataDirectory.h"
+#include "platform/SqlitePrefStore.h"
+#define HW_HAS_SQLITE_STORE 1
+#endif
+#if __has_include("platform/FileAnalytics.h")
+#include "platform/FileAnalytics.h"
+#define HW_HAS_FILE_ANALYTICS 1
+#endif
+#if __has_include("platform/StoredHaptics.h")
+#include "platform/StoredHaptics.h"
+#define HW_HAS_STORED_HAPTICS 1
+#endif
+
+namespace hw {
+
+namespace {
+// The engine log of a command: lines to stderr, nothing kept.
+class ConsoleLog : public Log {
+ public:
+  explicit ConsoleLog(bool echo) : echo_(echo) {}
+  void Line(const std::string& line) override {
+    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
+ private:
+  bool echo_;
+};
+}  // namespace
+
+std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options,
+                                                 std::vector<std::string>& errors) {
+  std::unique_ptr<GameSession> s(new GameSession());
+  s->options_ = options;
+  s->game_ = std::make_unique<Game>();
+  s->game_->SetLog(std::make_unique<ConsoleLog>(options.echoLog));
+  s->game_->SetRandom(std::make_unique<SeededRandom>(options.seed));
+  s->InstallServices();
+  RegisterPlatformTypes(s->types_);
+  RegisterGameTypes(s->types_);
+  s->content_ = std::make_unique<ContentLoader>(*s->game_, s->types_, options.contentDir);
+  if (!s->content_->LoadAssets(errors)) return nullptr;
+  s->game_->SetSceneSource(s->content_->Source());
+  return s;
+}
+
+void GameSession::InstallServices() {
+  Game& g = *game_;
+  if (!options_.persistent) return;  // the Game's own headless services
+#if HW_HAS_SQLITE_STORE
+  std::string error;
+  std::string dir = DataDirectory::Prepare(options_.dataDir, &error);
+  if (dir.empty()) {
+    warnings_.push_back(error + "; progress is kept in memory only");
+  } else {
+    std::string message;
+    auto store = SqlitePrefStore::Open(DataDirectory::PrefsFile(dir), &message);
+    if (!message.empty()) warnings_.push_back(message);
+    if (store)
+      g.SetPrefs(std::move(store));
+    else
+      warnings_.push_back("progress is kept in memory only");
+#if HW_HAS_FILE_ANALYTICS
+    g.SetAnalytics(std::make_unique<FileAnalytics>(DataDirectory::AnalyticsFile(dir), g.GetLog()));
+#endif
+  }
+#else
+  warnings_.push_back("this build has no preference store on disk; progress is kept in memory");
+#endif
+#if HW_HAS_STORED_HAPTICS
+  g.SetHaptics(std::make_unique<StoredHaptics>(g.Prefs()));
+#endif
+  for (const std::string& w : warnings_) g.GetLog().Line(w);
+}
+
+GameSession::~GameSession() {
+  if (!game_) return;
+  // Scene components may look at templates while they end; the analytics sink writes to the
+  // log: both go while what they use is still there.
+  if (game_->ActiveScene()) game_->NewScene("");
+  content_.reset();
+  game_->SetAnalytics(std::make_unique<RecordingAnalytics>());
+  game_->SetHaptics(std::make_unique<RecordingHaptics>());
+  game_.reset();
+}
+
+bool GameSession::StartScene(const std::string& nameOrFile, std::vector<std::string>& errors) {
+  std::unique_ptr<Scene> scene;
+  if (content_->HasScene(nameOrFile)) {
+    scene = content_->BuildScene(nameOrFile, errors);
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(nameOrFile, ec)) {
+      errors.push_back("no scene '" + nameOrFile + "' in " + content_->ContentDir() +
+                       "/scenes and no such file");
+      return false;
+    }
+    scene = content_->BuildSceneFile(nameOrFile, errors);
+  }
+  if (!scene) return false;
+  game_->SetScene(std::move(scene));
+  return true;
+}
+
+}  // namespace hw
