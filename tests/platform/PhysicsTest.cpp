@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/BoxCollider.h"
+#include "platform/ContentLoader.h"
 #include "platform/Game.h"
 #include "platform/KinematicBody.h"
 #include "platform/Physics.h"
@@ -506,6 +507,49 @@ TEST_F(PhysicsTest, ShapeSettersAndClonesCarryTheColliderFields) {
   EXPECT_EQ(box->Size(), glm::vec3(6, 1, 1));
   EXPECT_TRUE(box->IsTrigger());
   EXPECT_TRUE(box->InPhysics());
+}
+
+TEST_F(PhysicsTest, ContentSetsTheColliderFields) {
+  TypeRegistry types;
+  RegisterPlatformTypes(types);
+  types.AddComponent<TriggerLog>();
+  ContentLoader loader(game, types, "/nonexistent");
+  std::vector<std::string> errors;
+  ASSERT_TRUE(loader.LoadAssetTexts({}, errors));
+  auto built = loader.BuildSceneText(R"({ "name": "yard", "objects": [
+      { "name": "Gate", "layer": 3, "transform": { "position": [0, 0, 10] },
+        "components": { "BoxCollider": { "size": [4, 2, 0.5], "center": [0, 1, 0],
+                                         "isTrigger": true },
+                        "TriggerLog": {} } },
+      { "name": "Truck", "components": { "KinematicBody": {} },
+        "children": [ { "name": "Blade", "transform": { "position": [0, 0, 2] },
+                        "components": { "SphereCollider": { "radius": 0.75, "center": [0, 0, 1] },
+                                        "TriggerLog": {} } } ] } ] })",
+                                     "yard.json", "", errors);
+  ASSERT_TRUE(built) << (errors.empty() ? "" : errors[0]);
+  Scene& yard = game.SetScene(std::move(built));
+  GameObject& gate = *yard.Find("Gate");
+  GameObject& blade = *yard.Find("Truck/Blade");
+  gate.GetComponent<TriggerLog>()->lines = &lines;
+  blade.GetComponent<TriggerLog>()->lines = &lines;
+
+  auto* box = gate.GetComponent<BoxCollider>();
+  EXPECT_EQ(box->Size(), glm::vec3(4, 2, 0.5f));
+  EXPECT_EQ(box->Center(), glm::vec3(0, 1, 0));
+  EXPECT_TRUE(box->IsTrigger());
+  auto* ball = blade.GetComponent<SphereCollider>();
+  EXPECT_FLOAT_EQ(ball->Radius(), 0.75f);
+  EXPECT_EQ(ball->AttachedBody(), yard.Find("Truck")->GetComponent<KinematicBody>());
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, 20.0f, 1u << 3, hit));
+  EXPECT_NEAR(hit.distance, 9.75f, 1e-5f);
+
+  Step();
+  EXPECT_TRUE(Take().empty());
+  yard.Find("Truck")->transform().SetPosition({0, 0, 6.5f});  // the ball reaches z = 10.25
+  Step();
+  EXPECT_EQ(Take(), (Lines{"Gate.enter(Blade)", "Blade.enter(Gate)"}));
+  game.NewScene("after");  // before the loader goes
 }
 
 // --- shapes ---------------------------------------------------------------------------
