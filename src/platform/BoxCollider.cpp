@@ -17,10 +17,9 @@ void BoxCollider::SetSize(const glm::vec3& size) {
   ShapeChanged();
 }
 
-void BoxCollider::ComputeWorldShape(ColliderShape& out) const {
-  const Transform& t = transform();
-  glm::vec3 center(t.LocalToWorld() * glm::vec4(Center(), 1.0f));
-  out.SetBox(center, t.Rotation(), size_ * 0.5f * t.LossyScale());
+void BoxCollider::ComputeWorldShape(const ColliderPlacement& p, ColliderShape& out) const {
+  glm::vec3 center(p.localToWorld * glm::vec4(Center(), 1.0f));
+  out.SetBox(center, p.rotation, size_ * 0.5f * p.scale);
 }
 
 }  // namespace hw

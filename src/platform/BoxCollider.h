@@ -13,7 +13,8 @@ class BoxCollider : public Collider {
 
   const glm::vec3& Size() const { return size_; }
   void SetSize(const glm::vec3& size);
-  void ComputeWorldShape(ColliderShape& out) const override;
+  using Collider::ComputeWorldShape;
+  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const override;
 
  private:
   glm::vec3 size_{1.0f};

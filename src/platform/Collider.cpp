@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Game.h"
+#include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Reflect.h"
 
@@ -25,6 +26,14 @@ void Collider::SetCenter(const glm::vec3& center) {
 void Collider::SetIsTrigger(bool isTrigger) {
   isTrigger_ = isTrigger;
   ShapeChanged();
+}
+
+ColliderPlacement ColliderPlacement::Of(const Transform& t) {
+  return {t.LocalToWorld(), t.Rotation(), t.LossyScale()};
+}
+
+void Collider::ComputeWorldShape(ColliderShape& out) const {
+  ComputeWorldShape(ColliderPlacement::Of(transform()), out);
 }
 
 void Collider::ShapeChanged() {
@@ -243,22 +252,27 @@ bool SweepBoxSphere(const ColliderShape& a, const glm::vec3& dir, const Collider
 
 }  // namespace
 
-void ColliderShape::SetBox(const glm::vec3& c, const glm::quat& rotation, const glm::vec3& half) {
+void ColliderShape::SetBox(const glm::vec3& c, const glm::quat& q, const glm::vec3& half) {
   kind = Kind::Box;
   center = c;
   halfExtents = glm::abs(half);
   radius = 0.0f;
-  glm::mat3 m = glm::mat3_cast(rotation);
-  axisAligned = true;
-  glm::vec3 extent(0.0f);
-  for (int j = 0; j < 3; ++j) {
-    axis[j] = m[j];
-    int nonZero = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (axis[j][i] != 0.0f) ++nonZero;
-      extent[i] += std::abs(axis[j][i]) * halfExtents[j];
-    }
-    if (nonZero != 1) axisAligned = false;
+  // The rotation's matrix columns, written out: this runs for every moving collider every step.
+  axisAligned = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+  glm::vec3 extent = halfExtents;
+  if (axisAligned) {
+    axis[0] = {1, 0, 0};
+    axis[1] = {0, 1, 0};
+    axis[2] = {0, 0, 1};
+  } else {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+    extent = glm::abs(axis[0]) * halfExtents.x + glm::abs(axis[1]) * halfExtents.y +
+             glm::abs(axis[2]) * halfExtents.z;
   }
   boundsMin = center - extent;
   boundsMax = center + extent;

@@ -9,6 +9,7 @@ namespace hw {
 
 class KinematicBody;
 class Physics;
+class Transform;
 
 // A collider's shape in world space: an oriented box or a sphere, with its world bounds.
 // All tests are strict: shapes that only touch (a shared face, edge or point) do not overlap.
@@ -42,6 +43,14 @@ struct ColliderShape {
   glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
 };
 
+// The world placement a collider's shape is built from; the colliders of one object share it.
+struct ColliderPlacement {
+  static ColliderPlacement Of(const Transform& transform);
+  glm::mat4 localToWorld{1.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};  // lossy world scale
+};
+
 // Base of the box and sphere colliders. A collider takes part in the physics while it is active
 // and enabled: it registers in OnEnable and leaves in OnDisable. It belongs to the nearest
 // active and enabled KinematicBody on its object or an ancestor (AttachedBody); without one it
@@ -64,7 +73,8 @@ class Collider : public Component {
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool isTrigger);
   // The shape under the object's current world placement (lossy world scale).
-  virtual void ComputeWorldShape(ColliderShape& out) const = 0;
+  void ComputeWorldShape(ColliderShape& out) const;
+  virtual void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const = 0;
 
   // physics membership
   bool InPhysics() const { return physicsSlot_ >= 0; }

@@ -210,7 +210,7 @@ void Physics::CellRange(const ColliderShape& s, int& x0, int& z0, int& x1, int& 
   z1 = cell(s.boundsMax.z);
 }
 
-std::vector<uint32_t>& Physics::Bucket(int x, int z) {
+std::vector<Physics::CellEntry>& Physics::Bucket(int x, int z) {
   uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
   h ^= h >> 15;
   return buckets_[h & (buckets_.size() - 1)];
@@ -233,7 +233,9 @@ void Physics::Index(int slot) {
   e.x1 = x1;
   e.z1 = z1;
   for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z) Bucket(x, z).push_back(static_cast<uint32_t>(slot));
+    for (int z = z0; z <= z1; ++z)
+      Bucket(x, z).push_back(
+          {e.shape.boundsMin, static_cast<uint32_t>(slot), e.shape.boundsMax, hot_[slot].trigger});
   bucketEntries_ += static_cast<size_t>(cells);
   if (maxX_ < minX_) {
     minX_ = x0, minZ_ = z0, maxX_ = x1, maxZ_ = z1;
@@ -246,24 +248,29 @@ void Physics::Index(int slot) {
 
 void Physics::Unindex(int slot) {
   StaticEntry& e = statics_[slot];
-  auto drop = [slot](std::vector<uint32_t>& list) {
-    auto it = std::find(list.begin(), list.end(), static_cast<uint32_t>(slot));
-    if (it == list.end()) return false;
-    *it = list.back();
-    list.pop_back();
-    return true;
-  };
   if (e.large) {
-    drop(large_);
+    auto it = std::find(large_.begin(), large_.end(), static_cast<uint32_t>(slot));
+    if (it != large_.end()) {
+      *it = large_.back();
+      large_.pop_back();
+    }
     return;
   }
   for (int x = e.x0; x <= e.x1; ++x)
-    for (int z = e.z0; z <= e.z1; ++z)
-      if (drop(Bucket(x, z))) --bucketEntries_;
+    for (int z = e.z0; z <= e.z1; ++z) {
+      std::vector<CellEntry>& list = Bucket(x, z);
+      for (CellEntry& c : list)
+        if (c.slot == static_cast<uint32_t>(slot)) {
+          c = list.back();
+          list.pop_back();
+          --bucketEntries_;
+          break;
+        }
+    }
 }
 
 void Physics::Rehash(size_t bucketCount) {
-  for (auto& b : buckets_) b.clear();
+  for (std::vector<CellEntry>& list : buckets_) list.clear();
   buckets_.resize(bucketCount);
   bucketEntries_ = 0;
   for (size_t i = 0; i < statics_.size(); ++i) {
@@ -271,7 +278,8 @@ void Physics::Rehash(size_t bucketCount) {
     if (e.large) continue;
     for (int x = e.x0; x <= e.x1; ++x)
       for (int z = e.z0; z <= e.z1; ++z) {
-        Bucket(x, z).push_back(static_cast<uint32_t>(i));
+        Bucket(x, z).push_back(
+            {e.shape.boundsMin, static_cast<uint32_t>(i), e.shape.boundsMax, hot_[i].trigger});
         ++bucketEntries_;
       }
   }
@@ -330,11 +338,17 @@ void Physics::SweepStatics() {
 
 void Physics::RefreshBodies() {
   Collider* lost = nullptr;  // left its body's subtree (rare: at most one per pass)
+  const Transform* read = nullptr;
+  ColliderPlacement placement;
   for (BodyEntry& b : bodies_) {
     uint32_t version = b.transform->Version();
     if (version == b.version) continue;
     b.version = version;
-    b.collider->ComputeWorldShape(b.shape);
+    if (b.transform != read) {  // the colliders of one object are usually listed together
+      placement = ColliderPlacement::Of(*b.transform);
+      read = b.transform;
+    }
+    b.collider->ComputeWorldShape(placement, b.shape);
     if (!lost && !b.transform->IsChildOf(b.body->transform())) lost = b.collider;
   }
   while (lost) {
@@ -377,12 +391,13 @@ void Physics::FindPairs() {
     const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;
     const bool trigger = a.trigger;
     // No stamps here: a static collider met in two cells is found twice and deduplicated below.
+    auto near = [&](const glm::vec3& min, const glm::vec3& max, uint32_t otherTrigger) {
+      return (lo.x < max.x) & (min.x < hi.x) & (lo.z < max.z) & (min.z < hi.z) & (lo.y < max.y) &
+             (min.y < hi.y) & (trigger | (otherTrigger != 0));
+    };
     auto meet = [&](uint32_t slot) {
       const StaticHot& h = hot_[slot];
-      bool near = (lo.x < h.boundsMax.x) & (h.boundsMin.x < hi.x) & (lo.z < h.boundsMax.z) &
-                  (h.boundsMin.z < hi.z) & (lo.y < h.boundsMax.y) & (h.boundsMin.y < hi.y) &
-                  (trigger | (h.trigger != 0));
-      if (near) MeetNear(a, slot);
+      if (near(h.boundsMin, h.boundsMax, h.trigger)) MeetNear(a, slot);
     };
     int x0, z0, x1, z1;
     CellRange(a.shape, x0, z0, x1, z1);
@@ -396,7 +411,8 @@ void Physics::FindPairs() {
       x1 = std::min(x1, maxX_), z1 = std::min(z1, maxZ_);
       for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
-          for (uint32_t slot : Bucket(x, z)) meet(slot);
+          for (const CellEntry& c : Bucket(x, z))
+            if (near(c.boundsMin, c.boundsMax, c.trigger)) MeetNear(a, c.slot);
       for (uint32_t slot : large_) meet(slot);
     }
     for (size_t j = i + 1; j < bodies_.size(); ++j) {
@@ -578,7 +594,7 @@ void Physics::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const
   float tDeltaZ = stepZ ? kCellSize / std::abs(d[1]) : kInf;
   long guard = static_cast<long>(maxX_ - minX_) + (maxZ_ - minZ_) + 3;
   for (;;) {
-    for (uint32_t slot : Bucket(ix, iz)) visit(slot);
+    for (const CellEntry& c : Bucket(ix, iz)) visit(c.slot);
     if (!stepX && !stepZ) return;  // straight up or down: one column
     float tNext = std::min(tMaxX, tMaxZ);
     if (!(tNext <= std::min(t1, limit)) || --guard <= 0) return;
@@ -691,7 +707,7 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
     } else {
       for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
-          for (uint32_t slot : Bucket(x, z)) meetStatic(slot);
+          for (const CellEntry& c : Bucket(x, z)) meetStatic(c.slot);
     }
   }
   ReindexMoved();

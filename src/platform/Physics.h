@@ -38,15 +38,20 @@ struct RaycastHit {
 // object deactivated, destroyed) reports the exits of its pairs at once, from its OnDisable:
 // to the other side, and to its own object's components that are still active and enabled
 // (none when its object was deactivated). Nothing is reported while a scene is torn down.
-// A pair whose enter a handler prevented (it disabled a collider first) reports nothing.
+// Handlers may disable, deactivate or destroy anything: a report whose collider left during
+// its delivery ends there, a pending enter of a collider that left is dropped, and an object
+// never hears an exit of a pair whose enter it did not hear.
 //
 // Index. Body colliders are read every step. Static colliders are indexed once in a uniform
-// grid over x and z and re-indexed when their Transform's Version changes. A static collider
-// met by a step's or a cast's search is checked at once; every other one is checked in a
-// rolling sweep of StaticChecksPerStep() colliders per step, which covers every collider every
-// step up to that many (a moved static collider of a larger world is noticed within
-// count / StaticChecksPerStep() steps). Enabling, activating or setting a shape takes effect
-// at once. A steady step makes no heap allocation.
+// grid over x and z (colliders spanning very many cells are kept in a short list tested
+// against everything) and re-indexed when their Transform's Version changes. Moves are found
+// in two ways: a static collider that a search finds overlapping is re-read first, so one that
+// moved away never reports; and a rolling sweep re-reads StaticChecksPerStep() colliders at
+// every step and every cast, so a world of up to that many is exact, and in a larger one a
+// collider that moved in is noticed within count / StaticChecksPerStep() sweeps (a static
+// collider moved under a body is seen the same way). Enabling, activating, setting a shape,
+// adding a body and leaving a body's subtree take effect at once. Anything that moves belongs
+// under a KinematicBody. A steady step makes no heap allocation.
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -71,7 +76,7 @@ class Physics {
                const glm::vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                bool hitTriggers = true);
 
-  // settings
+  // settings: static colliders re-read per step and per cast (at least 1)
   int StaticChecksPerStep() const { return staticChecksPerStep_; }
   void SetStaticChecksPerStep(int count);
 
@@ -104,6 +109,14 @@ class Physics {
   struct StaticHot {
     glm::vec3 boundsMin;
     uint32_t stamp;  // last search that met it
+    glm::vec3 boundsMax;
+    uint32_t trigger;
+  };
+  // A static collider in a grid cell, with the bounds it was indexed with, so that a search
+  // reads a cell's candidates in one sweep of memory.
+  struct CellEntry {
+    glm::vec3 boundsMin;
+    uint32_t slot;
     glm::vec3 boundsMax;
     uint32_t trigger;
   };
@@ -147,7 +160,7 @@ class Physics {
   void Index(int slot);
   void Unindex(int slot);
   void Rehash(size_t bucketCount);
-  std::vector<uint32_t>& Bucket(int x, int z);
+  std::vector<CellEntry>& Bucket(int x, int z);
   bool Refresh(int slot);  // re-reads a static collider whose placement changed
   void ReindexMoved();
   void SyncHot(int slot);
@@ -170,13 +183,13 @@ class Physics {
   bool Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const;
 
   Game& game_;
-  int staticChecksPerStep_ = 512;
+  int staticChecksPerStep_ = 32;
 
   std::vector<StaticEntry> statics_;
   std::vector<StaticHot> hot_;  // by static slot
   std::vector<BodyEntry> bodies_;
-  std::vector<uint32_t> large_;                 // static slots too large for the grid
-  std::vector<std::vector<uint32_t>> buckets_;  // hashed cells holding static slots
+  std::vector<uint32_t> large_;                  // static slots too large for the grid
+  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells holding static colliders
   size_t bucketEntries_ = 0;
   int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells holding anything (grow only)
   uint32_t stamp_ = 0;

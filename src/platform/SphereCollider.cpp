@@ -20,10 +20,9 @@ void SphereCollider::SetRadius(float radius) {
   ShapeChanged();
 }
 
-void SphereCollider::ComputeWorldShape(ColliderShape& out) const {
-  const Transform& t = transform();
-  glm::vec3 center(t.LocalToWorld() * glm::vec4(Center(), 1.0f));
-  glm::vec3 s = glm::abs(t.LossyScale());
+void SphereCollider::ComputeWorldShape(const ColliderPlacement& p, ColliderShape& out) const {
+  glm::vec3 center(p.localToWorld * glm::vec4(Center(), 1.0f));
+  glm::vec3 s = glm::abs(p.scale);
   out.SetSphere(center, std::abs(radius_) * std::max({s.x, s.y, s.z}));
 }
 

@@ -12,7 +12,8 @@ class SphereCollider : public Collider {
 
   float Radius() const { return radius_; }
   void SetRadius(float radius);
-  void ComputeWorldShape(ColliderShape& out) const override;
+  using Collider::ComputeWorldShape;
+  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const override;
 
  private:
   float radius_ = 0.5f;
