@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "platform/AssetStore.h"
@@ -18,11 +19,7 @@
 #include "frontend/Frontend.h"
 #define HW_WINDOW 1
 #endif
-// `haulwright prefs` is the services' command (app/PrefsCommand.h); this file only routes to it.
-#if __has_include("app/PrefsCommand.h")
 #include "app/PrefsCommand.h"
-#define HW_PREFS_COMMAND 1
-#endif
 
 namespace hw {
 
@@ -76,20 +73,22 @@ bool StartFirstScene(GameSession& session, const std::string& requested) {
   return true;
 }
 
-int RunHeadless(GameSession& session, const std::string& scene, int frames) {
+int RunHeadless(GameSession& session, const std::string& scene, int frames, bool autopilot) {
   if (!StartFirstScene(session, scene)) return 1;
   Game& game = session.GetGame();
+  Autopilot pilot(stdout);
+  if (autopilot) game.inputStep = [&pilot](Game& g) { pilot.Step(g); };
   using Clock = std::chrono::steady_clock;
   auto next = Clock::now();
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     game.Frame(kFrameTime);
-    if ((frame + 1) % 600 == 0) {
+    if (!autopilot && (frame + 1) % 600 == 0) {
       Scene* s = game.ActiveScene();
       std::printf("frame %d  time %.2f s  scene %s\n", frame + 1, game.TimeExact(),
                   s ? s->Name().c_str() : "-");
       std::fflush(stdout);
     }
-    if (frames < 0) {  // an endless run keeps to real time instead of spinning
+    if (frames < 0 && !autopilot) {  // an endless run keeps to real time instead of spinning
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
     }
@@ -113,10 +112,12 @@ int RunCommandLine(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   GameOptions play;
-  bool headless = false;
+  bool headless = false, autopilot = false;
   int frames = -1;
   std::string scene, size, screenshot;
   app.add_flag("--headless", headless, "Run without a window");
+  app.add_flag("--autopilot", autopilot,
+               "Headless: play by moving the pointer only, printing progress lines");
   app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
   app.add_option("--size", size, "Window size WxH (default 720x1280)");
@@ -175,12 +176,7 @@ int RunCommandLine(int argc, char** argv) {
       } else
         rest.push_back(args[i]);
     }
-#if HW_PREFS_COMMAND
     return RunPrefsCommand(rest, dataDir);
-#else
-    std::cerr << "haulwright prefs: this build has no preference store command\n";
-    return 2;
-#endif
   }
 
   if (*check) {
@@ -243,7 +239,8 @@ int RunCommandLine(int argc, char** argv) {
                  "; running headless\n";
   if (!screenshot.empty()) std::cerr << "haulwright: --screenshot needs the window; ignored\n";
   session->GetGame().Input().screenSize = window;
-  return RunHeadless(*session, scene, frames);
+  if (autopilot && frames < 0) frames = 60 * 60 * 10;  // ten minutes of game time at the most
+  return RunHeadless(*session, scene, frames, autopilot);
 }
 
 }  // namespace hw

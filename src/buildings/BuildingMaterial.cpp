@@ -1,0 +1,41 @@
+#include "buildings/BuildingMaterial.h"
+
+#include "core/GameResourceManager.h"
+#include "core/StockCounters.h"
+#include "platform/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(WoodData)
+HW_DEFINE_COMPONENT(StoneBuildingMaterial)
+HW_DEFINE_COMPONENT(WoodPlankMaterial)
+HW_DEFINE_COMPONENT(BrickBuildingMaterial)
+
+void BuildingMaterial::Reflect(Fields& fields) {
+  fields("requiredCells", requiredCells);
+}
+
+void BuildingMaterial::Awake() {
+  OnAwake();
+}
+
+GameResourceOf<int>& WoodData::StockCounter() const {
+  return GameResourceManager::Require(&GameResourceManager::woods, "WoodData.StockCounter");
+}
+
+GameResourceOf<int>& StoneBuildingMaterial::StockCounter() const {
+  return GameResourceManager::Require(&GameResourceManager::stones,
+                                      "StoneBuildingMaterial.StockCounter");
+}
+
+GameResourceOf<int>& WoodPlankMaterial::StockCounter() const {
+  return GameResourceManager::Require(&GameResourceManager::woodPlanks,
+                                      "WoodPlankMaterial.StockCounter");
+}
+
+GameResourceOf<int>& BrickBuildingMaterial::StockCounter() const {
+  return GameResourceManager::Require(&GameResourceManager::bricks,
+                                      "BrickBuildingMaterial.StockCounter");
+}
+
+}  // namespace hw

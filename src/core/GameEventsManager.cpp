@@ -1,0 +1,42 @@
+#include "core/GameEventsManager.h"
+
+#include "core/GameOverEvent.h"
+#include "core/GameOverPanelEvent.h"
+#include "core/GamePrepareToOverEvent.h"
+#include "core/GamePrepareToStartEvent.h"
+#include "core/GamePrepareToVictoryEvent.h"
+#include "core/GameStartEvent.h"
+#include "core/ReviveEvent.h"
+#include "core/UpgradeBuildingPanelEvent.h"
+#include "core/VictoryEvent.h"
+#include "core/VictoryPanelEvent.h"
+#include "platform/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(GameEventsManager)
+
+GameEventsManager* GameEventsManager::instance = nullptr;
+
+void GameEventsManager::Reflect(Fields& fields) {
+  fields("gameOverEvent", gameOverEvent);
+  fields("gamePrepareToOverEvent", gamePrepareToOverEvent);
+  fields("gamePrepareToStartEvent", gamePrepareToStartEvent);
+  fields("gamePrepareToVictoryEvent", gamePrepareToVictoryEvent);
+  fields("gameStartEvent", gameStartEvent);
+  fields("reviveEvent", reviveEvent);
+  fields("victoryEvent", victoryEvent);
+  fields("gameOverPanelEvent", gameOverPanelEvent);
+  fields("upgradeBuildingPanelEvent", upgradeBuildingPanelEvent);
+  fields("victoryPanelEvent", victoryPanelEvent);
+}
+
+void GameEventsManager::Awake() {
+  instance = this;
+}
+
+void GameEventsManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace hw

@@ -1,0 +1,23 @@
+#include "core/GameResource.h"
+
+#include "core/GameResourceManager.h"
+#include "core/RequireInstance.h"
+#include "platform/Game.h"
+
+namespace hw {
+
+PrefStore& GameResource::Prefs() {
+  return RequireInstance(GameResourceManager::Instance(), "value store",
+                         "no GameResourceManager in the scene")
+      .game()
+      .Prefs();
+}
+
+Log& GameResource::GetLog() {
+  return RequireInstance(GameResourceManager::Instance(), "value log",
+                         "no GameResourceManager in the scene")
+      .game()
+      .GetLog();
+}
+
+}  // namespace hw

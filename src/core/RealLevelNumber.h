@@ -1,0 +1,19 @@
+#pragma once
+#include "core/StoredIntResource.h"
+
+namespace hw {
+
+// The number of the level the player is on, from 1 upward, stored under "RLN". It chooses the
+// level scene; it must stay at least 1.
+class RealLevelNumber : public StoredIntResource {
+  HW_ASSET(RealLevelNumber)
+ public:
+  // class-level: the value of the current scene's manager
+  static int Value();
+  static void SetValue(int value);
+
+ protected:
+  std::string PrefsKey() const override { return "RLN"; }
+};
+
+}  // namespace hw

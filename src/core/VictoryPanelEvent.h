@@ -1,0 +1,17 @@
+#pragma once
+#include "core/PanelEvent.h"
+
+namespace hw {
+
+// Opens and closes the victory screen.
+class VictoryPanelEvent : public PanelEvent {
+  HW_ASSET(VictoryPanelEvent)
+ public:
+  // class-level: the asset of the current scene's GameEventsManager
+  static void ShowPanel();
+  static void HidePanel();
+  static void RegisterShow(Listener callback);
+  static void RegisterHide(Listener callback);
+};
+
+}  // namespace hw

@@ -1,0 +1,98 @@
+#include "flow/GameManager.h"
+
+#include "buildings/Building.h"
+#include "core/GamePrepareToVictoryEvent.h"
+#include "platform/Game.h"
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(GameManager)
+
+GameManager* GameManager::instance = nullptr;
+
+void GameManager::Reflect(Fields& fields) {
+  fields("cameraTransform", cameraTransform);
+  fields("confettiParticles", confettiParticles);
+  fields("victoryCamera", victoryCamera);
+}
+
+void GameManager::Awake() {
+  instance = this;
+  if (confettiParticles) confettiParticles->SetActive(false);
+  buildings = gameObject().GetComponentsInChildren<Building>();
+}
+
+void GameManager::Start() {
+  lastBuilding = buildings.empty() ? nullptr : buildings.front();
+  if (!lastBuilding)
+    game().GetLog().Line("GameManager: no active construction site at or below " +
+                         gameObject().Path() + "; the level cannot be won");
+  GamePrepareToVictoryEvent::Register(Bind(this, &GameManager::OnBuildingsFinished));
+}
+
+void GameManager::Update() {
+  if (!lastBuilding) return;
+  bool allComplete = true;
+  for (const Building* building : buildings) {
+    if (!building->Completed()) {
+      allComplete = false;
+      break;
+    }
+  }
+  if (allComplete) {
+    GamePrepareToVictoryEvent::Invoke();
+    if (cameraTransform)
+      cameraTransform->transform().Rotate({0, 1, 0}, kOrbitSpeed * game().DeltaTime(), Space::Self);
+    return;
+  }
+  if (!lastBuilding->Completed()) return;
+  // The first open site that still needs material, else the first open site (it is playing
+  // its completion). Complete sites are passed over even when their counts say otherwise (a
+  // flag stored without its counts, or slots added to a finished building).
+  Building* firstOpen = nullptr;
+  for (Building* building : buildings) {
+    if (building->Completed()) continue;
+    if (!firstOpen) firstOpen = building;
+    if (building->RemainedMaterials() > 0) {
+      lastBuilding = building;
+      return;
+    }
+  }
+  lastBuilding = firstOpen;
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::OnBuildingsFinished() {
+  if (!lastBuilding) return;
+  const Transform& site = lastBuilding->transform();
+  const glm::vec3 sitePosition = site.Position();
+  if (confettiParticles) {
+    const Transform* parent = site.Parent();
+    confettiParticles->transform().SetPosition(parent ? parent->Position() : sitePosition);
+  }
+  if (cameraTransform) {
+    Transform& rig = cameraTransform->transform();
+    rig.SetPosition({sitePosition.x, rig.Position().y, sitePosition.z});
+  }
+  victoryLookAt = &lastBuilding->gameObject();
+  Invoke(&GameManager::ActivateConfetties, kConfettiDelay);
+  if (victoryCamera) victoryCamera->SetActive(true);
+}
+
+void GameManager::ActivateConfetties() {
+  if (confettiParticles) confettiParticles->SetActive(true);
+}
+
+int GameManager::RemainedBuildings() const {
+  int remained = 0;
+  for (const Building* building : buildings)
+    if (!building->Completed()) ++remained;
+  return remained;
+}
+
+}  // namespace hw

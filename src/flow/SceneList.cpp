@@ -1,0 +1,13 @@
+#include "flow/SceneList.h"
+
+#include "platform/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_ASSET(SceneList)
+
+void SceneList::Reflect(Fields& fields) {
+  fields("scenes", scenes);
+}
+
+}  // namespace hw
