@@ -53,7 +53,7 @@ void Report(benchmark::State& state, std::vector<double>& micros) {
   state.counters["max_us"] = micros.back();
 }
 
-// The keys a level writes while it is played: money, the per-site counts, the specs record.
+// The keys a level writes while it is played: money, the per-site counts, the TruckSpecs record.
 std::vector<std::string> PlayKeys() {
   std::vector<std::string> keys = {"PlayerMoney", "RLN"};
   for (int site = 0; site < 12; ++site)
@@ -62,7 +62,7 @@ std::vector<std::string> PlayKeys() {
   return keys;
 }
 
-// Writes as the game makes them during play: one value per change, a specs record now and then,
+// Writes as the game makes them during play: one value per change, a TruckSpecs record now and then,
 // a checkpoint (outside the timing) every 2000 writes as a scene load would.
 void BM_StoreWrite(benchmark::State& state) {
   BenchDir dir;
@@ -73,14 +73,14 @@ void BM_StoreWrite(benchmark::State& state) {
   store->Checkpoint();
 
   const std::vector<std::string> keys = PlayKeys();
-  const std::string specsKey = "L3_TruckSpecs";
-  const std::string specs = R"({"trailersCount":2,"trailersCapacity":15,"bladesPower":1})";
+  const std::string upgradesKey = "L3_TruckSpecs";
+  const std::string upgrades = R"({"trailersCount":2,"trailersCapacity":15,"bladesPower":1})";
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(state.max_iterations));
   int n = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    bool ok = n % 10 == 9 ? store->SetString(specsKey, specs)
+    bool ok = n % 10 == 9 ? store->SetString(upgradesKey, upgrades)
                           : store->SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
     micros.push_back(Micros(Clock::now() - start));
     if (!ok) return state.SkipWithError(store->LastError().c_str());

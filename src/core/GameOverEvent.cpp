@@ -7,21 +7,9 @@ namespace hw {
 
 HW_DEFINE_ASSET(GameOverEvent)
 
-namespace {
-GameOverEvent& Current() {
-  return GameEventsManager::Require(&GameEventsManager::gameOverEvent, "GameOverEvent");
-}
-}  // namespace
-
 void GameOverEvent::Invoke() {
-  Current().Raise();
+  ManagedGameEvent::Invoke();
   GameOverPanelEvent::ShowPanel();
-}
-void GameOverEvent::Register(Listener callback) {
-  Current().RegisterListener(std::move(callback));
-}
-void GameOverEvent::UnRegister(const Listener& callback) {
-  Current().UnRegisterListener(callback);
 }
 
 }  // namespace hw

@@ -1,16 +1,13 @@
 #pragma once
-#include "core/GameEvent.h"
+#include "core/ManagedGameEvent.h"
 
 namespace hw {
 
 // Before the start of a level (nothing in the game raises it yet; animation events can).
-class GamePrepareToStartEvent : public GameEvent {
+class GamePrepareToStartEvent : public ManagedGameEvent<GamePrepareToStartEvent> {
   HW_ASSET(GamePrepareToStartEvent)
  public:
-  // class-level: the asset of the current scene's GameEventsManager
-  static void Invoke();
-  static void Register(Listener callback);
-  static void UnRegister(const Listener& callback);
+  static constexpr auto kManagerField = &GameEventsManager::gamePrepareToStartEvent;
 
  protected:
   bool RunOnce() const override { return true; }

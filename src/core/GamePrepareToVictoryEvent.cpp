@@ -12,13 +12,6 @@ namespace hw {
 
 HW_DEFINE_ASSET(GamePrepareToVictoryEvent)
 
-namespace {
-GamePrepareToVictoryEvent& Current() {
-  return GameEventsManager::Require(&GameEventsManager::gamePrepareToVictoryEvent,
-                                    "GamePrepareToVictoryEvent");
-}
-}  // namespace
-
 void GamePrepareToVictoryEvent::Raise() {
   GameEventsManager& manager = RequireInstance(GameEventsManager::Instance(), Name().c_str(),
                                                "no GameEventsManager in the scene");
@@ -33,19 +26,6 @@ void GamePrepareToVictoryEvent::Raise() {
 Sequence GamePrepareToVictoryEvent::CallVictoryEvent() {
   co_await Seconds{kVictoryDelay};
   VictoryEvent::Invoke();
-}
-
-bool GamePrepareToVictoryEvent::IsActive() {
-  return Current().Active();
-}
-void GamePrepareToVictoryEvent::Invoke() {
-  Current().Raise();
-}
-void GamePrepareToVictoryEvent::Register(Listener callback) {
-  Current().RegisterListener(std::move(callback));
-}
-void GamePrepareToVictoryEvent::UnRegister(const Listener& callback) {
-  Current().UnRegisterListener(callback);
 }
 
 }  // namespace hw

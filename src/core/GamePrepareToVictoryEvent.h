@@ -1,5 +1,5 @@
 #pragma once
-#include "core/GameEvent.h"
+#include "core/ManagedGameEvent.h"
 #include "platform/Sequence.h"
 
 namespace hw {
@@ -10,18 +10,14 @@ namespace hw {
 // is stored at once so the level counts as won even if the program ends during the countdown.
 // Once active it blocks the prepare-to-over event for the rest of the level, and the other way
 // round.
-class GamePrepareToVictoryEvent : public GameEvent {
+class GamePrepareToVictoryEvent : public ManagedGameEvent<GamePrepareToVictoryEvent> {
   HW_ASSET(GamePrepareToVictoryEvent)
  public:
   static constexpr float kVictoryDelay = 5.0f;  // seconds of game time to the victory event
 
   void Raise() override;
 
-  // class-level: the asset of the current scene's GameEventsManager
-  static bool IsActive();
-  static void Invoke();
-  static void Register(Listener callback);
-  static void UnRegister(const Listener& callback);
+  static constexpr auto kManagerField = &GameEventsManager::gamePrepareToVictoryEvent;
 
  protected:
   bool RunOnce() const override { return true; }

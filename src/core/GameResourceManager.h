@@ -20,7 +20,7 @@ class Woods;
 
 // Holds the value assets of a scene. When created it publishes itself as `Instance` and loads
 // every assigned value in field order (the level number before the real level number and the
-// truck specs, whose keys and value depend on it); when destroyed it drops every listener of
+// TruckSpecs, whose keys and value depend on it); when destroyed it drops every listener of
 // the values it loaded, so no listener of an unloaded scene is ever called.
 //
 // Every scene that uses values holds one; class-level operations of the values act on it.

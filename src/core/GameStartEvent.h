@@ -1,16 +1,13 @@
 #pragma once
-#include "core/GameEvent.h"
+#include "core/ManagedGameEvent.h"
 
 namespace hw {
 
 // The player tapped the start screen: the gameplay screen shows and the truck may move.
-class GameStartEvent : public GameEvent {
+class GameStartEvent : public ManagedGameEvent<GameStartEvent> {
   HW_ASSET(GameStartEvent)
  public:
-  // class-level: the asset of the current scene's GameEventsManager
-  static void Invoke();
-  static void Register(Listener callback);
-  static void UnRegister(const Listener& callback);
+  static constexpr auto kManagerField = &GameEventsManager::gameStartEvent;
 
  protected:
   bool RunOnce() const override { return true; }

@@ -1,16 +1,13 @@
 #pragma once
-#include "core/GameEvent.h"
+#include "core/ManagedGameEvent.h"
 
 namespace hw {
 
 // The player revives after a loss (nothing in the game raises it yet; animation events can).
-class ReviveEvent : public GameEvent {
+class ReviveEvent : public ManagedGameEvent<ReviveEvent> {
   HW_ASSET(ReviveEvent)
  public:
-  // class-level: the asset of the current scene's GameEventsManager
-  static void Invoke();
-  static void Register(Listener callback);
-  static void UnRegister(const Listener& callback);
+  static constexpr auto kManagerField = &GameEventsManager::reviveEvent;
 
  protected:
   bool RunOnce() const override { return true; }

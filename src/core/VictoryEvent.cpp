@@ -7,21 +7,9 @@ namespace hw {
 
 HW_DEFINE_ASSET(VictoryEvent)
 
-namespace {
-VictoryEvent& Current() {
-  return GameEventsManager::Require(&GameEventsManager::victoryEvent, "VictoryEvent");
-}
-}  // namespace
-
 void VictoryEvent::Invoke() {
-  Current().Raise();
+  ManagedGameEvent::Invoke();
   VictoryPanelEvent::ShowPanel();
-}
-void VictoryEvent::Register(Listener callback) {
-  Current().RegisterListener(std::move(callback));
-}
-void VictoryEvent::UnRegister(const Listener& callback) {
-  Current().UnRegisterListener(callback);
 }
 
 }  // namespace hw

@@ -1,17 +1,15 @@
 #pragma once
-#include "core/GameEvent.h"
+#include "core/ManagedGameEvent.h"
 
 namespace hw {
 
 // The level is won and its countdown has run out. Invoke() also shows the victory panel,
 // after the event's own listeners.
-class VictoryEvent : public GameEvent {
+class VictoryEvent : public ManagedGameEvent<VictoryEvent> {
   HW_ASSET(VictoryEvent)
  public:
-  // class-level: the asset of the current scene's GameEventsManager
-  static void Invoke();
-  static void Register(Listener callback);
-  static void UnRegister(const Listener& callback);
+  static constexpr auto kManagerField = &GameEventsManager::victoryEvent;
+  static void Invoke();  // raises, then shows the panel
 
  protected:
   bool RunOnce() const override { return true; }

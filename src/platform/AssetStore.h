@@ -18,7 +18,7 @@ class AssetStore {
   T* Find(const std::string& name) const {
     return dynamic_cast<T*>(Find(name));
   }
-  // The first asset of a type, in name order (for singletons such as the specs record).
+  // The first asset of a type, in name order (for singletons such as the TruckSpecs record).
   template <class T>
   T* FindFirst() const {
     for (const auto& [n, a] : assets_)

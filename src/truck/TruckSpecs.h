@@ -30,7 +30,7 @@ class TruckSpecs : public GameResourceOf<TruckSpecsData> {
   static void Register(Listener callback);
   static void UnRegister(const Listener& callback);
 
-  // designer-set: the highest level the upgrade station offers for each spec
+  // designer-set: the highest level the upgrade station offers for each upgrade
   int maxTrailersCount = 0;
   int maxTrailersCapacity = 0;
   int maxBladesPower = 0;

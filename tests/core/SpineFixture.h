@@ -127,7 +127,7 @@ inline GameEventsManager& AddEventsManager(GameObject& object, const SpineAssets
 }
 
 // A construction site: its name and the slots it has of each kind.
-struct SiteSpec {
+struct SiteSetup {
   std::string name;
   int woods = 0, stones = 0, woodPlanks = 0, bricks = 0;
 };
@@ -139,7 +139,7 @@ struct SiteSpec {
 inline std::unique_ptr<Scene> BuildLevelScene(Game& game, const std::string& name,
                                               const SpineAssets& a,
                                               const std::vector<std::string>& allScenes,
-                                              const std::vector<SiteSpec>& sites) {
+                                              const std::vector<SiteSetup>& sites) {
   auto scene = std::make_unique<Scene>(game, name);
   GameObject& managers = scene->CreateObject("Managers");
   AddValueManager(managers, a);
@@ -161,12 +161,12 @@ inline std::unique_ptr<Scene> BuildLevelScene(Game& game, const std::string& nam
   GameObject& sitesRoot = scene->CreateObject("Sites", &level.transform());
   sitesRoot.transform().SetPosition({0, 0, 5});
   float x = 0;
-  for (const SiteSpec& spec : sites) {
-    GameObject& site = scene->CreateObject(spec.name, &sitesRoot.transform());
+  for (const SiteSetup& setup : sites) {
+    GameObject& site = scene->CreateObject(setup.name, &sitesRoot.transform());
     site.transform().SetLocalPosition({x, 0, 10});
     x += 20;
     auto* b = site.AddComponent<Building>();
-    b->buildingName = spec.name;
+    b->buildingName = setup.name;
     GameObject& skin = scene->CreateObject("Skin", &site.transform());
     b->buildingSkinHolder = &skin;
     b->completedBuilding = &scene->CreateObject("Completed", &site.transform());
@@ -174,10 +174,10 @@ inline std::unique_ptr<Scene> BuildLevelScene(Game& game, const std::string& nam
     b->confetti = &scene->CreateObject("SiteConfetti", &site.transform());
     b->UIParent = &scene->CreateObject("UI", &site.transform());
     const std::pair<const char*, std::pair<int, std::vector<GameObject*>*>> kinds[] = {
-        {"Wood", {spec.woods, &b->woodsTransforms}},
-        {"Stone", {spec.stones, &b->stonesTransforms}},
-        {"WoodPlank", {spec.woodPlanks, &b->woodPlanksTransforms}},
-        {"Brick", {spec.bricks, &b->bricksTransforms}}};
+        {"Wood", {setup.woods, &b->woodsTransforms}},
+        {"Stone", {setup.stones, &b->stonesTransforms}},
+        {"WoodPlank", {setup.woodPlanks, &b->woodPlanksTransforms}},
+        {"Brick", {setup.bricks, &b->bricksTransforms}}};
     for (const auto& [kind, slots] : kinds)
       for (int i = 0; i < slots.first; ++i)
         slots.second->push_back(
@@ -197,14 +197,14 @@ inline std::unique_ptr<Scene> BuildBootScene(Game& game, const SpineAssets& a,
 }
 
 // Level scenes in play order, with their sites.
-using LevelList = std::vector<std::pair<std::string, std::vector<SiteSpec>>>;
+using LevelList = std::vector<std::pair<std::string, std::vector<SiteSetup>>>;
 
 // A game with the assets, a boot scene and the given level scenes in play order.
 struct SpineWorld {
   Game game;
   SpineAssets assets;
   std::vector<std::string> order;
-  std::map<std::string, std::vector<SiteSpec>> levels;
+  std::map<std::string, std::vector<SiteSetup>> levels;
 
   explicit SpineWorld(LevelList levelList = {{"lvA", {{"Cabin", 3}}},
                                              {"lvB", {{"Well", 1, 2}}},

@@ -6,7 +6,7 @@
 namespace hw {
 namespace {
 
-struct Specs {
+struct Upgrades {
   int trailersCount = 0;
   int trailersCapacity = 0;
   int bladesPower = 0;
@@ -42,7 +42,7 @@ struct Everything {
   std::vector<int> levels;
   std::vector<Point> points;
   std::vector<std::vector<float>> grid;
-  Specs specs;
+  Upgrades upgrades;
   void Reflect(Fields& f) {
     f("on", on);
     f("count", count);
@@ -55,7 +55,7 @@ struct Everything {
     f("levels", levels);
     f("points", points);
     f("grid", grid);
-    f("specs", specs);
+    f("upgrades", upgrades);
   }
 };
 
@@ -81,13 +81,13 @@ Everything Sample() {
   e.levels = {3, 1, 2};
   e.points = {{"a", {1.0f, 2.0f}}, {"b", {-3.0f, 4.5f}}};
   e.grid = {{1.0f}, {}, {2.0f, 3.0f}};
-  e.specs = {2, 15, 1};
+  e.upgrades = {2, 15, 1};
   return e;
 }
 
 TEST(JsonRecord, WritesMembersInReflectOrderWithoutSpaces) {
-  Specs specs{2, 15, 0};
-  EXPECT_EQ(JsonRecord::Write(specs),
+  Upgrades upgrades{2, 15, 0};
+  EXPECT_EQ(JsonRecord::Write(upgrades),
             R"({"trailersCount":2,"trailersCapacity":15,"bladesPower":0})");
 
   std::string error = "stale";
@@ -95,7 +95,7 @@ TEST(JsonRecord, WritesMembersInReflectOrderWithoutSpaces) {
             R"({"on":true,"count":-42,"speed":0.1,"name":"Crane \"B\" é","offset":[1.5,-2.0,3.25],)"
             R"("tint":[1.0,0.5,0.0,0.75],"turn":[10.0,20.0,30.0],"mood":2,"levels":[3,1,2],)"
             R"("points":[{"label":"a","at":[1.0,2.0]},{"label":"b","at":[-3.0,4.5]}],)"
-            R"("grid":[[1.0],[],[2.0,3.0]],"specs":{"trailersCount":2,"trailersCapacity":15,)"
+            R"("grid":[[1.0],[],[2.0,3.0]],"upgrades":{"trailersCount":2,"trailersCapacity":15,)"
             R"("bladesPower":1}})");
   EXPECT_EQ(error, "");
 }
@@ -116,7 +116,7 @@ TEST(JsonRecord, ReadsBackWhatItWrote) {
   EXPECT_EQ(read.levels, written.levels);
   EXPECT_EQ(read.points, written.points);
   EXPECT_EQ(read.grid, written.grid);
-  EXPECT_EQ(JsonRecord::Write(read.specs), JsonRecord::Write(written.specs));
+  EXPECT_EQ(JsonRecord::Write(read.upgrades), JsonRecord::Write(written.upgrades));
 
   // Awkward floats survive too.
   for (float f : {1e-38f, 3.4e38f, -0.3f, 16777217.0f, 1.0f / 3.0f}) {
@@ -129,10 +129,10 @@ TEST(JsonRecord, ReadsBackWhatItWrote) {
 }
 
 TEST(JsonRecord, MissingMembersKeepTheirValueAndUnknownOnesAreIgnored) {
-  Specs specs{5, 6, 7};
+  Upgrades upgrades{5, 6, 7};
   std::string error;
-  ASSERT_TRUE(JsonRecord::Read(R"({"bladesPower":1,"paint":"red"})", specs, &error)) << error;
-  EXPECT_EQ(JsonRecord::Write(specs),
+  ASSERT_TRUE(JsonRecord::Read(R"({"bladesPower":1,"paint":"red"})", upgrades, &error)) << error;
+  EXPECT_EQ(JsonRecord::Write(upgrades),
             R"({"trailersCount":5,"trailersCapacity":6,"bladesPower":1})");
 }
 
@@ -163,8 +163,8 @@ TEST(JsonRecord, RefusesBadTextNamingTheMemberAndKeepsTheRecord) {
       {R"({"points":[{"label":"a"},{"at":[1]}]})", "points[1].at: expected an array of 2 numbers"},
       {R"({"points":[5]})", "points[0]: expected an object, found 5"},
       {R"({"grid":[[1],[true]]})", "grid[1][0]: expected a number"},
-      {R"({"specs":{"bladesPower":null}})", "specs.bladesPower: expected an integer"},
-      {R"({"specs":[]})", "specs: expected an object"},
+      {R"({"upgrades":{"bladesPower":null}})", "upgrades.bladesPower: expected an integer"},
+      {R"({"upgrades":[]})", "upgrades: expected an object"},
   };
   for (const Case& c : cases) {
     Everything record = Sample();

@@ -13,35 +13,18 @@
 #include "platform/HeadlessServices.h"
 #include "platform/SqlitePrefStore.h"
 #include "platform/StoredHaptics.h"
+#include "support/TempDir.h"
 
 namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hw-services-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
+// Every test gets its own directory ("hw-services-…").
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("hw-services") {}
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFile;
 
 // Sets an environment variable for the scope (null unsets it) and puts back the old value.
 class ScopedEnv {
