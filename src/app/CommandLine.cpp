@@ -97,10 +97,16 @@ int RunHeadless(GameSession& session, const std::string& scene, int frames, bool
 }
 
 #if HW_WINDOW
+// A window can open on X11 or Wayland, or with SDL's offscreen driver (screenshots on a
+// machine without a display: SDL_VIDEODRIVER=offscreen).
+bool Offscreen() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::string(driver) == "offscreen";
+}
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
+  return (x && *x) || (w && *w) || Offscreen();
 }
 #endif
 }  // namespace
@@ -225,7 +231,7 @@ int RunCommandLine(int argc, char** argv) {
     w.height = window.y;
     w.frames = frames;
     w.screenshot = screenshot;
-    w.scene = scene;
+    w.offscreen = Offscreen();  // the first scene is already running: w.scene stays empty
     return frontend::Run(session->GetGame(), w);
   }
 #endif
