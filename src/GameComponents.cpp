@@ -13,6 +13,7 @@
 #include "core/GameResourceManager.h"
 #include "core/GameStartEvent.h"
 #include "core/GroundMaterial.h"
+#include "core/GroundMaterialManager.h"
 #include "core/LevelNumber.h"
 #include "core/RealLevelNumber.h"
 #include "core/ReviveEvent.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   registry.AddAsset<Bricks>();
   registry.AddAsset<GroundMaterial>();
   registry.AddComponent<GameResourceManager>();
+  registry.AddComponent<GroundMaterialManager>();
   // core: events
   registry.AddAsset<GameStartEvent>();
   registry.AddAsset<GamePrepareToVictoryEvent>();

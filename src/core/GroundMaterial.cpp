@@ -12,10 +12,10 @@ GroundMaterial& Current() {
 }
 }  // namespace
 
-Asset* GroundMaterial::Value() {
+Material* GroundMaterial::Value() {
   return Current().value();
 }
-void GroundMaterial::SetValue(Asset* value) {
+void GroundMaterial::SetValue(Material* value) {
   Current().setValue(value);
 }
 void GroundMaterial::Register(Listener callback) {

@@ -1,16 +1,17 @@
 #pragma once
 #include "core/GameResourceOf.h"
+#include "platform/Material.h"
 
 namespace hw {
 
 // The material drawn on the level's ground. Not stored; nothing in the game writes it, so the
 // ground keeps the material it was designed with. The value is a reference to a surface
 // material asset.
-class GroundMaterial : public UnsavedResource<Asset*> {
+class GroundMaterial : public UnsavedResource<Material*> {
   HW_ASSET(GroundMaterial)
  public:
-  static Asset* Value();
-  static void SetValue(Asset* value);
+  static Material* Value();
+  static void SetValue(Material* value);
   static void Register(Listener callback);
   static void UnRegister(const Listener& callback);
 };

@@ -5,6 +5,7 @@
 #include "platform/Game.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
+#include "platform/VirtualCamera.h"
 
 namespace hw {
 
@@ -80,6 +81,9 @@ void GameManager::OnBuildingsFinished() {
     rig.SetPosition({sitePosition.x, rig.Position().y, sitePosition.z});
   }
   victoryLookAt = &lastBuilding->gameObject();
+  if (victoryCamera)
+    if (auto* camera = victoryCamera->GetComponent<VirtualCamera>())
+      camera->SetLookAt(victoryLookAt);
   Invoke(&GameManager::ActivateConfetties, kConfettiDelay);
   if (victoryCamera) victoryCamera->SetActive(true);
 }

@@ -43,7 +43,8 @@ class GameManager : public Component {
   int RemainedBuildings() const;  // sites whose Completed is false
   const std::vector<Building*>& Buildings() const { return buildings; }
   Building* LastBuilding() const { return lastBuilding; }
-  // The victory camera's look-at target, set at the win (the camera system takes it from here).
+  // The victory camera's look-at target, set at the win (also on the victory camera's
+  // VirtualCamera, when it has one).
   GameObject* VictoryLookAt() const { return victoryLookAt; }
 
   // designer-set

@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "core/GroundMaterialManager.h"
 #include "core/PrefFlags.h"
 #include "core/SpineFixture.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 
 namespace hw {
 namespace {
@@ -214,6 +217,33 @@ TEST(PrefFlags, OnlyAStoredOneReadsTrue) {
   prefs.failWrites = true;
   EXPECT_FALSE(PrefFlags::SetBool(prefs, "t", false)) << "a refused write is reported";
   EXPECT_TRUE(PrefFlags::GetBool(prefs, "t"));
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(GroundMaterialManager, FollowsWritesButKeepsTheDesignedMaterialAtStart) {
+  Game game;
+  test::SpineAssets a = test::AddSpineAssets(game);
+  auto* grass = test::AddAsset<Material>(game, "Grass");
+  auto* sand = test::AddAsset<Material>(game, "Sand");
+  auto* designed = test::AddAsset<Material>(game, "Designed");
+  a.groundMaterial->defaultValue = grass;
+
+  Scene& scene = game.NewScene("level");
+  test::AddValueManager(scene.CreateObject("Managers"), a);
+  GameObject& ground = scene.CreateObject("Ground");
+  auto* renderer = ground.AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(designed);
+  ground.AddComponent<GroundMaterialManager>();
+  game.Frame(0.02f);
+  EXPECT_EQ(renderer->SharedMaterial(), designed) << "the current value is not applied at start";
+
+  GroundMaterial::SetValue(sand);
+  EXPECT_EQ(renderer->SharedMaterial(), sand);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+
+namespace hw {
+
+class Material;
+class MeshRenderer;
+
+// On the level's ground object: before its first frame it takes the mesh renderer of its own
+// object and listens to GroundMaterial, setting the renderer's shared material to each new
+// value. It does not apply the current value at start: the ground keeps the material it was
+// designed with until someone writes GroundMaterial (nothing in the game does).
+class GroundMaterialManager : public Component {
+  HW_COMPONENT(GroundMaterialManager)
+ public:
+  void Start() override;
+
+  MeshRenderer* MeshRendererOf() const { return meshRenderer; }
+
+ private:
+  void OnGroundMaterialChanged(Material* material);
+
+  MeshRenderer* meshRenderer = nullptr;  // found on this object
+};
+
+}  // namespace hw
