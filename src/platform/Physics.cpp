@@ -609,73 +609,19 @@ void Physics::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const
   }
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
-  float len = glm::length(direction);
-  if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(origin) || !Finite(direction))
-    return false;
-  glm::vec3 dir = direction / len;
+template <class Test, class VisitCells>
+bool Physics::NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit,
+                         Test&& test, VisitCells&& visitCells) {
   SweepStatics();
   RefreshBodies();
   bool found = false;
   float best = maxDistance;
   uint32_t bestSerial = 0;
-  auto consider = [&](Collider* c, const ColliderShape& shape) {
-    float t;
-    glm::vec3 n;
-    if (!shape.Raycast(origin, dir, best, t, n)) return;
-    if (found && (t > best || (t == best && c->serial_ > bestSerial))) return;
-    found = true;
-    best = t;
-    bestSerial = c->serial_;
-    hit.point = origin + dir * t;
-    hit.normal = n;
-    hit.distance = t;
-    hit.collider = c;
-  };
-  uint32_t stamp = NextStamp();
-  auto meetStatic = [&](uint32_t slot) {
-    StaticEntry& e = statics_[slot];
-    if (hot_[slot].stamp == stamp) return;
-    hot_[slot].stamp = stamp;
-    if (!Accept(*e.collider, layerMask, hitTriggers)) return;
-    Refresh(static_cast<int>(slot));  // a stale entry is tested where it is now
-    consider(e.collider, e.shape);
-  };
-  for (BodyEntry& b : bodies_)
-    if (Accept(*b.collider, layerMask, hitTriggers)) consider(b.collider, b.shape);
-  for (uint32_t slot : large_) meetStatic(slot);
-  ForCellsOnRay(origin, dir, best, meetStatic);
-  ReindexMoved();
-  return found;
-}
-
-bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
-                      const glm::quat& orientation, const glm::vec3& direction, float maxDistance,
-                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
-  float len = glm::length(direction);
-  if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(center) || !Finite(direction) ||
-      !Finite(halfExtents))
-    return false;
-  glm::vec3 dir = direction / len;
-  ColliderShape caster;
-  caster.SetBox(center, glm::normalize(orientation), halfExtents);
-  // Bounds of the whole sweep.
-  glm::vec3 lo = caster.boundsMin, hi = caster.boundsMax;
-  for (int k = 0; k < 3; ++k) {
-    if (dir[k] == 0.0f) continue;
-    float reach = dir[k] * maxDistance;
-    (reach > 0.0f ? hi[k] : lo[k]) += reach;
-  }
-  SweepStatics();
-  RefreshBodies();
-  bool found = false;
-  float best = maxDistance;
-  uint32_t bestSerial = 0;
+  // Nearest first; at the same distance the earlier registered collider, so casts are stable.
   auto consider = [&](Collider* c, const ColliderShape& shape) {
     float t;
     glm::vec3 p, n;
-    if (!BoundsTouch(shape, lo, hi) || !shape.BoxCast(caster, dir, best, t, p, n)) return;
+    if (!test(shape, best, t, p, n)) return;
     if (found && (t > best || (t == best && c->serial_ > bestSerial))) return;
     found = true;
     best = t;
@@ -697,11 +643,54 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
   for (BodyEntry& b : bodies_)
     if (Accept(*b.collider, layerMask, hitTriggers)) consider(b.collider, b.shape);
   for (uint32_t slot : large_) meetStatic(slot);
-  if (maxX_ >= minX_) {
+  visitCells(meetStatic, best);
+  ReindexMoved();
+  return found;
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(origin) || !Finite(direction))
+    return false;
+  glm::vec3 dir = direction / len;
+  auto test = [&](const ColliderShape& shape, float best, float& t, glm::vec3& p, glm::vec3& n) {
+    if (!shape.Raycast(origin, dir, best, t, n)) return false;
+    p = origin + dir * t;
+    return true;
+  };
+  auto cells = [&](auto& meetStatic, const float& best) {
+    ForCellsOnRay(origin, dir, best, meetStatic);
+  };
+  return NearestHit(maxDistance, layerMask, hitTriggers, hit, test, cells);
+}
+
+bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                      const glm::quat& orientation, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(center) || !Finite(direction) ||
+      !Finite(halfExtents))
+    return false;
+  glm::vec3 dir = direction / len;
+  ColliderShape caster;
+  caster.SetBox(center, glm::normalize(orientation), halfExtents);
+  // Bounds of the whole sweep.
+  glm::vec3 lo = caster.boundsMin, hi = caster.boundsMax;
+  for (int k = 0; k < 3; ++k) {
+    if (dir[k] == 0.0f) continue;
+    float reach = dir[k] * maxDistance;
+    (reach > 0.0f ? hi[k] : lo[k]) += reach;
+  }
+  auto test = [&](const ColliderShape& shape, float best, float& t, glm::vec3& p, glm::vec3& n) {
+    return BoundsTouch(shape, lo, hi) && shape.BoxCast(caster, dir, best, t, p, n);
+  };
+  auto cells = [&](auto& meetStatic, const float&) {
+    if (maxX_ < minX_) return;
     int x0 = CellOf(lo.x, kCellSize, minX_, maxX_), x1 = CellOf(hi.x, kCellSize, minX_, maxX_);
     int z0 = CellOf(lo.z, kCellSize, minZ_, maxZ_), z1 = CellOf(hi.z, kCellSize, minZ_, maxZ_);
-    double cells = (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(z1) - z0 + 1);
-    if (cells > static_cast<double>(statics_.size())) {
+    double count = (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(z1) - z0 + 1);
+    if (count > static_cast<double>(statics_.size())) {
       for (size_t s = 0; s < statics_.size(); ++s)
         if (!statics_[s].large) meetStatic(static_cast<uint32_t>(s));
     } else {
@@ -709,9 +698,8 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
         for (int z = z0; z <= z1; ++z)
           for (const CellEntry& c : Bucket(x, z)) meetStatic(c.slot);
     }
-  }
-  ReindexMoved();
-  return found;
+  };
+  return NearestHit(maxDistance, layerMask, hitTriggers, hit, test, cells);
 }
 
 }  // namespace hw

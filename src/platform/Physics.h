@@ -181,6 +181,11 @@ class Physics {
   void ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const float& limit,
                      Visit&& visit);
   bool Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const;
+  // The nearest collider `test` hits among the bodies, the large statics and the statics of the
+  // cells `visitCells` walks (it may read the shrinking best distance).
+  template <class Test, class VisitCells>
+  bool NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit,
+                  Test&& test, VisitCells&& visitCells);
 
   Game& game_;
   int staticChecksPerStep_ = 32;
