@@ -62,8 +62,8 @@ std::vector<std::string> PlayKeys() {
   return keys;
 }
 
-// Writes as the game makes them during play: one value per change, a TruckSpecs record now and then,
-// a checkpoint (outside the timing) every 2000 writes as a scene load would.
+// Writes as the game makes them during play: one value per change, a TruckSpecs record now and
+// then, a checkpoint (outside the timing) every 2000 writes as a scene load would.
 void BM_StoreWrite(benchmark::State& state) {
   BenchDir dir;
   std::string message;

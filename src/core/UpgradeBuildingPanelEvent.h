@@ -1,20 +1,14 @@
 #pragma once
-#include "core/PanelEvent.h"
+#include "core/ManagedPanelEvent.h"
 
 namespace hw {
 
 // Opens and closes the upgrade panel: shown when the truck enters the upgrade station or the
 // station is unlocked, hidden when the truck leaves or the panel is closed.
-class UpgradeBuildingPanelEvent : public PanelEvent {
+class UpgradeBuildingPanelEvent : public ManagedPanelEvent<UpgradeBuildingPanelEvent> {
   HW_ASSET(UpgradeBuildingPanelEvent)
  public:
-  // class-level: the asset of the current scene's GameEventsManager
-  static bool IsActive();
-  static void ShowPanel();
-  static void HidePanel();
-  static void RegisterShow(Listener callback);
-  static void RegisterHide(Listener callback);
-  static void ClearEvents();
+  static constexpr auto kManagerField = &GameEventsManager::upgradeBuildingPanelEvent;
 };
 
 }  // namespace hw

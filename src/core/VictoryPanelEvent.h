@@ -1,17 +1,13 @@
 #pragma once
-#include "core/PanelEvent.h"
+#include "core/ManagedPanelEvent.h"
 
 namespace hw {
 
 // Opens and closes the victory screen.
-class VictoryPanelEvent : public PanelEvent {
+class VictoryPanelEvent : public ManagedPanelEvent<VictoryPanelEvent> {
   HW_ASSET(VictoryPanelEvent)
  public:
-  // class-level: the asset of the current scene's GameEventsManager
-  static void ShowPanel();
-  static void HidePanel();
-  static void RegisterShow(Listener callback);
-  static void RegisterHide(Listener callback);
+  static constexpr auto kManagerField = &GameEventsManager::victoryPanelEvent;
 };
 
 }  // namespace hw
