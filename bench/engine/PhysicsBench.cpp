@@ -79,17 +79,6 @@ void BM_TriggerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStep);
 
-// The same with the rolling re-read of static colliders at other rates: 10,000 re-reads every
-// collider at every step (what a world without moved-collider notices would cost).
-void BM_TriggerStepSweep(benchmark::State& state) {
-  TriggerField field;
-  field.physics().SetStaticChecksPerStep(static_cast<int>(state.range(0)));
-  for (int i = 0; i < TriggerField::kRun; ++i) field.Step();
-  for (auto _ : state) field.Step();
-  benchmark::DoNotOptimize(field.counter().stays);
-}
-BENCHMARK(BM_TriggerStepSweep)->Arg(1)->Arg(32)->Arg(256)->Arg(10000);
-
 // The obstacle look-ahead: a 20-unit ray from the truck along its heading through the field.
 void BM_RaycastField(benchmark::State& state) {
   TriggerField field;

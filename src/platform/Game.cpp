@@ -331,6 +331,14 @@ size_t Game::LiveSequenceCount() const {
                                            [](SequenceRoot* r) { return r->alive; }));
 }
 
+void Game::ForgetMovedTransform(Transform& t) {
+  for (auto* list : {&movedTransforms_, &drainingTransforms_})
+    for (Transform*& entry : *list)
+      if (entry == &t) entry = nullptr;
+  movedTransforms_.erase(std::remove(movedTransforms_.begin(), movedTransforms_.end(), nullptr),
+                         movedTransforms_.end());
+}
+
 // --- delayed calls --------------------------------------------------------------------
 
 void Game::AddDelayedCall(Component& owner, std::function<void()> call, float seconds) {

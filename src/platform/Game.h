@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Sequence.h"
 #include "platform/Services.h"
+#include "platform/Transform.h"
 
 namespace hw {
 
@@ -16,6 +17,7 @@ class Component;
 class ComponentType;
 class Physics;
 class Scene;
+class Transform;
 
 // One Game per process: the current scene, the clocks, the scheduler and the services.
 //
@@ -98,6 +100,19 @@ class Game {
   void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(Component& owner);
   size_t LiveSequenceCount() const;
+  // Watched transforms that moved (see Transform::AddWatcher), each once, in order.
+  void QueueMovedTransform(Transform& t) { movedTransforms_.push_back(&t); }
+  void ForgetMovedTransform(Transform& t);
+  template <class F>
+  void DrainMovedTransforms(F&& visit) {
+    drainingTransforms_.swap(movedTransforms_);
+    for (Transform* t : drainingTransforms_) {
+      if (!t) continue;  // destroyed while draining
+      t->queued_ = false;
+      visit(*t);
+    }
+    drainingTransforms_.clear();
+  }
   bool InPhysicsStep() const { return inPhysicsStep_; }
 
  private:
@@ -152,6 +167,8 @@ class Game {
   std::vector<SequenceRoot*> freeRoots_;
   std::vector<std::unique_ptr<SequenceRoot[]>> rootBlocks_;
   std::vector<DelayedCall> delayed_;
+  std::vector<Transform*> movedTransforms_;
+  std::vector<Transform*> drainingTransforms_;
 };
 
 }  // namespace hw

@@ -48,10 +48,6 @@ Physics::~Physics() {
   for (BodyEntry& b : bodies_) b.collider->physicsSlot_ = -1;
 }
 
-void Physics::SetStaticChecksPerStep(int count) {
-  staticChecksPerStep_ = std::max(1, count);
-}
-
 // --- membership -----------------------------------------------------------------------
 
 KinematicBody* Physics::FindBody(const Collider& collider) const {
@@ -146,11 +142,13 @@ void Physics::AddStatic(Collider& collider) {
   collider.physicsSlot_ = slot;
   collider.physicsMoving_ = false;
   collider.body_ = nullptr;
+  e.transform->AddWatcher();
   Index(slot);
 }
 
 void Physics::RemoveStatic(int slot) {
   Collider* c = statics_[slot].collider;
+  statics_[slot].transform->RemoveWatcher();
   if (statics_[slot].moved) moved_.erase(std::find(moved_.begin(), moved_.end(), c));
   Unindex(slot);
   int last = static_cast<int>(statics_.size()) - 1;
@@ -324,15 +322,13 @@ void Physics::ReindexMoved() {
   }
 }
 
-void Physics::SweepStatics() {
-  size_t n = statics_.size();
-  size_t count = std::min(n, static_cast<size_t>(staticChecksPerStep_));
-  for (size_t k = 0; k < count; ++k) {
-    if (sweepCursor_ >= n) sweepCursor_ = 0;
-    const StaticEntry& e = statics_[sweepCursor_];
-    if (e.transform->Version() != e.version) Refresh(static_cast<int>(sweepCursor_));
-    ++sweepCursor_;
-  }
+void Physics::RefreshMovedStatics() {
+  game_.DrainMovedTransforms([this](Transform& t) {
+    scratch_.clear();
+    t.gameObject().GetComponents(scratch_);
+    for (Collider* c : scratch_)
+      if (c->InPhysics() && !c->body_ && !c->physicsMoving_) Refresh(c->physicsSlot_);
+  });
   ReindexMoved();
 }
 
@@ -432,7 +428,7 @@ void Physics::FindPairs() {
 
 void Physics::Step() {
   if (stepping_) return;  // a handler cannot run a step inside a step
-  SweepStatics();
+  RefreshMovedStatics();
   RefreshBodies();
   FindPairs();
 
@@ -612,7 +608,7 @@ void Physics::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const
 template <class Test, class VisitCells>
 bool Physics::NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit,
                          Test&& test, VisitCells&& visitCells) {
-  SweepStatics();
+  RefreshMovedStatics();
   RefreshBodies();
   bool found = false;
   float best = maxDistance;

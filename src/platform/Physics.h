@@ -44,14 +44,11 @@ struct RaycastHit {
 //
 // Index. Body colliders are read every step. Static colliders are indexed once in a uniform
 // grid over x and z (colliders spanning very many cells are kept in a short list tested
-// against everything) and re-indexed when their Transform's Version changes. Moves are found
-// in two ways: a static collider that a search finds overlapping is re-read first, so one that
-// moved away never reports; and a rolling sweep re-reads StaticChecksPerStep() colliders at
-// every step and every cast, so a world of up to that many is exact, and in a larger one a
-// collider that moved in is noticed within count / StaticChecksPerStep() sweeps (a static
-// collider moved under a body is seen the same way). Enabling, activating, setting a shape,
-// adding a body and leaving a body's subtree take effect at once. Anything that moves belongs
-// under a KinematicBody. A steady step makes no heap allocation.
+// against everything) and watch their Transform: when one moves (or an ancestor does, or it is
+// moved under a body), the Game queues it and the next step or cast re-indexes it, so the cost
+// follows what moved, not the size of the world. Enabling, activating, setting a shape, adding
+// a body and leaving a body's subtree take effect at once. A steady step makes no heap
+// allocation.
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -75,10 +72,6 @@ class Physics {
   bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
                const glm::vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                bool hitTriggers = true);
-
-  // settings: static colliders re-read per step and per cast (at least 1)
-  int StaticChecksPerStep() const { return staticChecksPerStep_; }
-  void SetStaticChecksPerStep(int count);
 
   // inspection
   size_t StaticColliderCount() const { return statics_.size(); }
@@ -164,7 +157,7 @@ class Physics {
   bool Refresh(int slot);  // re-reads a static collider whose placement changed
   void ReindexMoved();
   void SyncHot(int slot);
-  void SweepStatics();
+  void RefreshMovedStatics();  // the watched transforms that moved since the last look
   void RefreshBodies();
 
   // pairs and reports
@@ -188,7 +181,6 @@ class Physics {
                   Test&& test, VisitCells&& visitCells);
 
   Game& game_;
-  int staticChecksPerStep_ = 32;
 
   std::vector<StaticEntry> statics_;
   std::vector<StaticHot> hot_;  // by static slot
@@ -198,8 +190,8 @@ class Physics {
   size_t bucketEntries_ = 0;
   int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells holding anything (grow only)
   uint32_t stamp_ = 0;
-  size_t sweepCursor_ = 0;
-  std::vector<Collider*> moved_;  // static colliders met with a stale version
+  std::vector<Collider*> scratch_;  // the colliders of one moved object
+  std::vector<Collider*> moved_;    // static colliders met with a stale version
   uint32_t nextSerial_ = 1;
 
   std::vector<Pair> pairs_;  // overlapping now, by key

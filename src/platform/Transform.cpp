@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/Game.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -75,9 +76,17 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
+Transform::~Transform() {
+  if (queued_) gameObject_.GetScene().GetGame().ForgetMovedTransform(*this);
+}
+
 void Transform::MarkDirty() {
   ++version_;
   dirty_ = true;
+  if (watchers_ > 0 && !queued_) {
+    queued_ = true;
+    gameObject_.GetScene().GetGame().QueueMovedTransform(*this);
+  }
   for (Transform* c : children_) c->MarkDirty();
 }
 

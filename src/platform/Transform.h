@@ -16,6 +16,7 @@ enum class Space { Self, World };
 class Transform {
  public:
   explicit Transform(GameObject& owner) : gameObject_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -76,6 +77,13 @@ class Transform {
   // Grows whenever the world placement of this object may have changed (its own or an
   // ancestor's change). Caches of world-space data compare it.
   uint32_t Version() const { return version_; }
+  // Move notices for caches of world-space data (the physics' static index): while a transform
+  // has watchers, it is queued once in its Game whenever Version() grows, until the queue is
+  // drained (Game::DrainMovedTransforms).
+  void AddWatcher() const { ++watchers_; }
+  void RemoveWatcher() const {
+    if (watchers_ > 0) --watchers_;
+  }
 
   // A rotation whose +z looks along `dir` with +y as close to `up` as possible.
   static glm::quat LookRotation(const glm::vec3& dir, const glm::vec3& up = {0, 1, 0});
@@ -84,6 +92,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   friend class ObjectCloner;
+  friend class Game;
   void MarkDirty();
   void Detach();  // leaves the parent's or the scene's list
 
@@ -96,6 +105,8 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable bool dirty_ = true;
   uint32_t version_ = 1;
+  mutable int watchers_ = 0;
+  bool queued_ = false;  // in the Game's moved list
 };
 
 }  // namespace hw

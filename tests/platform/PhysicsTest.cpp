@@ -433,25 +433,33 @@ TEST_F(PhysicsTest, MovedStaticCollidersAreReindexed) {
   EXPECT_EQ(Take(), (Lines{"Gate.enter(Truck)", "Truck.enter(Gate)"}));
 }
 
-TEST_F(PhysicsTest, InALargeWorldTheSweepFindsAMovedColliderWithinItsRound) {
-  physics().SetStaticChecksPerStep(4);
+TEST_F(PhysicsTest, InALargeWorldAMovedStaticColliderIsSeenAtTheNextStep) {
   std::vector<GameObject*> far;
-  for (int i = 0; i < 20; ++i)
-    far.push_back(&Trigger("Far" + std::to_string(i), {50.0f + i * 3, 0, 50}));
+  for (int i = 0; i < 200; ++i)
+    far.push_back(
+        &Trigger("Far" + std::to_string(i), {50.0f + (i % 20) * 3, 0, 50.0f + (i / 20) * 3}));
   Truck({0, 0, 0});
   Step();
-  far[7]->transform().SetPosition({0, 0, 0});
-  int steps = 0;
-  while (Take().empty() && steps < 10) {
-    Step();
-    ++steps;
-  }
-  EXPECT_GE(steps, 1);
-  EXPECT_LE(steps, 5) << "20 colliders, 4 checked per step";
-  // Moving away is noticed at once: the search re-checks what it finds overlapping.
-  far[7]->transform().SetPosition({-50, 0, 0});
+  EXPECT_TRUE(Take().empty());
+  far[137]->transform().SetPosition({0, 0, 0});
   Step();
-  EXPECT_EQ(Take(), (Lines{"Far7.exit(Truck)", "Truck.exit(Far7)"}));
+  EXPECT_EQ(Take(), (Lines{"Far137.enter(Truck)", "Truck.enter(Far137)"}));
+  far[137]->transform().SetPosition({-50, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Lines{"Far137.exit(Truck)", "Truck.exit(Far137)"}));
+
+  // Moved with its parent: the child's world placement changes too.
+  GameObject& holder = Object("Holder", {80, 0, 80});
+  far[3]->transform().SetParent(&holder.transform(), false);
+  far[3]->transform().SetLocalPosition({0, 0, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+  holder.transform().SetPosition({0, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Lines{"Far3.enter(Truck)", "Truck.enter(Far3)"}));
+  holder.transform().SetPosition({-50, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Lines{"Far3.exit(Truck)", "Truck.exit(Far3)"}));
 }
 
 TEST_F(PhysicsTest, BodyMembershipFollowsTheHierarchy) {
