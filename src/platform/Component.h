@@ -93,6 +93,7 @@ class Component {
     bool started = false;
     bool enabledInHierarchy = false;  // OnEnable ran and OnDisable has not
     bool destroyed = false;
+    bool hearsTriggers = true;  // from the type, cached here for the physics' report loop
     int updateSlot = -1, fixedSlot = -1, lateSlot = -1, startSlot = -1;
   };
   EngineState& Engine() { return engine_; }

@@ -13,7 +13,8 @@ class Component;
 // Run-time description of a concrete component class: its content name, a factory, and batched
 // per-frame dispatchers that call the class's own Update/FixedUpdate/LateUpdate without a
 // virtual call. A dispatcher is null when the class (or a base below Component) does not
-// declare that step, so the engine never visits those components per frame.
+// declare that step, so the engine never visits those components per frame; likewise trigger
+// reports skip classes that declare none of the three report hooks.
 class ComponentType {
  public:
   using Factory = std::unique_ptr<Component> (*)();
@@ -24,7 +25,8 @@ class ComponentType {
   Batch update;
   Batch fixedUpdate;
   Batch lateUpdate;
-  int id;  // dense index in order of first use; used by the engine's per-type lists
+  bool hearsTriggers;  // declares OnTriggerEnter, OnTriggerStay or OnTriggerExit
+  int id;              // dense index in order of first use; used by the engine's per-type lists
 
   static constexpr int kMaxTypes = 1024;
   static int NextId();
@@ -41,6 +43,13 @@ struct Access {
   template <class T>
   static constexpr bool DeclaresFixedUpdate() {
     return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  }
+  template <class T>
+  static constexpr bool DeclaresTriggerReports() {
+    using Report = void (Component::*)(Collider&);
+    return !std::is_same_v<decltype(&T::OnTriggerEnter), Report> ||
+           !std::is_same_v<decltype(&T::OnTriggerStay), Report> ||
+           !std::is_same_v<decltype(&T::OnTriggerExit), Report>;
   }
   template <class T>
   static constexpr bool DeclaresLateUpdate() {
@@ -76,6 +85,7 @@ ComponentType MakeComponentType(const char* name) {
   if constexpr (A::DeclaresUpdate<T>()) t.update = &A::RunUpdate<T>;
   if constexpr (A::DeclaresFixedUpdate<T>()) t.fixedUpdate = &A::RunFixedUpdate<T>;
   if constexpr (A::DeclaresLateUpdate<T>()) t.lateUpdate = &A::RunLateUpdate<T>;
+  t.hearsTriggers = A::DeclaresTriggerReports<T>();
   t.id = ComponentType::NextId();
   return t;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/ComponentType.h"
 #include "platform/Game.h"
 #include "platform/Scene.h"
 
@@ -113,6 +114,7 @@ void GameObject::DisableComponent(Component& c) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->Engine().hearsTriggers = c->Type().hearsTriggers;
   components_.push_back(std::move(component));
   if (activeInHierarchy_) EnableComponent(*c);
   return c;

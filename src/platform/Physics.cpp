@@ -494,7 +494,7 @@ bool Physics::Notify(Report kind, Guard& guard, bool firstSide) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     if (!object.ActiveInHierarchy()) break;
     Component* c = object.Components()[i].get();
-    if (!c->Engine().enabledInHierarchy) continue;
+    if (!c->Engine().enabledInHierarchy || !c->Engine().hearsTriggers) continue;
     switch (kind) {
       case Report::Enter:
         c->OnTriggerEnter(*other);
