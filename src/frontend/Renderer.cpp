@@ -144,6 +144,7 @@ struct Renderer::Impl {
   std::vector<Instance> outlines[kMeshKinds];
   void SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj);
   void DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye);
+  void UseSpriteProgram(const glm::mat4& viewProj);
   void DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj);
   void DrawCanvas(const Canvas& canvas, glm::ivec2 size);
   void DrawUi(const GameObject& object, const RectTransform::Frame& parent, float tint);
@@ -531,7 +532,8 @@ void Renderer::Impl::DrawOutlines(const glm::mat4& viewProj) {
   glCullFace(GL_BACK);
 }
 
-void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj) {
+// The sprite program with the font atlas on unit 0 and the icon atlas on unit 1.
+void Renderer::Impl::UseSpriteProgram(const glm::mat4& viewProj) {
   glUseProgram(spriteProgram.id);
   glUniformMatrix4fv(spriteProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(spriteProgram.font, 0);
@@ -540,6 +542,10 @@ void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& vie
   glBindTexture(GL_TEXTURE_2D, iconTexture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture);
+}
+
+void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& viewProj) {
+  UseSpriteProgram(viewProj);
   glDisable(GL_CULL_FACE);
 
   SpriteBatch::Look look;
@@ -666,15 +672,7 @@ void Renderer::Impl::UploadFontIfDirty() {
 }
 
 void Renderer::Impl::DrawCanvas(const Canvas& canvas, glm::ivec2 size) {
-  glUseProgram(spriteProgram.id);
-  const glm::mat4 ortho = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
-  glUniformMatrix4fv(spriteProgram.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-  glUniform1i(spriteProgram.font, 0);
-  glUniform1i(spriteProgram.icons, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, iconTexture);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  UseSpriteProgram(glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f));
   const RectTransform::Frame root = RectTransform::Place({}, canvas.gameObject());
   for (const Transform* child : canvas.transform().Children())
     DrawUi(child->gameObject(), root, 1.0f);
