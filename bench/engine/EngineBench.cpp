@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/ComponentType.h"
-#include "platform/Game.h"
-#include "platform/Scene.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
 

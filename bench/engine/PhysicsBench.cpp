@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/BoxCollider.h"
-#include "platform/Game.h"
-#include "platform/KinematicBody.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/KinematicBody.h"
+#include "platform/physics/Physics.h"
 
 namespace hw {
 namespace {

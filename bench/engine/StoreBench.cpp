@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqlitePrefStore.h"
+#include "platform/services/SqlitePrefStore.h"
 
 namespace hw {
 namespace {

@@ -11,7 +11,7 @@
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace hw {
 namespace {

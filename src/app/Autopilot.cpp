@@ -2,8 +2,8 @@
 
 #include "core/LevelNumber.h"
 #include "flow/GameManager.h"
-#include "platform/Game.h"
-#include "platform/Scene.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
 
 namespace hw {
 

@@ -12,8 +12,8 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
-#include "platform/AssetStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/AssetStore.h"
+#include "platform/engine/Scene.h"
 
 #if defined(HW_HAS_FRONTEND) && __has_include("frontend/Frontend.h")
 #include "frontend/Frontend.h"

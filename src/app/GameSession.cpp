@@ -3,21 +3,22 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "GameComponents.h"
-#include "platform/HeadlessServices.h"
-#include "platform/Scene.h"
+#include "app/GameTypes.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/HeadlessServices.h"
 
-#if __has_include("platform/SqlitePrefStore.h") && __has_include("platform/DataDirectory.h")
-#include "platform/DataDirectory.h"
-#include "platform/SqlitePrefStore.h"
+#if __has_include("platform/services/SqlitePrefStore.h") && \
+                  __has_include("platform/services/DataDirectory.h")
+#include "platform/services/DataDirectory.h"
+#include "platform/services/SqlitePrefStore.h"
 #define HW_HAS_SQLITE_STORE 1
 #endif
-#if __has_include("platform/FileAnalytics.h")
-#include "platform/FileAnalytics.h"
+#if __has_include("platform/services/FileAnalytics.h")
+#include "platform/services/FileAnalytics.h"
 #define HW_HAS_FILE_ANALYTICS 1
 #endif
-#if __has_include("platform/StoredHaptics.h")
-#include "platform/StoredHaptics.h"
+#if __has_include("platform/services/StoredHaptics.h")
+#include "platform/services/StoredHaptics.h"
 #define HW_HAS_STORED_HAPTICS 1
 #endif
 

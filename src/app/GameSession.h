@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ContentLoader.h"
-#include "platform/Game.h"
-#include "platform/TypeRegistry.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace hw {
 

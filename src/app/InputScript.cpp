@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ContentLoader.h"
+#include "platform/content/ContentLoader.h"
 
 namespace hw {
 

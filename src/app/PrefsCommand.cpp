@@ -3,8 +3,8 @@
 #include <charconv>
 #include <iostream>
 
-#include "platform/DataDirectory.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/SqlitePrefStore.h"
 
 namespace hw {
 

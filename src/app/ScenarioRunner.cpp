@@ -8,10 +8,10 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
-#if __has_include("platform/Ui.h")
-#include "platform/Ui.h"
+#if __has_include("platform/ui/UiRouting.h")
+#include "platform/ui/UiRouting.h"
 #define HW_HAS_UI_ROUTING 1
 #endif
 

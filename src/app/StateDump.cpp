@@ -3,10 +3,10 @@
 #include <map>
 #include <unordered_set>
 
-#include "platform/ComponentType.h"
-#include "platform/ContentWriter.h"
-#include "platform/Game.h"
-#include "platform/Scene.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
 
 namespace hw {
 

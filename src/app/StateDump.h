@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ContentReader.h"
+#include "platform/content/ContentReader.h"
 
 namespace hw {
 

@@ -6,9 +6,9 @@
 #include "core/LevelNumber.h"
 #include "core/PrefFlags.h"
 #include "flow/GameManager.h"
-#include "platform/Game.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 
 #include "core/GameResourceManager.h"
 #include "core/StockCounters.h"
-#include "platform/Reflect.h"
+#include "platform/content/Reflect.h"
 
 namespace hw {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/GameEventBase.h"
-#include "platform/Event.h"
+#include "platform/engine/Event.h"
 
 namespace hw {
 

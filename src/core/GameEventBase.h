@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Asset.h"
+#include "platform/engine/Asset.h"
 
 namespace hw {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "core/GameEventBase.h"
-#include "platform/Event.h"
+#include "platform/engine/Event.h"
 
 namespace hw {
 

@@ -10,7 +10,7 @@
 #include "core/UpgradeBuildingPanelEvent.h"
 #include "core/VictoryEvent.h"
 #include "core/VictoryPanelEvent.h"
-#include "platform/Reflect.h"
+#include "platform/content/Reflect.h"
 
 namespace hw {
 

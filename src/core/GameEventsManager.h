@@ -1,7 +1,7 @@
 #pragma once
 #include "core/RequireInstance.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
 
 namespace hw {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ManagedGameEvent.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Sequence.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 
 #include "core/GameResourceManager.h"
 #include "core/RequireInstance.h"
-#include "platform/Game.h"
+#include "platform/engine/Game.h"
 
 namespace hw {
 

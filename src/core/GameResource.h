@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Asset.h"
+#include "platform/engine/Asset.h"
 
 namespace hw {
 

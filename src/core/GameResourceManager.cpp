@@ -5,7 +5,7 @@
 #include "core/LevelNumber.h"
 #include "core/RealLevelNumber.h"
 #include "core/StockCounters.h"
-#include "platform/Reflect.h"
+#include "platform/content/Reflect.h"
 #include "truck/TruckSpecs.h"
 
 namespace hw {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/RequireInstance.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
 
 namespace hw {
 

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "core/GameResource.h"
-#include "platform/Event.h"
-#include "platform/Reflect.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Event.h"
 
 namespace hw {
 

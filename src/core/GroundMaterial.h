@@ -1,6 +1,6 @@
 #pragma once
 #include "core/GameResourceOf.h"
-#include "platform/Material.h"
+#include "platform/render/Material.h"
 
 namespace hw {
 

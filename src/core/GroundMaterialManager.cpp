@@ -1,8 +1,8 @@
 #include "core/GroundMaterialManager.h"
 
 #include "core/GroundMaterial.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hw {
 

@@ -1,6 +1,6 @@
 #include "core/PrefFlags.h"
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace hw {
 

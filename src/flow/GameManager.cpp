@@ -2,10 +2,10 @@
 
 #include "buildings/Building.h"
 #include "core/GamePrepareToVictoryEvent.h"
-#include "platform/Game.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/VirtualCamera.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/VirtualCamera.h"
 
 namespace hw {
 

@@ -5,9 +5,9 @@
 #include "core/RealLevelNumber.h"
 #include "core/RequireInstance.h"
 #include "flow/SceneList.h"
-#include "platform/Game.h"
-#include "platform/Reflect.h"
-#include "platform/Scene.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
 
 namespace hw {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
 
 namespace hw {
 

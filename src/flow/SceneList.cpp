@@ -1,6 +1,6 @@
 #include "flow/SceneList.h"
 
-#include "platform/Reflect.h"
+#include "platform/content/Reflect.h"
 
 namespace hw {
 

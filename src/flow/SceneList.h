@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
+#include "platform/engine/Asset.h"
 
 namespace hw {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "frontend/Synth.h"
-#include "platform/AssetStore.h"
-#include "platform/AudioClip.h"
+#include "platform/engine/AssetStore.h"
+#include "platform/services/AudioClip.h"
 
 namespace hw::frontend {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace hw {
 class AssetStore;

@@ -10,9 +10,9 @@
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
-#include "platform/Game.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UiRouting.h"
 
 namespace hw::frontend {
 

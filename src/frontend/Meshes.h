@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hw::frontend {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/AudioClip.h"
+#include "platform/services/AudioClip.h"
 
 namespace hw::frontend {
 

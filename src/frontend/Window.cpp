@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/Input.h"
+#include "platform/services/Input.h"
 
 namespace hw::frontend {
 

@@ -2,7 +2,7 @@
 
 #include "core/GameResourceManager.h"
 #include "core/LevelNumber.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
 #include "truck/TruckSpecsData.h"
 
-#include "platform/JsonRecord.h"
-#include "platform/Reflect.h"
+#include "platform/content/JsonRecord.h"
+#include "platform/content/Reflect.h"
 
 namespace hw {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ContentLoader.h"
+#include "platform/content/ContentLoader.h"
 
 extern char** environ;
 

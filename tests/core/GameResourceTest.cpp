@@ -5,8 +5,8 @@
 #include "core/GroundMaterialManager.h"
 #include "core/PrefFlags.h"
 #include "core/SpineFixture.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hw {
 namespace {

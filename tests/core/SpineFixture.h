@@ -29,10 +29,10 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Loading.h"
-#include "platform/AssetStore.h"
-#include "platform/Game.h"
-#include "platform/HeadlessServices.h"
-#include "platform/Scene.h"
+#include "platform/engine/AssetStore.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/HeadlessServices.h"
 #include "truck/TruckSpecs.h"
 
 namespace hw::test {

@@ -14,7 +14,7 @@
 #include "core/GameResourceManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace hw {
 namespace {

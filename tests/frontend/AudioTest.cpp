@@ -5,9 +5,9 @@
 
 #include "frontend/AudioDevice.h"
 #include "frontend/Synth.h"
-#include "platform/AssetStore.h"
-#include "platform/AudioClip.h"
-#include "platform/HeadlessServices.h"
+#include "platform/engine/AssetStore.h"
+#include "platform/services/AudioClip.h"
+#include "platform/services/HeadlessServices.h"
 
 namespace hw {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/Window.h"
-#include "platform/Input.h"
+#include "platform/services/Input.h"
 
 namespace hw {
 namespace {

@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "GameComponents.h"
+#include "app/GameTypes.h"
 #include "app/InputScript.h"
-#include "platform/ContentLoader.h"
-#include "platform/HeadlessServices.h"
-#include "platform/Scene.h"
-#include "platform/TypeRegistry.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/services/HeadlessServices.h"
 
 namespace {
 

@@ -1,0 +1,52 @@
+#include "core/CoreTypes.h"
+
+#include "core/Cash.h"
+#include "core/GameEventCollector.h"
+#include "core/GameEventsManager.h"
+#include "core/GameOverEvent.h"
+#include "core/GameOverPanelEvent.h"
+#include "core/GamePrepareToOverEvent.h"
+#include "core/GamePrepareToStartEvent.h"
+#include "core/GamePrepareToVictoryEvent.h"
+#include "core/GameResourceManager.h"
+#include "core/GameStartEvent.h"
+#include "core/GroundMaterial.h"
+#include "core/GroundMaterialManager.h"
+#include "core/LevelNumber.h"
+#include "core/RealLevelNumber.h"
+#include "core/ReviveEvent.h"
+#include "core/StockCounters.h"
+#include "core/UpgradeBuildingPanelEvent.h"
+#include "core/VictoryEvent.h"
+#include "core/VictoryPanelEvent.h"
+
+namespace hw {
+
+void RegisterCoreTypes(TypeRegistry& registry) {
+  // values
+  registry.AddAsset<Cash>();
+  registry.AddAsset<RealLevelNumber>();
+  registry.AddAsset<LevelNumber>();
+  registry.AddAsset<Woods>();
+  registry.AddAsset<Stones>();
+  registry.AddAsset<WoodPlanks>();
+  registry.AddAsset<Bricks>();
+  registry.AddAsset<GroundMaterial>();
+  registry.AddComponent<GameResourceManager>();
+  registry.AddComponent<GroundMaterialManager>();
+  // events
+  registry.AddAsset<GameStartEvent>();
+  registry.AddAsset<GamePrepareToVictoryEvent>();
+  registry.AddAsset<VictoryEvent>();
+  registry.AddAsset<GamePrepareToOverEvent>();
+  registry.AddAsset<GameOverEvent>();
+  registry.AddAsset<GamePrepareToStartEvent>();
+  registry.AddAsset<ReviveEvent>();
+  registry.AddAsset<VictoryPanelEvent>();
+  registry.AddAsset<GameOverPanelEvent>();
+  registry.AddAsset<UpgradeBuildingPanelEvent>();
+  registry.AddComponent<GameEventsManager>();
+  registry.AddComponent<GameEventCollector>();
+}
+
+}  // namespace hw

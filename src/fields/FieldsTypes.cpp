@@ -1,0 +1,7 @@
+#include "fields/FieldsTypes.h"
+
+namespace hw {
+
+void RegisterFieldsTypes(TypeRegistry& /*registry*/) {}
+
+}  // namespace hw

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
+
+namespace hw {
+
+class AnimatorController;
+class HandlerTable;
+struct AnimatorTransition;
+
+// An animation state machine as plain state: the front end draws the current state, logic and
+// tests read it. Parameters (trigger, bool, integer, float) drive transitions between the
+// states of its controller (an AnimatorController asset); each state advances with game time,
+// fires its clip's events on this object's components and runs its behaviours.
+//
+// Each Update: first the transitions of the current state (any-state transitions first; at
+// most one per frame), then the state's time advances by dt x speed x the state's speed, its
+// clip events fire, and its behaviours' OnStateUpdate runs. A disabled Animator keeps its state
+// and parameters and does not advance. Parameters may be set before the Animator wakes; a name
+// the controller does not declare is kept too (and reads back), so logic never loses a value.
+class Animator : public Component {
+  HW_COMPONENT(Animator)
+ public:
+  Animator();
+  ~Animator() override;
+  void Reflect(Fields& fields) override;
+  static void RegisterHandlers(HandlerTable& table);
+
+  // parameters
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool GetTrigger(const std::string& name) const;   // set and not yet consumed
+  int TriggerCount(const std::string& name) const;  // SetTrigger calls so far
+  void SetBool(const std::string& name, bool value);
+  bool GetBool(const std::string& name) const;
+  void SetInteger(const std::string& name, int value);
+  int GetInteger(const std::string& name) const;
+  void SetFloat(const std::string& name, float value);
+  float GetFloat(const std::string& name) const;
+  bool HasParameter(const std::string& name) const;
+
+  // states
+  const std::string& CurrentState() const;  // "" before the Animator wakes or without states
+  bool IsInState(const std::string& name) const { return CurrentState() == name; }
+  AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
+  float StateTime() const { return cursor_.time; }
+  float NormalizedTime() const;
+  int StatesEntered() const { return statesEntered_; }  // every entry so far, the first included
+  void Play(const std::string& state);                  // enters `state` now, from its start
+
+  // set-up
+  AnimatorController* Controller() const { return controller; }
+  void SetController(AnimatorController* c);  // re-enters the default state when awake
+  float Speed() const { return speed; }
+  void SetSpeed(float s) { speed = s; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  struct Param {
+    char type = 'T';  // 'T' trigger, 'B' bool, 'I' int, 'F' float
+    float value = 0.0f;
+    int triggers = 0;
+  };
+  Param& At(const std::string& name, char type);
+  const Param* Get(const std::string& name) const;
+  void Build();
+  void Enter(int state);
+  void Leave();
+  bool Ready(const AnimatorTransition& t) const;
+  void Take(const AnimatorTransition& t);
+
+  AnimatorController* controller = nullptr;
+  float speed = 1.0f;
+
+  std::map<std::string, Param> params_;
+  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
+  int state_ = -1;
+  AnimationClip::Cursor cursor_;
+  uint32_t serial_ = 0;  // grows at every state change
+  int statesEntered_ = 0;
+  bool awake_ = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,109 @@
+#include "platform/content/HandlerTable.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/engine/ComponentType.h"
+
+namespace hw {
+
+HandlerTable& HandlerTable::Shared() {
+  static HandlerTable table;
+  return table;
+}
+
+void HandlerTable::Put(Entry entry) {
+  std::vector<Entry>& list = entries_[entry.method];
+  // Registration functions may run once per Game: the same class re-registering replaces.
+  for (Entry& e : list)
+    if (e.accepts == entry.accepts) {
+      e = std::move(entry);
+      return;
+    }
+  list.push_back(std::move(entry));
+}
+
+const HandlerTable::Entry* HandlerTable::Find(const Component& target,
+                                              const std::string& method) const {
+  auto it = entries_.find(method);
+  if (it == entries_.end()) return nullptr;
+  const char* own = target.Type().name;
+  for (const Entry& e : it->second)
+    if (std::strcmp(e.owner, own) == 0 && e.accepts(target)) return &e;
+  for (const Entry& e : it->second)
+    if (e.accepts(target)) return &e;
+  return nullptr;
+}
+
+std::string HandlerTable::CheckArgument(
+    const Entry& entry, const std::string& argument,
+    const std::function<Asset*(const std::string&)>& findAsset) {
+  switch (entry.arg) {
+    case Arg::None:
+    case Arg::String:
+      return {};
+    case Arg::Int: {
+      int v;
+      return ParseInt(argument, v) ? std::string() : "'" + argument + "' is not an integer";
+    }
+    case Arg::Float: {
+      float v;
+      return ParseFloat(argument, v) ? std::string() : "'" + argument + "' is not a number";
+    }
+    case Arg::Bool: {
+      bool v;
+      return ParseBool(argument, v) ? std::string() : "'" + argument + "' is not true or false";
+    }
+    case Arg::Asset: {
+      if (!findAsset) return {};
+      Asset* a = findAsset(AssetName(argument));
+      if (!a) return "no asset named '" + AssetName(argument) + "'";
+      if (entry.acceptsAsset && !entry.acceptsAsset(*a))
+        return "asset '" + a->Name() + "' is a " + a->Type().name + ", not a " + entry.assetType;
+      return {};
+    }
+  }
+  return {};
+}
+
+bool HandlerTable::ParseInt(const std::string& text, int& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool HandlerTable::ParseFloat(const std::string& text, float& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  float v = std::strtof(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool HandlerTable::ParseBool(const std::string& text, bool& out) {
+  if (text == "true" || text == "1") {
+    out = true;
+    return true;
+  }
+  if (text == "false" || text == "0") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+std::string HandlerTable::AssetName(const std::string& text) {
+  return text.rfind("asset:", 0) == 0 ? text.substr(6) : text;
+}
+
+}  // namespace hw

@@ -1,0 +1,90 @@
+#include "platform/engine/Component.h"
+
+#include <algorithm>
+
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+namespace hw {
+
+Component::~Component() {
+  // Normally the scene has already stopped them (Game::Forget); this covers a component that
+  // dies with its object outside the scene's teardown.
+  if (!sequences_.empty() && gameObject_) StopAllSequences();
+}
+
+void Component::Reflect(Fields&) {}
+
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+Scene& Component::scene() const {
+  return gameObject_->GetScene();
+}
+Game& Component::game() const {
+  return gameObject_->GetScene().GetGame();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (!gameObject_ || !gameObject_->ActiveInHierarchy() || engine_.destroyed) return;
+  if (enabled)
+    gameObject_->EnableComponent(*this);
+  else
+    gameObject_->DisableComponent(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return engine_.enabledInHierarchy;
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  Sequence::Handle h = sequence.Release();
+  if (!h || engine_.destroyed) {
+    if (h) h.destroy();
+    return {};
+  }
+  Game& g = game();
+  SequenceRoot* root = g.AcquireSequenceRoot();
+  root->top = h;
+  root->leaf = h;
+  root->owner = this;
+  h.promise().root = root;
+  sequences_.push_back(root);
+  SequenceHandle handle{root, root->generation};
+  g.RunSequence(root);
+  return handle;
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+  if (!handle.root || !handle.root->alive || handle.root->generation != handle.generation ||
+      handle.root->owner != this)
+    return;
+  game().StopSequenceRoot(handle.root);
+}
+
+void Component::StopAllSequences() {
+  // Copy: stopping removes entries from the list.
+  std::vector<SequenceRoot*> roots = sequences_;
+  Game& g = game();
+  for (SequenceRoot* r : roots) g.StopSequenceRoot(r);
+}
+
+void Component::ForgetSequence(SequenceRoot* root) {
+  auto it = std::find(sequences_.begin(), sequences_.end(), root);
+  if (it != sequences_.end()) sequences_.erase(it);
+}
+
+void Component::Invoke(std::function<void()> call, float seconds) {
+  if (engine_.destroyed) return;
+  game().AddDelayedCall(*this, std::move(call), seconds);
+}
+
+void Component::CancelInvokes() {
+  game().CancelDelayedCalls(*this);
+}
+
+}  // namespace hw

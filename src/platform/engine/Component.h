@@ -1,0 +1,112 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Sequence.h"
+
+namespace hw {
+
+class Collider;
+class ComponentType;
+class Fields;
+class Game;
+class GameObject;
+class Scene;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the hooks in this order:
+//
+//   Awake        creation step: once, when the object is first active in the hierarchy (for a
+//                scene load, every Awake of the load wave runs before any Start)
+//   OnEnable     each time the component becomes active and enabled (right after Awake the
+//                first time)
+//   Start        first-frame step: once, before the component's first Update, in the frame's
+//                update phase after every Awake of its load wave
+//   FixedUpdate  every physics step, while active and enabled
+//   OnTrigger*   enter once / stay every physics step / exit once, with the other collider
+//   Update       every frame, while active and enabled
+//   LateUpdate   every frame after Update and the sequences (late camera updates)
+//   OnDisable    each time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy    once, when the object or the component is destroyed
+//
+// An inactive object runs no per-frame step and no physics step and reports no trigger. Update,
+// FixedUpdate and LateUpdate are opt-in: the engine only dispatches to types that declare them
+// (see ComponentType), so idle components cost nothing per frame.
+//
+// Concrete component classes put HW_COMPONENT(ClassName) in their body and
+// HW_DEFINE_COMPONENT(ClassName) in their .cpp, and list their designer-set fields in Reflect.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  virtual const ComponentType& Type() const = 0;
+  // Lists the designer-set fields; one description loads, clones, resolves and dumps.
+  virtual void Reflect(Fields& fields);
+
+  // lifecycle hooks (see above)
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // placement
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Game& game() const;
+
+  // enabled flag: a disabled component keeps its state but runs no hook but OnDestroy
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // sequences: runs `sequence` at once up to its first wait; it ends when it returns, at
+  // StopAllSequences, or when this component is destroyed
+  SequenceHandle StartSequence(Sequence sequence);
+  void StopSequence(SequenceHandle handle);
+  void StopAllSequences();
+
+  // delayed call of a method of this component after `seconds` of game time; dropped when the
+  // component is destroyed
+  void Invoke(std::function<void()> call, float seconds);
+  template <class T>
+  void Invoke(void (T::*method)(), float seconds) {
+    T* self = static_cast<T*>(this);
+    Invoke([self, method] { (self->*method)(); }, seconds);
+  }
+  void CancelInvokes();
+
+  // engine bookkeeping, private to the engine
+  struct EngineState {
+    bool awoken = false;
+    bool started = false;
+    bool enabledInHierarchy = false;  // OnEnable ran and OnDisable has not
+    bool destroyed = false;
+    bool hearsTriggers = true;  // from the type, cached here for the physics' report loop
+    int updateSlot = -1, fixedSlot = -1, lateSlot = -1, startSlot = -1;
+  };
+  EngineState& Engine() { return engine_; }
+  const EngineState& Engine() const { return engine_; }
+  void ForgetSequence(SequenceRoot* root);  // the sequence ended
+  bool HasSequences() const { return !sequences_.empty(); }
+
+ private:
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  EngineState engine_;
+  std::vector<SequenceRoot*> sequences_;
+};
+
+}  // namespace hw

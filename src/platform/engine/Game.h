@@ -1,0 +1,174 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Transform.h"
+#include "platform/services/Input.h"
+#include "platform/services/Services.h"
+
+namespace hw {
+
+class AssetStore;
+class Component;
+class ComponentType;
+class Physics;
+class Scene;
+class Transform;
+
+// One Game per process: the current scene, the clocks, the scheduler and the services.
+//
+// Frame order, one Frame(dt):
+//   1. apply a pending scene load (the old scene is torn down, the new one runs its load wave)
+//   2. advance time: game time += dt, frame count += 1
+//   3. physics: zero or more fixed steps of 0.02 s from an accumulator (at most
+//      kMaxPhysicsSteps per frame; the rest is dropped so a stall does not teleport anything),
+//      each step FixedUpdate, then trigger reports (enter / stay / exit, in a stable order)
+//   4. input: the input step (the device or a script fills the input state, routes
+//      pointer-down/up to UI buttons first, then to the input surface)
+//   5. Start for components not yet started, then Update
+//   6. resume sequences waiting one frame or a number of seconds; run due delayed calls
+//   7. LateUpdate (late camera updates)
+//   8. render (front end only)
+//   9. resume sequences waiting for the end of the frame
+//  10. process destroys
+class Game {
+ public:
+  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr int kMaxPhysicsSteps = 5;
+
+  Game();  // headless services; replace them with the setters below
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game();
+
+  void Frame(float dt);
+
+  // clocks (game time; during a physics step DeltaTime is the fixed step)
+  float Time() const { return static_cast<float>(time_); }
+  double TimeExact() const { return time_; }
+  float DeltaTime() const { return deltaTime_; }
+  int64_t FrameCount() const { return frameCount_; }
+  int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+
+  // scenes: a load by name happens at step 1 of the next frame, never under a running component
+  Scene* ActiveScene() const { return scene_.get(); }
+  using SceneSource = std::function<std::unique_ptr<Scene>(Game&, const std::string& name)>;
+  void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+  bool LoadScene(const std::string& name);  // false when no source knows the name
+  bool SceneLoadPending() const { return !pendingScene_.empty(); }
+  // Makes `scene` current now (tests, tools): tears down the old one, runs the load wave.
+  Scene& SetScene(std::unique_ptr<Scene> scene);
+  // A new, empty, live scene in place of the current one.
+  Scene& NewScene(const std::string& name);
+  // Scene-load listeners run after a new scene's load wave (housekeeping such as checkpoints).
+  std::vector<std::function<void(Scene&)>> onSceneLoaded;
+
+  // assets (shared by every scene for the whole run)
+  AssetStore& Assets() { return *assets_; }
+
+  // services
+  PrefStore& Prefs() { return *prefs_; }
+  AudioOut& Audio() { return *audio_; }
+  Haptics& GetHaptics() { return *haptics_; }
+  Analytics& GetAnalytics() { return *analytics_; }
+  Random& GetRandom() { return *random_; }
+  Log& GetLog() { return *log_; }
+  InputState& Input() { return input_; }
+  Physics& GetPhysics() { return *physics_; }
+  void SetPrefs(std::unique_ptr<PrefStore> s);
+  void SetAudio(std::unique_ptr<AudioOut> s);
+  void SetHaptics(std::unique_ptr<Haptics> s);
+  void SetAnalytics(std::unique_ptr<Analytics> s);
+  void SetRandom(std::unique_ptr<Random> s);
+  void SetLog(std::unique_ptr<Log> s);
+
+  // the device's hooks into the frame (steps 4 and 8)
+  std::function<void(Game&)> inputStep;
+  std::function<void(Game&)> renderStep;
+
+  // engine internals, used by Component, GameObject and Scene
+  void Enlist(Component& c);  // became active and enabled: per-frame lists, pending Start
+  void Delist(Component& c);  // stopped being active and enabled
+  void Forget(Component& c);  // destroyed: sequences, delayed calls, pending Start
+  SequenceRoot* AcquireSequenceRoot();
+  void RunSequence(SequenceRoot* root);  // resumes the leaf; finishes or stops it as needed
+  void StopSequenceRoot(SequenceRoot* root);
+  void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
+  void CancelDelayedCalls(Component& owner);
+  size_t LiveSequenceCount() const;
+  // Watched transforms that moved (see Transform::AddWatcher), each once, in order.
+  void QueueMovedTransform(Transform& t) { movedTransforms_.push_back(&t); }
+  void ForgetMovedTransform(Transform& t);
+  template <class F>
+  void DrainMovedTransforms(F&& visit) {
+    drainingTransforms_.swap(movedTransforms_);
+    for (Transform* t : drainingTransforms_) {
+      if (!t) continue;  // destroyed while draining
+      t->queued_ = false;
+      visit(*t);
+    }
+    drainingTransforms_.clear();
+  }
+  bool InPhysicsStep() const { return inPhysicsStep_; }
+
+ private:
+  struct Bucket {
+    const ComponentType* type = nullptr;
+    std::vector<Component*> items;
+    bool holes = false;
+  };
+  enum Phase { kUpdate, kFixed, kLate, kPhaseCount };
+  struct DelayedCall {
+    Component* owner;
+    double time;
+    std::function<void()> call;
+  };
+
+  void TearDownScene();
+  void RunPhase(Phase phase);
+  void RunStarts();
+  void ResumeSequences(bool endOfFrame);
+  void RunDelayedCalls();
+  void Compact();
+  std::vector<Bucket>& Buckets(Phase p) { return buckets_[p]; }
+
+  // The log is declared first so that it outlives every service that writes to it.
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<AudioOut> audio_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Physics> physics_;
+  InputState input_;
+
+  std::unique_ptr<Scene> scene_;
+  SceneSource sceneSource_;
+  std::string pendingScene_;
+
+  double time_ = 0.0;
+  SequenceClock clock_;
+  double physicsAccumulator_ = 0.0;
+  float deltaTime_ = 0.0f;
+  int64_t frameCount_ = 0;
+  int physicsStepsLastFrame_ = 0;
+  bool inPhysicsStep_ = false;
+
+  std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
+  int usedBuckets_ = 0;
+  std::vector<Component*> pendingStart_;
+  std::vector<SequenceRoot*> sequences_;
+  bool sequenceHoles_ = false;
+  std::vector<SequenceRoot*> freeRoots_;
+  std::vector<std::unique_ptr<SequenceRoot[]>> rootBlocks_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<Transform*> movedTransforms_;
+  std::vector<Transform*> drainingTransforms_;
+};
+
+}  // namespace hw

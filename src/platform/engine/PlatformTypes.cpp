@@ -1,0 +1,11 @@
+#include "platform/engine/TypeRegistry.h"
+
+namespace hw {
+
+void RegisterPlatformTypes(TypeRegistry& registry) {
+  RegisterPhysicsTypes(registry);
+  RegisterVisualTypes(registry);
+  RegisterAnimationTypes(registry);
+}
+
+}  // namespace hw

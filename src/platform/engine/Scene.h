@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+
+namespace hw {
+
+class Game;
+
+// Owns a tree of scene objects. A scene is built (objects created, fields set) and then made
+// live with Activate(), which runs the load wave: Awake and OnEnable of every component of every
+// active object, in hierarchy order, before any Start. Objects created in a live scene run
+// their Awake/OnEnable at once.
+class Scene {
+ public:
+  Scene(Game& game, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();  // destroys every object: OnDisable, then OnDestroy, children before parents' ends
+
+  const std::string& Name() const { return name_; }
+  Game& GetGame() const { return game_; }
+  bool Live() const { return live_; }
+  void Activate();
+
+  // objects
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A deep copy of `original` and its descendants (from any scene, e.g. a template), placed
+  // under `parent` (nullptr: at the root) with the original's local placement. Fields are
+  // copied through Reflect; references into the copied tree are redirected to the copies,
+  // others are kept. The copy's root is active if the original's root is active.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
+                          const glm::quat& rotation, Transform* parent = nullptr);
+  void Destroy(GameObject& object);             // with its descendants, at the end of the frame
+  void DestroyComponent(Component& component);  // at the end of the frame
+  void DestroyImmediate(GameObject& object);    // now
+  void ProcessDestroys();                       // frame step 10
+
+  // finding
+  const std::vector<Transform*>& Roots() const { return roots_; }
+  // "A/B/C" from a root; the first match in sibling order; inactive objects included.
+  GameObject* Find(const std::string& path) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Transform* r : roots_)
+      r->gameObject().Visit(includeInactive, [&](const GameObject& o) {
+        o.GetComponents(out);
+        return true;
+      });
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Transform* r : roots_)
+      if (T* t = r->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class Transform;
+  friend class GameObject;
+  friend class ObjectCloner;
+  GameObject& CreateDetached(std::string name);        // in no list, inactive, no hooks
+  void Attach(GameObject& object, Transform* parent);  // into the hierarchy; hooks run if live
+  void DestroyNow(GameObject& object);
+  void FinishComponent(Component& c);  // OnDestroy once, then the engine forgets it
+  void RemoveObject(GameObject& object);
+  void AssertNotVisiting() const;
+
+  Game& game_;
+  std::string name_;
+  bool live_ = false;
+  bool tearingDown_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // owning, any order
+  std::vector<Transform*> roots_;                     // hierarchy order
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponents_;
+  mutable int hierarchyReaders_ = 0;  // visits in progress: the hierarchy must not change
+};
+
+}  // namespace hw

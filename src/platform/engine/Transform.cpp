@@ -1,0 +1,238 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+namespace hw {
+
+namespace {
+constexpr float kEpsilon = 1e-6f;
+
+glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
+  float len = glm::length(v);
+  return len > kEpsilon ? v / len : fallback;
+}
+}  // namespace
+
+// --- hierarchy --------------------------------------------------------------------------
+
+void Transform::Detach() {
+  gameObject_.GetScene().AssertNotVisiting();
+  std::vector<Transform*>& list = parent_ ? parent_->children_ : gameObject_.GetScene().roots_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it != list.end()) list.erase(it);
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  assert(!parent || &parent->gameObject().GetScene() == &gameObject_.GetScene());
+  // Refuse cycles: a parent below this object.
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;
+
+  glm::vec3 worldPos = Position();
+  glm::quat worldRot = Rotation();
+  glm::vec3 worldScale = LossyScale();
+  Detach();
+  parent_ = parent;
+  (parent ? parent->children_ : gameObject_.GetScene().roots_).push_back(this);
+  if (keepWorld) {
+    if (parent) {
+      glm::quat parentRot = parent->Rotation();
+      glm::vec3 parentScale = parent->LossyScale();
+      localRotation_ = glm::normalize(glm::inverse(parentRot) * worldRot);
+      localPosition_ = parent->InverseTransformPoint(worldPos);
+      auto div = [](float a, float b) { return std::abs(b) > kEpsilon ? a / b : a; };
+      localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                     div(worldScale.z, parentScale.z)};
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  MarkDirty();
+  gameObject_.UpdateActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy()
+                                             : gameObject_.GetScene().Live());
+}
+
+size_t Transform::SiblingIndex() const {
+  const std::vector<Transform*>& list =
+      parent_ ? parent_->children_ : gameObject_.GetScene().roots_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return static_cast<size_t>(it - list.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform::~Transform() {
+  if (queued_) gameObject_.GetScene().GetGame().ForgetMovedTransform(*this);
+}
+
+void Transform::MarkDirty() {
+  ++version_;
+  dirty_ = true;
+  if (watchers_ > 0 && !queued_) {
+    queued_ = true;
+    gameObject_.GetScene().GetGame().QueueMovedTransform(*this);
+  }
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+// --- local placement ------------------------------------------------------------------
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+glm::vec3 Transform::LocalEulerAngles() const {
+  return glm::degrees(glm::eulerAngles(localRotation_));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(glm::quat(glm::radians(degrees)));
+}
+
+// --- world placement ------------------------------------------------------------------
+
+const glm::mat4& Transform::LocalToWorld() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+glm::mat4 Transform::WorldToLocal() const {
+  return glm::inverse(LocalToWorld());
+}
+
+glm::vec3 Transform::Position() const {
+  return glm::vec3(LocalToWorld()[3]);
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+glm::quat Transform::Rotation() const {
+  glm::quat q = localRotation_;
+  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+glm::vec3 Transform::EulerAngles() const {
+  return glm::degrees(glm::eulerAngles(Rotation()));
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(glm::quat(glm::radians(degrees)));
+}
+
+glm::vec3 Transform::LossyScale() const {
+  glm::vec3 s = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+  return s;
+}
+
+// --- directions -----------------------------------------------------------------------
+
+glm::vec3 Transform::Forward() const {
+  return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Up() const {
+  return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::Right() const {
+  return Rotation() * glm::vec3(1, 0, 0);
+}
+
+void Transform::SetForward(const glm::vec3& dir) {
+  SetRotation(LookRotation(dir, {0, 1, 0}));
+}
+
+void Transform::SetUp(const glm::vec3& dir) {
+  glm::vec3 to = SafeNormalize(dir, {0, 1, 0});
+  glm::quat delta = glm::rotation(Up(), to);
+  SetRotation(glm::normalize(delta * Rotation()));
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& dir, const glm::vec3& up) {
+  glm::vec3 z = SafeNormalize(dir, {0, 0, 1});
+  glm::vec3 x = glm::cross(up, z);
+  if (glm::length(x) < kEpsilon) {
+    // Looking straight along `up`: any right vector will do; keep it stable.
+    x = glm::cross(glm::abs(z.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
+  }
+  x = glm::normalize(x);
+  glm::vec3 y = glm::cross(z, x);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+// --- motion ---------------------------------------------------------------------------
+
+void Transform::Translate(const glm::vec3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+  glm::quat q = glm::angleAxis(glm::radians(degrees), SafeNormalize(axis, {0, 1, 0}));
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * Rotation());
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
+  glm::quat q(glm::radians(eulerDegrees));
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+  glm::vec3 dir = worldTarget - Position();
+  if (glm::length(dir) < kEpsilon) return;
+  SetRotation(LookRotation(dir, worldUp));
+}
+
+// --- conversions ----------------------------------------------------------------------
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return Rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+  return glm::inverse(Rotation()) * d;
+}
+
+}  // namespace hw

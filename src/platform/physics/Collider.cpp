@@ -1,0 +1,367 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Physics.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(Collider)
+
+void Collider::Reflect(Fields& fields) {
+  fields("center", center_);
+  fields("isTrigger", isTrigger_);
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void Collider::SetIsTrigger(bool isTrigger) {
+  isTrigger_ = isTrigger;
+  ShapeChanged();
+}
+
+ColliderPlacement ColliderPlacement::Of(const Transform& t) {
+  return {t.LocalToWorld(), t.Rotation(), t.LossyScale()};
+}
+
+void Collider::ComputeWorldShape(ColliderShape& out) const {
+  ComputeWorldShape(ColliderPlacement::Of(transform()), out);
+}
+
+void Collider::ShapeChanged() {
+  if (InPhysics()) game().GetPhysics().ShapeChanged(*this);
+}
+
+void Collider::OnEnable() {
+  game().GetPhysics().Register(*this);
+}
+
+void Collider::OnDisable() {
+  game().GetPhysics().Unregister(*this);
+}
+
+void Collider::OnDestroy() {
+  game().GetPhysics().Forget(*this);
+}
+
+// --- shapes ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kParallel = 1e-7f;  // |dir . axis| below this: the ray runs along the slab
+
+// Ray against the box [-e, e] in its own frame, faces included. Fills the entry distance and the
+// entry face (axis index and side). False when the ray misses or starts inside.
+bool RayLocalBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& e, float& t, int& axis,
+                 float& side) {
+  float tEnter = -kInf, tExit = kInf;
+  axis = -1;
+  side = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < kParallel) {
+      if (o[i] < -e[i] || o[i] > e[i]) return false;
+      continue;
+    }
+    float t1 = (-e[i] - o[i]) / d[i];
+    float t2 = (e[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tEnter) {
+      tEnter = t1;
+      axis = i;
+      side = d[i] > 0.0f ? -1.0f : 1.0f;
+    }
+    tExit = std::min(tExit, t2);
+    if (tEnter > tExit) return false;
+  }
+  if (axis < 0 || tEnter < 0.0f) return false;  // inside, or a point inside a flat box
+  t = tEnter;
+  return true;
+}
+
+// Ray against a sphere; false when it misses or starts inside.
+bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float& t) {
+  glm::vec3 m = o - c;
+  float b = glm::dot(m, d);
+  float cc = glm::dot(m, m) - r * r;
+  if (cc < 0.0f) return false;  // starts inside
+  if (b > 0.0f) return false;   // heading away
+  float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  t = std::max(0.0f, -b - std::sqrt(disc));
+  return true;
+}
+
+// Ray against the infinite cylinder of radius r around the line through `c` along axis k,
+// accepted where the hit lies within [-len, len] of `c` along k.
+bool RayEdge(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, int k, float len, float r,
+             float& t) {
+  int i = (k + 1) % 3, j = (k + 2) % 3;
+  float a = o[i] - c[i], b = o[j] - c[j];
+  float A = d[i] * d[i] + d[j] * d[j];
+  if (A < 1e-12f) return false;  // along the edge: the faces and corners meet it first
+  float B = a * d[i] + b * d[j];
+  float C = a * a + b * b - r * r;
+  if (C < 0.0f) return false;  // beside the edge, beyond its ends: the corners meet it first
+  float disc = B * B - A * C;
+  if (disc < 0.0f) return false;
+  float tt = (-B - std::sqrt(disc)) / A;
+  if (tt < 0.0f) return false;
+  float along = o[k] + d[k] * tt - c[k];
+  if (along < -len || along > len) return false;
+  t = tt;
+  return true;
+}
+
+glm::vec3 LocalToWorld(const ColliderShape& box, const glm::vec3& local) {
+  return box.axis[0] * local.x + box.axis[1] * local.y + box.axis[2] * local.z;
+}
+
+glm::vec3 WorldToLocal(const ColliderShape& box, const glm::vec3& world) {
+  return {glm::dot(world, box.axis[0]), glm::dot(world, box.axis[1]), glm::dot(world, box.axis[2])};
+}
+
+float ProjectedRadius(const ColliderShape& box, const glm::vec3& l) {
+  return box.halfExtents.x * std::abs(glm::dot(box.axis[0], l)) +
+         box.halfExtents.y * std::abs(glm::dot(box.axis[1], l)) +
+         box.halfExtents.z * std::abs(glm::dot(box.axis[2], l));
+}
+
+// Separating-axis test of two oriented boxes; touching counts as separated.
+bool BoxBox(const ColliderShape& a, const ColliderShape& b) {
+  if (a.axisAligned && b.axisAligned) return true;  // the bounds test was exact
+  glm::vec3 t = b.center - a.center;
+  auto separates = [&](const glm::vec3& l) {
+    return std::abs(glm::dot(t, l)) >= ProjectedRadius(a, l) + ProjectedRadius(b, l);
+  };
+  for (const glm::vec3& l : a.axis)
+    if (separates(l)) return false;
+  for (const glm::vec3& l : b.axis)
+    if (separates(l)) return false;
+  for (const glm::vec3& u : a.axis)
+    for (const glm::vec3& v : b.axis) {
+      glm::vec3 l = glm::cross(u, v);
+      float len2 = glm::dot(l, l);
+      if (len2 < 1e-10f) continue;  // parallel edges: the face axes decide
+      if (separates(l / std::sqrt(len2))) return false;
+    }
+  return true;
+}
+
+bool SphereBox(const ColliderShape& sphere, const ColliderShape& box) {
+  glm::vec3 d = box.ClosestPoint(sphere.center) - sphere.center;
+  return glm::dot(d, d) < sphere.radius * sphere.radius;
+}
+
+// Box `a` swept along `dir` against box `b`: the 15 separating axes are the face normals of the
+// boxes' Minkowski difference, so clipping the motion against each axis's overlap interval gives
+// the exact first contact.
+bool SweepBoxBox(const ColliderShape& a, const glm::vec3& dir, const ColliderShape& b,
+                 float maxDistance, float& distance, glm::vec3& normal) {
+  glm::vec3 t = b.center - a.center;
+  float tEnter = -kInf, tExit = kInf;
+  glm::vec3 enterNormal(0.0f);
+  auto clip = [&](const glm::vec3& l) {
+    float r = ProjectedRadius(a, l) + ProjectedRadius(b, l);
+    float p = glm::dot(t, l);
+    float v = glm::dot(dir, l);
+    // overlapping on this axis while |p - v * s| < r
+    if (std::abs(v) < kParallel) return std::abs(p) < r;
+    float t1 = (p - r) / v, t2 = (p + r) / v;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tEnter) {
+      tEnter = t1;
+      enterNormal = v > 0.0f ? -l : l;
+    }
+    tExit = std::min(tExit, t2);
+    return tEnter < tExit;
+  };
+  for (const glm::vec3& l : a.axis)
+    if (!clip(l)) return false;
+  for (const glm::vec3& l : b.axis)
+    if (!clip(l)) return false;
+  for (const glm::vec3& u : a.axis)
+    for (const glm::vec3& v : b.axis) {
+      glm::vec3 l = glm::cross(u, v);
+      float len2 = glm::dot(l, l);
+      if (len2 < 1e-10f) continue;
+      if (!clip(l / std::sqrt(len2))) return false;
+    }
+  if (tEnter < 0.0f || tEnter > maxDistance) return false;  // overlapping at the start, or too far
+  distance = tEnter;
+  normal = enterNormal;
+  return true;
+}
+
+// Box `a` swept along `dir` against a sphere: the sphere's centre moves the other way against
+// the box rounded by the radius (three face slabs, twelve edge cylinders, eight corners).
+bool SweepBoxSphere(const ColliderShape& a, const glm::vec3& dir, const ColliderShape& s,
+                    float maxDistance, float& distance, glm::vec3& localContact,
+                    glm::vec3& localCentre) {
+  const glm::vec3& e = a.halfExtents;
+  float r = s.radius;
+  glm::vec3 o = WorldToLocal(a, s.center - a.center);
+  glm::vec3 d = -WorldToLocal(a, dir);
+  glm::vec3 closest = glm::clamp(o, -e, e);
+  if (glm::dot(o - closest, o - closest) < r * r) return false;  // overlapping at the start
+  float best = kInf;
+  float t;
+  int axis;
+  float side;
+  for (int i = 0; i < 3; ++i) {
+    glm::vec3 slab = e;
+    slab[i] += r;
+    if (RayLocalBox(o, d, slab, t, axis, side) && t < best) {
+      glm::vec3 q = o + d * t;
+      bool onFace = true;
+      for (int k = 0; k < 3; ++k)
+        if (k != axis && (q[k] < -e[k] || q[k] > e[k])) onFace = false;
+      if (onFace) best = t;
+    }
+  }
+  if (r > 0.0f) {
+    for (int k = 0; k < 3; ++k) {
+      int i = (k + 1) % 3, j = (k + 2) % 3;
+      for (float si : {-1.0f, 1.0f})
+        for (float sj : {-1.0f, 1.0f}) {
+          glm::vec3 c(0.0f);
+          c[i] = si * e[i];
+          c[j] = sj * e[j];
+          if (RayEdge(o, d, c, k, e[k], r, t) && t < best) best = t;
+        }
+    }
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+          if (RaySphere(o, d, {sx * e.x, sy * e.y, sz * e.z}, r, t) && t < best) best = t;
+  }
+  if (best > maxDistance) return false;
+  distance = best;
+  localCentre = o + d * best;
+  localContact = glm::clamp(localCentre, -e, e);
+  return true;
+}
+
+}  // namespace
+
+void ColliderShape::SetBox(const glm::vec3& c, const glm::quat& q, const glm::vec3& half) {
+  kind = Kind::Box;
+  center = c;
+  halfExtents = glm::abs(half);
+  radius = 0.0f;
+  // The rotation's matrix columns, written out: this runs for every moving collider every step.
+  axisAligned = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+  glm::vec3 extent = halfExtents;
+  if (axisAligned) {
+    axis[0] = {1, 0, 0};
+    axis[1] = {0, 1, 0};
+    axis[2] = {0, 0, 1};
+  } else {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+    extent = glm::abs(axis[0]) * halfExtents.x + glm::abs(axis[1]) * halfExtents.y +
+             glm::abs(axis[2]) * halfExtents.z;
+  }
+  boundsMin = center - extent;
+  boundsMax = center + extent;
+}
+
+void ColliderShape::SetSphere(const glm::vec3& c, float r) {
+  kind = Kind::Sphere;
+  center = c;
+  radius = std::abs(r);
+  halfExtents = glm::vec3(radius);
+  axisAligned = true;
+  axis[0] = {1, 0, 0};
+  axis[1] = {0, 1, 0};
+  axis[2] = {0, 0, 1};
+  boundsMin = center - glm::vec3(radius);
+  boundsMax = center + glm::vec3(radius);
+}
+
+bool ColliderShape::BoundsOverlap(const ColliderShape& o) const {
+  return boundsMin.x < o.boundsMax.x && o.boundsMin.x < boundsMax.x &&
+         boundsMin.y < o.boundsMax.y && o.boundsMin.y < boundsMax.y &&
+         boundsMin.z < o.boundsMax.z && o.boundsMin.z < boundsMax.z;
+}
+
+bool ColliderShape::Overlap(const ColliderShape& a, const ColliderShape& b) {
+  if (!a.BoundsOverlap(b)) return false;
+  if (a.kind == Kind::Box && b.kind == Kind::Box) return BoxBox(a, b);
+  if (a.kind == Kind::Sphere && b.kind == Kind::Sphere) {
+    glm::vec3 d = b.center - a.center;
+    float r = a.radius + b.radius;
+    return glm::dot(d, d) < r * r;
+  }
+  return a.kind == Kind::Sphere ? SphereBox(a, b) : SphereBox(b, a);
+}
+
+glm::vec3 ColliderShape::ClosestPoint(const glm::vec3& p) const {
+  if (kind == Kind::Sphere) {
+    glm::vec3 d = p - center;
+    float len = glm::length(d);
+    return len <= radius ? p : center + d * (radius / len);
+  }
+  glm::vec3 local = glm::clamp(WorldToLocal(*this, p - center), -halfExtents, halfExtents);
+  return center + LocalToWorld(*this, local);
+}
+
+bool ColliderShape::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                            float& distance, glm::vec3& normal) const {
+  float t;
+  if (kind == Kind::Sphere) {
+    if (!RaySphere(origin, dir, center, radius, t) || t > maxDistance) return false;
+    glm::vec3 n = origin + dir * t - center;
+    float len = glm::length(n);
+    normal = len > 0.0f ? n / len : -dir;
+  } else {
+    int axisIndex;
+    float side;
+    if (!RayLocalBox(WorldToLocal(*this, origin - center), WorldToLocal(*this, dir), halfExtents, t,
+                     axisIndex, side) ||
+        t > maxDistance)
+      return false;
+    normal = axis[axisIndex] * side;
+  }
+  distance = t;
+  return true;
+}
+
+bool ColliderShape::BoxCast(const ColliderShape& caster, const glm::vec3& dir, float maxDistance,
+                            float& distance, glm::vec3& point, glm::vec3& normal) const {
+  if (kind == Kind::Sphere) {
+    glm::vec3 contact, centre;
+    if (!SweepBoxSphere(caster, dir, *this, maxDistance, distance, contact, centre)) return false;
+    glm::vec3 casterAt = caster.center + dir * distance;
+    point = casterAt + LocalToWorld(caster, contact);
+    glm::vec3 n = LocalToWorld(caster, contact - centre);
+    float len = glm::length(n);
+    normal = len > 0.0f ? n / len : -dir;
+    return true;
+  }
+  if (!SweepBoxBox(caster, dir, *this, maxDistance, distance, normal)) return false;
+  // The caster's feature deepest along -normal at the contact (its centre when a face or an
+  // edge lies flat on the contact), brought onto this box.
+  glm::vec3 support = caster.center + dir * distance;
+  for (int i = 0; i < 3; ++i) {
+    float along = glm::dot(caster.axis[i], normal);
+    if (std::abs(along) > 1e-4f)
+      support -= caster.axis[i] * (caster.halfExtents[i] * (along > 0.0f ? 1.0f : -1.0f));
+  }
+  point = ClosestPoint(support);
+  return true;
+}
+
+}  // namespace hw

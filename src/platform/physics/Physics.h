@@ -1,0 +1,206 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+
+namespace hw {
+
+class Game;
+class KinematicBody;
+class Transform;
+
+// The nearest hit of a cast.
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};  // the hit collider's surface normal, towards the caster
+  float distance = 0.0f;   // along the cast's unit direction
+  Collider* collider = nullptr;
+};
+
+// Trigger physics: box and sphere colliders, kinematic bodies, trigger reports every fixed step,
+// ray and box casts. There is no collision response: bodies go where the game puts them.
+//
+// Pairs. A body's collider is tested against every collider of the static world and of other
+// bodies; a pair reports when at least one of the two is a trigger and they overlap strictly
+// (touching faces do not overlap). Two solid colliders never report (obstacles stop the truck
+// through their trigger volumes and the look-ahead ray), colliders of one body never meet, and
+// static colliders never meet each other: whatever moves and must report needs a KinematicBody.
+//
+// Reports. Each Step sends, in this order, the exits of pairs that stopped overlapping, the
+// enters of new pairs, then a stay for every pair that overlapped before and still does. Within
+// each group pairs are ordered by their colliders' registration order, so the same scene and
+// the same moves give the same reports. A report goes to every active and enabled component of
+// both colliders' objects (first the object of the earlier registered collider), each told the
+// other collider. Every collider of a multi-collider body is its own pair.
+//
+// Leaving. A collider that stops being active and enabled while it overlaps (disabled, its
+// object deactivated, destroyed) reports the exits of its pairs at once, from its OnDisable:
+// to the other side, and to its own object's components that are still active and enabled
+// (none when its object was deactivated). Nothing is reported while a scene is torn down.
+// Handlers may disable, deactivate or destroy anything: a report whose collider left during
+// its delivery ends there, a pending enter of a collider that left is dropped, and an object
+// never hears an exit of a pair whose enter it did not hear.
+//
+// Index. Body colliders are read every step. Static colliders are indexed once in a uniform
+// grid over x and z (colliders spanning very many cells are kept in a short list tested
+// against everything) and watch their Transform: when one moves (or an ancestor does, or it is
+// moved under a body), the Game queues it and the next step or cast re-indexes it, so the cost
+// follows what moved, not the size of the world. Enabling, activating, setting a shape, adding
+// a body and leaving a body's subtree take effect at once. A steady step makes no heap
+// allocation.
+class Physics {
+ public:
+  static constexpr uint32_t kAllLayers = 0xffffffffu;
+
+  explicit Physics(Game& game);
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+  ~Physics();
+
+  // One fixed step (frame step 3, after FixedUpdate): finds overlaps and delivers the reports.
+  void Step();
+
+  // casts: the nearest collider on a layer of `layerMask` (bit n = layer n) whose surface is met
+  // at a distance in [0, maxDistance] along `direction` (normalised here; zero: no hit). A cast
+  // starting inside a collider does not hit that collider. Triggers are hit unless `hitTriggers`
+  // is false. Body colliders are taken at their current placement.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               uint32_t layerMask, RaycastHit& hit, bool hitTriggers = true);
+  // Sweeps the box (centre, half extents, orientation) without turning it; `hit.point` is where
+  // it first touches the collider.
+  bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+               const glm::vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+               bool hitTriggers = true);
+
+  // inspection
+  size_t StaticColliderCount() const { return statics_.size(); }
+  size_t BodyColliderCount() const { return bodies_.size(); }
+  size_t OverlapCount() const { return pairs_.size(); }
+
+  // membership, called by the colliders and bodies
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void Forget(Collider& collider);  // destroyed: no report in delivery may reach it
+  void ShapeChanged(Collider& collider);
+  void BodyChanged(KinematicBody& body);  // enabled or disabled: its colliders are re-assigned
+
+ private:
+  static constexpr float kCellSize = 4.0f;
+  static constexpr int kMaxCellsPerCollider = 256;  // larger ones are tested against everything
+
+  struct StaticEntry {
+    Collider* collider;
+    const Transform* transform;
+    uint32_t version;
+    bool large;
+    bool moved;          // met with a stale version; re-indexed after the search
+    int x0, z0, x1, z1;  // indexed cells
+    ColliderShape shape;
+  };
+  // What a search reads of every static collider it meets, packed apart from the rest.
+  struct StaticHot {
+    glm::vec3 boundsMin;
+    uint32_t stamp;  // last search that met it
+    glm::vec3 boundsMax;
+    uint32_t trigger;
+  };
+  // A static collider in a grid cell, with the bounds it was indexed with, so that a search
+  // reads a cell's candidates in one sweep of memory.
+  struct CellEntry {
+    glm::vec3 boundsMin;
+    uint32_t slot;
+    glm::vec3 boundsMax;
+    uint32_t trigger;
+  };
+  struct BodyEntry {
+    Collider* collider;
+    KinematicBody* body;
+    const Transform* transform;
+    uint32_t version;
+    bool trigger;
+    ColliderShape shape;
+  };
+  struct Pair {
+    uint64_t key;  // earlier serial in the high half
+    Collider* a;   // the earlier registered collider
+    Collider* b;
+  };
+  enum class Report : uint8_t { Enter, Stay, Exit };
+  struct Event {
+    Report kind;
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+  };
+  // A report in delivery; a collider is cleared when it leaves the physics.
+  struct Guard {
+    Collider* a;
+    Collider* b;
+    int side;  // 1: a's object is hearing it, 2: b's
+  };
+
+  // membership
+  KinematicBody* FindBody(const Collider& collider) const;
+  void Assign(Collider& collider, KinematicBody* body);
+  void AddStatic(Collider& collider);
+  void RemoveStatic(int slot);
+  void AddBody(Collider& collider, KinematicBody* body);
+  void RemoveBody(int slot);
+
+  // static index
+  void CellRange(const ColliderShape& shape, int& x0, int& z0, int& x1, int& z1) const;
+  void Index(int slot);
+  void Unindex(int slot);
+  void Rehash(size_t bucketCount);
+  std::vector<CellEntry>& Bucket(int x, int z);
+  bool Refresh(int slot);  // re-reads a static collider whose placement changed
+  void ReindexMoved();
+  void SyncHot(int slot);
+  void RefreshMovedStatics();  // the watched transforms that moved since the last look
+  void RefreshBodies();
+
+  // pairs and reports
+  uint32_t NextStamp();
+  static Pair MakePair(Collider* x, Collider* y);
+  void FindPairs();
+  void MeetNear(const BodyEntry& a, uint32_t slot);
+  void DeliverExit(Collider* a, Collider* b, bool bothSides);
+  bool Notify(Report kind, Guard& guard, bool firstSide);
+  void ExitAll(Collider& collider);
+
+  // casts
+  template <class Visit>
+  void ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const float& limit,
+                     Visit&& visit);
+  bool Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const;
+  // The nearest collider `test` hits among the bodies, the large statics and the statics of the
+  // cells `visitCells` walks (it may read the shrinking best distance).
+  template <class Test, class VisitCells>
+  bool NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit,
+                  Test&& test, VisitCells&& visitCells);
+
+  Game& game_;
+
+  std::vector<StaticEntry> statics_;
+  std::vector<StaticHot> hot_;  // by static slot
+  std::vector<BodyEntry> bodies_;
+  std::vector<uint32_t> large_;                  // static slots too large for the grid
+  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells holding static colliders
+  size_t bucketEntries_ = 0;
+  int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells holding anything (grow only)
+  uint32_t stamp_ = 0;
+  std::vector<Collider*> scratch_;  // the colliders of one moved object
+  std::vector<Collider*> moved_;    // static colliders met with a stale version
+  uint32_t nextSerial_ = 1;
+
+  std::vector<Pair> pairs_;  // overlapping now, by key
+  std::vector<Pair> found_;
+  std::vector<Event> events_;
+  size_t cursor_ = 0;  // next event to deliver
+  bool stepping_ = false;
+  std::vector<Guard*> guards_;
+  Guard* stepGuard_ = nullptr;  // the step's report in delivery
+};
+
+}  // namespace hw

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace hw {
+
+// A sphere of `radius` around the collider's `center`; the radius grows with the largest axis
+// of the object's world scale.
+class SphereCollider : public Collider {
+  HW_COMPONENT(SphereCollider)
+ public:
+  void Reflect(Fields& fields) override;  // center, isTrigger, radius
+
+  float Radius() const { return radius_; }
+  void SetRadius(float radius);
+  using Collider::ComputeWorldShape;
+  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace hw

@@ -1,0 +1,14 @@
+#include "platform/render/Outline.h"
+
+#include "platform/content/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(Outline)
+
+void Outline::Reflect(Fields& f) {
+  f("color", color);
+  f("width", width);
+}
+
+}  // namespace hw

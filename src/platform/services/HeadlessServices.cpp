@@ -1,0 +1,65 @@
+#include "platform/services/HeadlessServices.h"
+
+#include <cstdio>
+
+namespace hw {
+
+bool MemoryPrefStore::HasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
+
+int MemoryPrefStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() || !it->second.isInt ? defaultValue : it->second.i;
+}
+
+std::string MemoryPrefStore::GetString(const std::string& key,
+                                       const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() || it->second.isInt ? defaultValue : it->second.s;
+}
+
+bool MemoryPrefStore::SetInt(const std::string& key, int value) {
+  if (failWrites) return false;
+  values_[key] = Entry{true, value, {}};
+  ++writes;
+  return true;
+}
+
+bool MemoryPrefStore::SetString(const std::string& key, const std::string& value) {
+  if (failWrites) return false;
+  values_[key] = Entry{false, 0, value};
+  ++writes;
+  return true;
+}
+
+bool MemoryPrefStore::DeleteKey(const std::string& key) {
+  if (failWrites) return false;
+  return values_.erase(key) != 0;
+}
+
+std::vector<std::string> MemoryPrefStore::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  return keys;
+}
+
+void RecordingAudio::Play(const std::string& clip) {
+  calls.push_back("play:" + clip);
+  played.push_back(clip);
+}
+
+float SeededRandom::Range(float min, float max) {
+  if (max < min) std::swap(min, max);
+  // 24 random bits over 2^24 - 1 steps: both ends of the closed range can come up.
+  uint32_t bits = static_cast<uint32_t>(engine_()) >> 8;
+  double unit = static_cast<double>(bits) / static_cast<double>((1u << 24) - 1u);
+  return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+}
+
+void MemoryLog::Line(const std::string& line) {
+  lines.push_back(line);
+  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace hw

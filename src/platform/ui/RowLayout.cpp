@@ -1,0 +1,67 @@
+#include "platform/ui/RowLayout.h"
+
+#include <vector>
+
+#include "platform/content/NamedEnum.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(RowLayout)
+
+namespace {
+const char* const kAlignNames[] = {"left", "center", "right"};
+const char* const kVerticalNames[] = {"top", "middle", "bottom"};
+}  // namespace
+
+void RowLayout::Reflect(Fields& f) {
+  f("spacing", spacing);
+  f("padding", padding);
+  NamedEnumField(f, "childAlignment", childAlignment, kAlignNames);
+  NamedEnumField(f, "childVerticalAlignment", childVerticalAlignment, kVerticalNames);
+}
+
+void RowLayout::Apply() {
+  const auto* own = gameObject().GetComponent<RectTransform>();
+  const glm::vec2 area = own ? own->Size() : glm::vec2(0.0f);
+  std::vector<RectTransform*> entries;
+  for (Transform* child : transform().Children()) {
+    GameObject& o = child->gameObject();
+    if (!o.ActiveSelf()) continue;
+    auto* rt = o.GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (auto* le = o.GetComponent<LayoutElement>(); le && le->IgnoreLayout()) continue;
+    entries.push_back(rt);
+  }
+  float total = 0.0f;
+  for (size_t i = 0; i < entries.size(); ++i)
+    total += entries[i]->sizeDelta.x + (i ? spacing : 0.0f);
+  const float inner = area.x - padding.x - padding.y;
+  float x = padding.x;
+  if (childAlignment == TextAlign::Center) x += (inner - total) * 0.5f;
+  if (childAlignment == TextAlign::Right) x += inner - total;
+  for (RectTransform* rt : entries) {
+    const glm::vec2 size = rt->sizeDelta;
+    float y;  // bottom edge, from the row's bottom
+    switch (childVerticalAlignment) {
+      case TextVerticalAlign::Top:
+        y = area.y - padding.z - size.y;
+        break;
+      case TextVerticalAlign::Middle:
+        y = padding.w + (area.y - padding.z - padding.w - size.y) * 0.5f;
+        break;
+      default:
+        y = padding.w;
+        break;
+    }
+    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+    rt->anchoredPosition = glm::vec2(x, y) + rt->pivot * size;
+    x += size.x + spacing;
+  }
+}
+
+}  // namespace hw

@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "platform/content/Reflect.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
+
+namespace hw {
+
+// A pressable interface element: its RectTransform is the pressable area. RouteUiInput gives
+// it the pointer before any input surface when it is the topmost active button under the
+// pointer. Handlers run in list order: `onPointerDown` at the press, `onPointerUp` at the
+// release wherever it happens, then `onClick` when the release is still over the button and
+// the button is active and interactable. While pressed it is drawn smaller and darker.
+class UiButton : public Component {
+  HW_COMPONENT(UiButton)
+ public:
+  void Reflect(Fields& fields) override;
+  void OnDisable() override;  // a button that goes away mid-press forgets the press
+
+  // state
+  bool Interactable() const { return interactable; }
+  void SetInteractable(bool on) { interactable = on; }
+  bool Pressed() const { return pressed_; }
+
+  // delivery (RouteUiInput)
+  void PointerDown();
+  void PointerUp(bool over);
+
+  std::vector<HandlerRef> onPointerDown;
+  std::vector<HandlerRef> onPointerUp;
+  std::vector<HandlerRef> onClick;
+  bool interactable = true;
+  float pressedScale = 0.93f;
+  float pressedTint = 0.82f;  // colour multiplier while pressed
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace hw

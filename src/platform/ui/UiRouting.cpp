@@ -1,0 +1,107 @@
+#include "platform/ui/UiRouting.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputSurface.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+
+namespace hw {
+
+namespace {
+
+// What can take the pointer, in drawing order (bottom first).
+struct Hit {
+  UiButton* button = nullptr;
+  InputSurface* surface = nullptr;
+  bool blocks = false;  // a raycast-target image
+};
+
+bool Under(const GameObject& o, const glm::vec2& p) {
+  const auto* rt = o.GetComponent<RectTransform>();
+  return rt && rt->ContainsScreenPoint(p);
+}
+
+void CollectHits(const GameObject& object, const glm::vec2& p, std::vector<Hit>& hits) {
+  object.Visit(false, [&](const GameObject& o) {
+    for (const auto& c : o.Components()) {
+      if (c->Engine().destroyed || !c->IsActiveAndEnabled()) continue;
+      if (auto* image = dynamic_cast<UiImage*>(c.get())) {
+        if (image->raycastTarget && Under(o, p)) hits.push_back({nullptr, nullptr, true});
+      } else if (auto* button = dynamic_cast<UiButton*>(c.get())) {
+        if (button->Interactable() && Under(o, p)) hits.push_back({button, nullptr, false});
+      } else if (auto* surface = dynamic_cast<InputSurface*>(c.get())) {
+        if (surface->fullScreen || Under(o, p)) hits.push_back({nullptr, surface, false});
+      }
+    }
+    return true;
+  });
+}
+
+bool UnderACanvas(const GameObject& o) {
+  const Transform* parent = o.transform().Parent();
+  return parent && parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+void Press(Scene& scene, const glm::vec2& p) {
+  // surfaces outside any canvas first (lowest), then the outermost canvases by sort order;
+  // a canvas inside another is part of the outer one's tree
+  std::vector<Hit> hits;
+  for (InputSurface* s : scene.FindObjectsOfType<InputSurface>())
+    if (!s->gameObject().GetComponentInParent<Canvas>() && s->IsActiveAndEnabled())
+      hits.push_back({nullptr, s, false});
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+    if (c->IsActiveAndEnabled() && !UnderACanvas(c->gameObject())) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* c : canvases) CollectHits(c->gameObject(), p, hits);
+
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    if (it->blocks) break;
+    if (it->button) {
+      it->button->PointerDown();
+      return;
+    }
+  }
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    if (it->blocks) return;
+    if (it->surface) {
+      it->surface->PointerDown();
+      return;
+    }
+  }
+}
+
+void Release(Scene& scene, const glm::vec2& p) {
+  std::vector<UiButton*> buttons;
+  std::vector<InputSurface*> surfaces;
+  for (UiButton* b : scene.FindObjectsOfType<UiButton>(true))
+    if (b->Pressed()) buttons.push_back(b);
+  for (InputSurface* s : scene.FindObjectsOfType<InputSurface>(true))
+    if (s->Pressed()) surfaces.push_back(s);
+  for (UiButton* b : buttons)
+    b->PointerUp(b->gameObject().ActiveInHierarchy() && Under(b->gameObject(), p));
+  for (InputSurface* s : surfaces) s->PointerUp();
+}
+
+}  // namespace
+
+void RouteUiInput(Game& game) {
+  const InputState& in = game.Input();
+  if (!in.pointerPressed && !in.pointerReleased) return;
+  Scene* scene = game.ActiveScene();
+  if (!scene) return;
+  if (in.pointerPressed) {
+    Release(*scene, in.pointerPosition);  // a release that never came
+    Press(*scene, in.pointerPosition);
+  }
+  if (in.pointerReleased) Release(*scene, in.pointerPosition);
+}
+
+}  // namespace hw

@@ -1,0 +1,27 @@
+#include "platform/ui/UiText.h"
+
+#include "platform/content/NamedEnum.h"
+#include "platform/content/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(UiText)
+
+namespace {
+const char* const kAlignNames[] = {"left", "center", "right"};
+const char* const kVerticalNames[] = {"top", "middle", "bottom"};
+}  // namespace
+
+void UiText::Reflect(Fields& f) {
+  f("text", text);
+  f("fontSize", fontSize);
+  f("color", color);
+  NamedEnumField(f, "alignment", alignment, kAlignNames);
+  NamedEnumField(f, "verticalAlignment", verticalAlignment, kVerticalNames);
+  f("bold", bold);
+  f("wrap", wrap);
+  f("outlineWidth", outlineWidth);
+  f("outlineColor", outlineColor);
+}
+
+}  // namespace hw

@@ -1,0 +1,7 @@
+#include "skins/SkinsTypes.h"
+
+namespace hw {
+
+void RegisterSkinsTypes(TypeRegistry& /*registry*/) {}
+
+}  // namespace hw

@@ -1,0 +1,7 @@
+#include "tutorials/TutorialsTypes.h"
+
+namespace hw {
+
+void RegisterTutorialsTypes(TypeRegistry& /*registry*/) {}
+
+}  // namespace hw

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Game.h"
+#include "platform/engine/HookRecorder.h"
+#include "platform/engine/Scene.h"
+
+namespace hw {
+namespace {
+
+// A component whose sequences write what they reach, with the frame number.
+class Scripted : public Component {
+  HW_COMPONENT_INLINE(Scripted)
+ public:
+  std::vector<std::string> log;
+  int* alive = nullptr;  // counts live coroutine frames through a guard object
+
+  struct Guard {
+    int* counter;
+    explicit Guard(int* c) : counter(c) {
+      if (counter) ++*counter;
+    }
+    ~Guard() {
+      if (counter) --*counter;
+    }
+  };
+
+  void Mark(const std::string& what) {
+    log.push_back(what + "@" + std::to_string(game().FrameCount()));
+  }
+
+  Sequence Frames(int n) {
+    Guard g(alive);
+    Mark("frames-start");
+    for (int i = 0; i < n; ++i) co_await NextFrame{};
+    Mark("frames-end");
+  }
+  Sequence Wait(float seconds) {
+    Guard g(alive);
+    co_await Seconds{seconds};
+    Mark("waited");
+  }
+  Sequence Inner() {
+    Guard g(alive);
+    Mark("inner-start");
+    co_await NextFrame{};
+    co_await NextFrame{};
+    Mark("inner-end");
+  }
+  Sequence Outer() {
+    Guard g(alive);
+    Mark("outer-start");
+    co_await Inner();
+    Mark("outer-after");
+    co_await Inner();
+    co_await Frames(0);  // a nested sequence that never waits returns at once
+    Mark("outer-end");
+  }
+  Sequence Forever() {
+    Guard g(alive);
+    for (;;) {
+      co_await Inner();
+      co_await EndOfFrame{};
+    }
+  }
+  Sequence EndThenNext() {
+    Mark("eof-start");
+    co_await EndOfFrame{};
+    Mark("eof");
+    co_await NextFrame{};
+    Mark("next");
+  }
+};
+
+class Sequences : public ::testing::Test {
+ protected:
+  Sequences() {
+    Scene& scene = game.NewScene("s");
+    owner = scene.CreateObject("Owner").AddComponent<Scripted>();
+    owner->alive = &alive;
+  }
+  void Frames(int n, float dt = 0.02f) {
+    for (int i = 0; i < n; ++i) game.Frame(dt);
+  }
+  Game game;
+  Scripted* owner = nullptr;
+  int alive = 0;
+};
+
+TEST_F(Sequences, RunsAtOnceUpToItsFirstWait) {
+  game.Frame(0.02f);  // frame 1
+  owner->StartSequence(owner->Frames(2));
+  EXPECT_EQ(owner->log, (std::vector<std::string>{"frames-start@1"}));
+  Frames(2);
+  EXPECT_EQ(owner->log, (std::vector<std::string>{"frames-start@1", "frames-end@3"}));
+  EXPECT_EQ(alive, 0) << "a finished sequence's frame is freed";
+  EXPECT_FALSE(owner->HasSequences());
+}
+
+TEST_F(Sequences, SecondsOfGameTimeAtUnevenFrames) {
+  // (frame durations, wait, frame on which it ends)
+  struct Case {
+    std::vector<float> dts;
+    float wait;
+    int endFrame;
+  };
+  const Case cases[] = {
+      {{0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, 1.0f, 10},
+      {{0.3f, 0.01f, 0.5f, 0.01f, 0.2f, 0.5f}, 1.0f, 5},
+      {{0.7f, 0.7f}, 0.5f, 1},
+      {{0.016f, 0.016f}, 0.0f, 1},  // zero seconds still waits for the next frame
+  };
+  for (const Case& c : cases) {
+    Game g;
+    Scripted* s = g.NewScene("s").CreateObject("O").AddComponent<Scripted>();
+    s->StartSequence(s->Wait(c.wait));
+    for (float dt : c.dts) g.Frame(dt);
+    ASSERT_EQ(s->log.size(), 1u) << "wait " << c.wait;
+    EXPECT_EQ(s->log[0], "waited@" + std::to_string(c.endFrame)) << "wait " << c.wait;
+  }
+}
+
+TEST_F(Sequences, NestedSequenceResumesItsCallerInTheSameFrame) {
+  owner->StartSequence(owner->Outer());
+  Frames(5);
+  EXPECT_EQ(owner->log,
+            (std::vector<std::string>{"outer-start@0", "inner-start@0", "inner-end@2",
+                                      "outer-after@2", "inner-start@2", "inner-end@4",
+                                      "frames-start@4", "frames-end@4", "outer-end@4"}));
+  EXPECT_EQ(alive, 0);
+}
+
+TEST_F(Sequences, EndOfFrameComesAfterThisFramesUpdate) {
+  game.Frame(0.02f);
+  owner->StartSequence(owner->EndThenNext());
+  Frames(2);
+  EXPECT_EQ(owner->log, (std::vector<std::string>{"eof-start@1", "eof@2", "next@3"}));
+}
+
+TEST_F(Sequences, DestroyingTheOwnerWhileWaitingFreesEveryFrame) {
+  owner->StartSequence(owner->Forever());
+  owner->StartSequence(owner->Wait(10.0f));
+  Frames(3);
+  EXPECT_GE(alive, 3) << "Forever, its nested Inner, and Wait";
+  game.ActiveScene()->Destroy(owner->gameObject());
+  Frames(1);
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(game.LiveSequenceCount(), 0u);
+  Frames(3);  // nothing resumes into freed memory (AddressSanitizer checks)
+}
+
+TEST_F(Sequences, StopAllAndStopOne) {
+  SequenceHandle forever = owner->StartSequence(owner->Forever());
+  owner->StartSequence(owner->Frames(100));
+  Frames(2);
+  owner->StopSequence(forever);
+  EXPECT_EQ(game.LiveSequenceCount(), 1u);
+  owner->StopSequence(forever);  // stale: ignored
+  owner->StopAllSequences();
+  EXPECT_EQ(game.LiveSequenceCount(), 0u);
+  EXPECT_EQ(alive, 0);
+}
+
+TEST_F(Sequences, SequenceThatStopsItselfEndsAtItsNextWait) {
+  struct SelfStopper : Component {
+    HW_COMPONENT_INLINE(SelfStopper)
+   public:
+    int steps = 0;
+    Sequence Run() {
+      ++steps;
+      StopAllSequences();
+      ++steps;  // still running until it waits
+      co_await NextFrame{};
+      ++steps;
+    }
+  };
+  auto* s = game.ActiveScene()->CreateObject("S").AddComponent<SelfStopper>();
+  s->StartSequence(s->Run());
+  Frames(2);
+  EXPECT_EQ(s->steps, 2);
+  EXPECT_EQ(game.LiveSequenceCount(), 0u);
+}
+
+TEST_F(Sequences, DelayedCallRunsOnceAfterItsDelayAndDiesWithItsOwner) {
+  struct Delayed : Component {
+    HW_COMPONENT_INLINE(Delayed)
+   public:
+    int calls = 0;
+    void Ping() { ++calls; }
+  };
+  Scene& scene = *game.ActiveScene();
+  auto* a = scene.CreateObject("A").AddComponent<Delayed>();
+  auto* b = scene.CreateObject("B").AddComponent<Delayed>();
+  a->Invoke(&Delayed::Ping, 0.5f);
+  b->Invoke(&Delayed::Ping, 0.5f);
+  Frames(24);  // 0.48 s
+  EXPECT_EQ(a->calls, 0);
+  scene.DestroyImmediate(b->gameObject());
+  Frames(2);
+  EXPECT_EQ(a->calls, 1);
+  Frames(30);
+  EXPECT_EQ(a->calls, 1);
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/PrefsCommand.h"
+#include "platform/services/SqlitePrefStore.h"
+#include "support/TempDir.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every test gets its own directory ("hw-prefs-…").
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("hw-prefs") {}
+};
+using test::ReadFile;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file with a connection of its own, as the sqlite3 tool would.
+void Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::vector<std::string> Files(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A real store with enough rows to span several pages, closed. `live` and `wal` (when given)
+// receive the file and its journal as they stood while the last writes were not checkpointed.
+std::string ValidStoreBytes(const TempDir& dir, std::string* live = nullptr,
+                            std::string* wal = nullptr) {
+  std::string path = dir.File("valid.sqlite");
+  {
+    auto store = SqlitePrefStore::Open(path, nullptr);
+    for (int i = 0; i < 400; ++i)
+      store->SetString("key" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
+    store->Checkpoint();
+    for (int i = 0; i < 20; ++i) store->SetInt("late" + std::to_string(i), i);
+    if (live) *live = ReadFile(path);
+    if (wal) *wal = ReadFile(path + "-wal");
+  }
+  std::string bytes = ReadFile(path);
+  fs::remove(path);
+  return bytes;
+}
+
+TEST(SqlitePrefStore, KeepsIntsAndStringsAcrossReopen) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  const std::string binary("a\0b\xff", 4);
+  {
+    std::string message = "stale";
+    auto store = SqlitePrefStore::Open(path, &message);
+    ASSERT_TRUE(store) << message;
+    EXPECT_EQ(message, "");
+    EXPECT_TRUE(store->SetInt("RLN", 3));
+    EXPECT_TRUE(store->SetInt("PlayerMoney", -2147483647 - 1));
+    EXPECT_TRUE(store->SetString("L3_TruckSpecs", R"({"trailersCount":2})"));
+    EXPECT_TRUE(store->SetString("Empty", ""));
+    EXPECT_TRUE(store->SetString("Bytes", binary));
+    EXPECT_TRUE(store->SetString("Kind", "text"));
+    EXPECT_TRUE(store->SetInt("Kind", 7));  // the other kind replaces the first
+    EXPECT_TRUE(store->SetInt("Gone", 1));
+    EXPECT_TRUE(store->DeleteKey("Gone"));
+    EXPECT_FALSE(store->DeleteKey("NeverThere"));
+    EXPECT_EQ(store->LastError(), "");
+  }
+  std::string message;
+  auto store = SqlitePrefStore::Open(path, &message);
+  ASSERT_TRUE(store) << message;
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Bytes", "Empty", "Kind", "L3_TruckSpecs",
+                                                     "PlayerMoney", "RLN"}));
+  EXPECT_EQ(store->GetInt("RLN"), 3);
+  EXPECT_EQ(store->GetInt("PlayerMoney"), -2147483647 - 1);
+  EXPECT_EQ(store->GetString("L3_TruckSpecs"), R"({"trailersCount":2})");
+  EXPECT_TRUE(store->HasKey("Empty"));
+  EXPECT_EQ(store->GetString("Empty", "default"), "");
+  EXPECT_EQ(store->GetString("Bytes"), binary);
+  EXPECT_EQ(store->GetInt("Kind"), 7);
+  EXPECT_EQ(store->GetString("Kind", "none"), "none");  // an int key answers the string default
+  EXPECT_EQ(store->GetInt("L3_TruckSpecs", -1), -1);    // and a string key the int default
+  EXPECT_FALSE(store->HasKey("Gone"));
+  EXPECT_EQ(store->GetInt("Gone", 9), 9);
+}
+
+TEST(SqlitePrefStore, CheckpointsOnlyWhenAsked) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto store = SqlitePrefStore::Open(path, nullptr);
+  ASSERT_TRUE(store);
+  // SQLite's automatic checkpoint would fold the WAL back at 1000 pages; this goes well past it.
+  for (int i = 0; i < 2500; ++i) ASSERT_TRUE(store->SetInt("Cash", i));
+  EXPECT_GT(fs::file_size(path + "-wal"), 2000u * 4096u);
+  store->Checkpoint();
+  EXPECT_EQ(store->LastError(), "");
+  EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+  EXPECT_TRUE(store->SetInt("Cash", 5000));
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::Open(path, nullptr)->GetInt("Cash"), 5000);
+}
+
+TEST(SqlitePrefStore, RefusedWriteReportsFailureAndKeepsTheOldValue) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto store = SqlitePrefStore::Open(path, nullptr);
+  ASSERT_TRUE(store->SetInt("Cash", 1));
+  ASSERT_TRUE(store->SetString("Name", "a"));
+  Sql(path, "DROP TABLE prefs");  // someone else breaks the file under the running store
+  EXPECT_FALSE(store->SetInt("Cash", 2));
+  EXPECT_NE(store->LastError().find("write failed in " + path), std::string::npos)
+      << store->LastError();
+  EXPECT_FALSE(store->SetString("Name", "b"));
+  EXPECT_FALSE(store->DeleteKey("Cash"));
+  EXPECT_NE(store->LastError().find("no such table"), std::string::npos) << store->LastError();
+  EXPECT_EQ(store->GetInt("Cash"), 1);
+  EXPECT_EQ(store->GetString("Name"), "a");
+}
+
+TEST(SqlitePrefStore, UnusablePlaceGivesNoStoreAndSaysWhy) {
+  TempDir dir;
+  fs::create_directory(dir.File("adir"));
+  for (const std::string& path : {dir.File("missing/prefs.sqlite"), dir.File("adir")}) {
+    std::string message;
+    EXPECT_EQ(SqlitePrefStore::Open(path, &message), nullptr) << path;
+    EXPECT_NE(message.find("cannot open the preference store " + path), std::string::npos)
+        << message;
+  }
+  EXPECT_TRUE(fs::is_directory(dir.File("adir")));
+}
+
+TEST(SqlitePrefStore, RowsEditedIntoOtherKindsAreSkippedAndKept) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  SqlitePrefStore::Open(path, nullptr)->SetInt("Cash", 10);
+  Sql(path,
+      "INSERT INTO prefs VALUES ('Pi', 3.14), ('Huge', 10000000000), ('Blob', x'00'), "
+      "('Nothing', NULL)");
+  std::string message;
+  auto store = SqlitePrefStore::Open(path, &message);
+  ASSERT_TRUE(store) << message;
+  EXPECT_NE(message.find("4 value(s)"), std::string::npos) << message;
+  for (const char* key : {"Pi", "Huge", "Blob", "Nothing"}) {
+    EXPECT_NE(message.find(key), std::string::npos) << message;
+    EXPECT_FALSE(store->HasKey(key));
+  }
+  EXPECT_EQ(store->SkippedKeys().size(), 4u);
+  EXPECT_EQ(store->GetInt("Cash"), 10);
+  EXPECT_TRUE(store->SetInt("Pi", 3));  // writing a skipped key replaces it
+  store.reset();
+  store = SqlitePrefStore::Open(path, &message);
+  EXPECT_EQ(store->GetInt("Pi"), 3);
+  EXPECT_EQ(store->SkippedKeys(), (std::vector<std::string>{"Blob", "Huge", "Nothing"}));
+}
+
+// Each damaged file is moved aside byte for byte and the store starts empty and working.
+TEST(SqlitePrefStore, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
+  TempDir scratch;
+  std::string live, liveWal;
+  const std::string valid = ValidStoreBytes(scratch, &live, &liveWal);
+  ASSERT_GT(liveWal.size(), 20u * 4096u);
+  ASSERT_GT(valid.size(), 4u * 4096u);
+  ASSERT_EQ(valid[18], 2);  // a WAL-mode file, as the store writes them
+  std::string foreign;
+  {
+    std::string path = scratch.File("foreign.sqlite");
+    Sql(path,
+        "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
+    foreign = ReadFile(path);
+  }
+  std::string otherShape;
+  {
+    std::string path = scratch.File("shape.sqlite");
+    Sql(path, "CREATE TABLE prefs (name TEXT, amount INTEGER)");
+    otherShape = ReadFile(path);
+  }
+  std::string randomBytes(8192, '\0');
+  for (size_t i = 0; i < randomBytes.size(); ++i)
+    randomBytes[i] = static_cast<char>(i * 7919 % 251);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // a part of the message
+    std::string wal = "left-over journal";
+  };
+  std::string brokenPage = valid;
+  for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i) brokenPage[i] = static_cast<char>(0xA5);
+  std::string brokenLive = live;  // a page the journal does not replace
+  for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i) brokenLive[i] = static_cast<char>(0x5A);
+  std::string badHeader = valid;
+  for (size_t i = 0; i < 16; ++i) badHeader[i] = 'X';
+  const Case cases[] = {
+      {"text", "This is not a database, it is a note.\n", "not a database"},
+      {"random bytes", randomBytes, "not a database"},
+      {"bad header", badHeader, "not a database"},
+      {"broken page", brokenPage, "malformed"},
+      {"cut short", valid.substr(0, valid.size() / 2), "malformed"},
+      {"another program's database", foreign, "something else (tables scores)"},
+      {"a prefs table of another shape", otherShape, "no key and value columns"},
+      {"broken page under a live journal", brokenLive, "malformed", liveWal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    WriteFile(path, c.bytes);
+    WriteFile(path + "-wal", c.wal);
+    std::string message;
+    auto store = SqlitePrefStore::Open(path, &message);
+    ASSERT_TRUE(store) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_NE(message.find("the game starts with empty preferences"), std::string::npos) << message;
+    EXPECT_TRUE(store->Keys().empty());
+
+    std::vector<std::string> files = Files(dir.Path());
+    std::string aside;  // the shortest name: the file itself, not one of its journals
+    for (const std::string& f : files)
+      if (f.rfind("prefs.sqlite.corrupt-", 0) == 0 && (aside.empty() || f.size() < aside.size()))
+        aside = f;
+    ASSERT_FALSE(aside.empty()) << ::testing::PrintToString(files);
+    EXPECT_NE(message.find(dir.File(aside)), std::string::npos) << message;
+    EXPECT_TRUE(ReadFile(dir.File(aside)) == c.bytes) << "the moved file differs from the original";
+    EXPECT_TRUE(ReadFile(dir.File(aside + "-wal")) == c.wal) << "the journal was not kept";
+    EXPECT_FALSE(fs::exists(path + "-wal") && ReadFile(path + "-wal") == c.wal);
+
+    EXPECT_TRUE(store->SetInt("RLN", 2));
+    store.reset();
+    store = SqlitePrefStore::Open(path, &message);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(store->GetInt("RLN"), 2);
+  }
+}
+
+TEST(SqlitePrefStore, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  for (int round = 0; round < 3; ++round) {
+    WriteFile(path, "garbage " + std::to_string(round));
+    ASSERT_TRUE(SqlitePrefStore::Open(path, nullptr));
+  }
+  std::vector<std::string> contents;
+  for (const std::string& f : Files(dir.Path()))
+    if (f.rfind("prefs.sqlite.corrupt-", 0) == 0) contents.push_back(ReadFile(dir.File(f)));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"garbage 0", "garbage 1", "garbage 2"}));
+}
+
+TEST(SqlitePrefStore, MoveAsidePicksAFreeName) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  const std::string stamp = path + ".corrupt-19700101-000000";
+  WriteFile(stamp, "first");
+  WriteFile(stamp + "-2-shm", "second's index");  // any journal of a name makes it taken
+  WriteFile(path, "third");
+  WriteFile(path + "-shm", "third's index");
+  std::string movedTo, error;
+  ASSERT_TRUE(SqlitePrefStore::MoveAside(path, 0, &movedTo, &error)) << error;
+  EXPECT_EQ(movedTo, stamp + "-3");
+  EXPECT_EQ(ReadFile(stamp), "first");
+  EXPECT_EQ(ReadFile(stamp + "-2-shm"), "second's index");
+  EXPECT_EQ(ReadFile(stamp + "-3"), "third");
+  EXPECT_EQ(ReadFile(stamp + "-3-shm"), "third's index");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
+}
+
+// A child process writes as fast as it can, acknowledging each write that returned true through
+// a pipe, and is killed at an arbitrary point (now and then inside a checkpoint).
+TEST(SqlitePrefStore, KilledWriterLeavesEveryAcknowledgedWrite) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  int acknowledged[3] = {-1, -1, -1};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const std::string prefix = "r" + std::to_string(round) + "_";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      auto store = SqlitePrefStore::Open(path, nullptr);
+      if (!store) _exit(3);
+      for (int i = 0;; ++i) {
+        if (!store->SetInt(prefix + std::to_string(i), i)) _exit(4);
+        if (!store->SetString(prefix + "last", std::to_string(i))) _exit(4);
+        if (i % 50 == 49) store->Checkpoint();
+        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(5);
+      }
+    }
+    close(pipeFds[1]);
+    const int killAfter = 300 + 700 * round;
+    int last = -1, value = 0;
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    while (last < killAfter && poll(&readable, 1, 30000) == 1 &&
+           read(pipeFds[0], &value, sizeof value) == sizeof value)
+      last = value;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) last = value;
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended by itself, status " << status;
+    ASSERT_GE(last, killAfter);
+    acknowledged[round] = last;
+
+    std::string message;
+    auto store = SqlitePrefStore::Open(path, &message);
+    ASSERT_TRUE(store) << message;
+    EXPECT_EQ(message, "");
+    for (int r = 0; r <= round; ++r) {
+      const std::string p = "r" + std::to_string(r) + "_";
+      for (int i = 0; i <= acknowledged[r]; ++i)
+        ASSERT_EQ(store->GetInt(p + std::to_string(i), -1), i) << p << i;
+      EXPECT_GE(std::stoi(store->GetString(p + "last", "-1")), acknowledged[r]);
+    }
+  }
+}
+
+// `haulwright prefs` runs against a data directory of its own.
+class PrefsCommandTest : public ::testing::Test {
+ protected:
+  int Run(const std::vector<std::string>& args) {
+    out.str("");
+    err.str("");
+    return RunPrefsCommand(args, dir.Path(), out, err);
+  }
+  TempDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(PrefsCommandTest, SetsGetsListsAndDeletes) {
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Run({"set", "RLN", "4"}), 0);
+  EXPECT_EQ(Run({"set", "PlayerMoney", "-250"}), 0);
+  EXPECT_EQ(Run({"set", "L4_TruckSpecs", R"({"trailersCount":2})"}), 0);
+  EXPECT_EQ(Run({"set", "Name", "007 agent"}), 0);
+  EXPECT_EQ(Run({"set", "Plus", "+5"}), 0);
+  EXPECT_EQ(Run({"set", "Blank", ""}), 0);
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(),
+            "Blank=\nL4_TruckSpecs={\"trailersCount\":2}\nName=007 agent\nPlayerMoney=-250\n"
+            "Plus=+5\nRLN=4\n");
+  EXPECT_EQ(err.str(), "");
+
+  auto store = SqlitePrefStore::Open(dir.File("prefs.sqlite"), nullptr);
+  EXPECT_EQ(store->GetInt("RLN"), 4);  // integers are stored as integers, the rest as strings
+  EXPECT_EQ(store->GetInt("PlayerMoney"), -250);
+  EXPECT_EQ(store->GetString("Plus"), "+5");
+  EXPECT_EQ(store->GetString("Name"), "007 agent");
+  store.reset();
+
+  EXPECT_EQ(Run({"get", "RLN"}), 0);
+  EXPECT_EQ(out.str(), "4\n");
+  EXPECT_EQ(Run({"set", "RLN", "five"}), 0);  // the key changes kind
+  EXPECT_EQ(Run({"get", "RLN"}), 0);
+  EXPECT_EQ(out.str(), "five\n");
+  EXPECT_EQ(Run({"delete", "RLN"}), 0);
+  EXPECT_EQ(Run({"get", "RLN"}), 1);
+  EXPECT_NE(err.str().find("no key 'RLN'"), std::string::npos) << err.str();
+}
+
+TEST_F(PrefsCommandTest, RefusesWrongUseWithoutTouchingTheStore) {
+  ASSERT_EQ(Run({"set", "Cash", "10"}), 0);
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, 2, "no action given"},
+      {{"show"}, 2, "unknown action 'show'"},
+      {{"list", "extra"}, 2, "expected 0 arguments, got 1"},
+      {{"get"}, 2, "expected 1 argument, got 0"},
+      {{"set", "Cash"}, 2, "expected 2 arguments, got 1"},
+      {{"delete", "Cash", "now"}, 2, "expected 1 argument, got 2"},
+      {{"set", "Cash", "2147483648"}, 2, "outside the 32-bit range"},
+      {{"set", "Cash", "-99999999999"}, 2, "outside the 32-bit range"},
+      {{"get", "Nope"}, 1, "no key 'Nope'"},
+      {{"delete", "Nope"}, 1, "no key 'Nope'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Run(c.args), c.code);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "Cash=10\n");
+}
+
+TEST_F(PrefsCommandTest, ReportsADamagedStoreAndAnUnusableDirectory) {
+  WriteFile(dir.File("prefs.sqlite"), "not a store");
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(err.str().find("moved to " + dir.File("prefs.sqlite.corrupt-")), std::string::npos)
+      << err.str();
+
+  WriteFile(dir.File("blocker"), "a file where a directory should be");
+  out.str("");
+  err.str("");
+  EXPECT_EQ(RunPrefsCommand({"list"}, dir.File("blocker/sub"), out, err), 1);
+  EXPECT_NE(err.str().find("cannot create the data directory " + dir.File("blocker/sub")),
+            std::string::npos)
+      << err.str();
+}
+
+}  // namespace
+}  // namespace hw
