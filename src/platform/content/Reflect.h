@@ -96,6 +96,11 @@ class Fields {
     Ref(name, MakeRefSlot(v));
   }
 
+  template <class T>
+  void operator()(const char* name, ::hw::Ref<T>& v) {
+    Ref(name, MakeRefSlot(v));
+  }
+
   template <class X>
   void operator()(const char* name, std::vector<X>& v) {
     ListSlot slot{&v, [](void* f) { return static_cast<std::vector<X>*>(f)->size(); },
@@ -112,6 +117,39 @@ class Fields {
   } &&(!std::is_base_of_v<Component, S>)&&(!std::is_base_of_v<Asset, S>)void operator()(
       const char* name, S& v) {
     Struct(name, StructSlot{&v, [](void* f, Fields& fs) { static_cast<S*>(f)->Reflect(fs); }});
+  }
+
+  // A handle field (Ref<GameObject> or Ref<component class>).
+  template <class T>
+  static RefSlot MakeRefSlot(::hw::Ref<T>& v) {
+    RefSlot s{};
+    s.field = &v;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      s.kind = RefSlot::Kind::Object;
+      s.typeName = "GameObject";
+      s.get = [](void* f) -> void* { return static_cast<::hw::Ref<GameObject>*>(f)->get(); };
+      s.set = [](void* f, void* value) {
+        *static_cast<::hw::Ref<GameObject>*>(f) = static_cast<GameObject*>(value);
+        return true;
+      };
+    } else {
+      static_assert(std::is_base_of_v<Component, T>,
+                    "a handle field points at an object or a component");
+      s.kind = RefSlot::Kind::Component;
+      s.typeName = TypeNameOf<T>();
+      s.get = [](void* f) -> void* {
+        return static_cast<Component*>(static_cast<::hw::Ref<T>*>(f)->get());
+      };
+      s.set = [](void* f, void* value) {
+        auto* c = static_cast<Component*>(value);
+        T* typed = dynamic_cast<T*>(c);
+        if (c && !typed) return false;
+        *static_cast<::hw::Ref<T>*>(f) = typed;
+        return true;
+      };
+      s.findOn = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
+    }
+    return s;
   }
 
   template <class T>

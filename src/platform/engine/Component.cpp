@@ -17,6 +17,21 @@ Component::~Component() {
 
 void Component::Reflect(Fields&) {}
 
+Lifetime& LifetimeOf(Component& c) {
+  return c.Life();
+}
+Lifetime& LifetimeOf(GameObject& o) {
+  return o.Life();
+}
+Lifetime& LifetimeOf(Transform& t) {
+  return t.gameObject().Life();
+}
+namespace detail {
+void ThrowNullReference(const char* typeName) {
+  throw NullReference(std::string("a reference to a destroyed or missing ") + typeName);
+}
+}  // namespace detail
+
 Transform& Component::transform() const {
   return gameObject_->transform();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 
 namespace hw {
@@ -33,6 +34,13 @@ class Transform;
 // An inactive object runs no per-frame step and no physics step and reports no trigger. Update,
 // FixedUpdate and LateUpdate are opt-in: the engine only dispatches to types that declare them
 // (see ComponentType), so idle components cost nothing per frame.
+//
+// References cannot dangle: every cross-object reference (a designer-set reference field, a list
+// of them, a handler target, a listener bound to a component) is a Ref<T> (Ref.h), which reads
+// null once its target is destroyed, and events skip listeners whose component is gone. Whoever
+// registers a listener still relies on the owner (the value manager, the event collector) to
+// drop it at scene end, as the game rules say; the engine only makes a call into a destroyed
+// component impossible. A raw Component* or GameObject* is for the length of one call only.
 //
 // Concrete component classes put HW_COMPONENT(ClassName) in their body and
 // HW_DEFINE_COMPONENT(ClassName) in their .cpp, and list their designer-set fields in Reflect.
@@ -100,6 +108,7 @@ class Component {
   const EngineState& Engine() const { return engine_; }
   void ForgetSequence(SequenceRoot* root);  // the sequence ended
   bool HasSequences() const { return !sequences_.empty(); }
+  Lifetime& Life() { return life_; }
 
  private:
   friend class GameObject;
@@ -107,6 +116,7 @@ class Component {
   bool enabled_ = true;
   EngineState engine_;
   std::vector<SequenceRoot*> sequences_;
+  Lifetime life_;
 };
 
 }  // namespace hw

@@ -104,6 +104,7 @@ class GameObject {
 
   // engine bookkeeping
   bool PendingDestroy() const { return pendingDestroy_; }
+  Lifetime& Life() { return life_; }
 
  private:
   struct ReadGuard {
@@ -133,6 +134,7 @@ class GameObject {
   size_t sceneIndex_ = 0;  // slot in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  Lifetime life_;  // declared last: ends first, before the components go
 };
 
 }  // namespace hw

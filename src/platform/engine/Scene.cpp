@@ -131,6 +131,7 @@ void Scene::FinishComponent(Component& c) {
   e.destroyed = true;
   if (e.awoken) c.OnDestroy();
   game_.Forget(c);
+  c.Life().End();
 }
 
 void Scene::DestroyNow(GameObject& object) {
@@ -155,6 +156,7 @@ void Scene::DestroyNow(GameObject& object) {
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
     for (auto& c : (*it)->components_) FinishComponent(*c);
   if (!object.detached_) object.transform_.Detach();
+  for (GameObject* o : subtree) o->life_.End();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) RemoveObject(**it);
 }
 
