@@ -1,0 +1,31 @@
+#pragma once
+#include <exception>
+#include <string>
+
+namespace hw {
+
+class Component;
+class Game;
+
+// Failures stay where they happen. Every dispatch boundary of the engine (a hook, a trigger
+// report, a sequence resume, a delayed call, a listener) runs the game's code through Contained:
+// an exception escaping it is logged with the component's object path and the message
+// ("Truck/Body: CarriageMovement.Update: <what>"), that call is skipped, and the caller carries
+// on with its own state intact. Nothing is rethrown.
+void ReportFailure(Game& game, const Component* owner, const char* where, const char* message);
+
+// Runs `f()`; returns false when it threw (after logging it).
+template <class F>
+bool Contained(Game& game, const Component* owner, const char* where, F&& f) noexcept {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    ReportFailure(game, owner, where, e.what());
+  } catch (...) {
+    ReportFailure(game, owner, where, "unknown exception");
+  }
+  return false;
+}
+
+}  // namespace hw
