@@ -25,7 +25,7 @@ void MeshRenderer::Awake() {
                          unknownMesh + "\", drawing a cube");
 }
 
-MeshRenderer::Bounds MeshRenderer::LocalBounds() const {
+Bounds MeshRenderer::LocalBounds() const {
   switch (mesh) {
     case MeshKind::Plane:
       return {{0, 0, 0}, {1, 0, 1}};

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/render/Bounds.h"
 
 namespace hw {
 
@@ -33,11 +34,8 @@ class MeshRenderer : public Component {
   Material* SharedMaterial() const { return material; }
   void SetSharedMaterial(Material* m) { material = m; }
 
-  // The mesh's bounding box in the object's local space (before the object's scale).
-  struct Bounds {
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
-  };
+  // The mesh's bounding box in the object's local space (before the object's scale). A whole
+  // model of several renderers: RendererBounds (Bounds.h).
   Bounds LocalBounds() const;
   static const char* MeshName(MeshKind kind);
 
