@@ -8,10 +8,95 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hw {
 
 HW_DEFINE_ASSET(AnimationClip)
+
+namespace {
+
+// The value of vector keys at `time`: straight between keys (eased with `smooth`), held
+// outside them.
+glm::vec3 SampleKeys(const std::vector<VectorKey>& keys, float time, bool smooth) {
+  if (!(time > keys.front().time)) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  size_t i = 1;
+  while (i + 1 < keys.size() && keys[i].time <= time) ++i;
+  const VectorKey& a = keys[i - 1];
+  const VectorKey& b = keys[i];
+  const float span = b.time - a.time;
+  float s = span > 0.0f ? (time - a.time) / span : 1.0f;
+  if (smooth) s = s * s * (3.0f - 2.0f * s);
+  return glm::mix(a.value, b.value, s);
+}
+
+// The shown flag of the last key at or before `time`; false when none is due yet.
+bool SampleActive(const std::vector<ActiveKey>& keys, float time, bool& active) {
+  bool due = false;
+  for (const ActiveKey& k : keys) {
+    if (k.time > time) break;
+    active = k.active;
+    due = true;
+  }
+  return due;
+}
+
+}  // namespace
+
+GameObject* AnimationClip::FindBelow(GameObject& root, const std::string& path) {
+  GameObject* at = &root;
+  size_t start = 0;
+  while (at && start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(start, end - start);
+    GameObject* next = nullptr;
+    for (Transform* child : at->transform().Children())
+      if (child->gameObject().Name() == name && !child->gameObject().PendingDestroy()) {
+        next = &child->gameObject();
+        break;
+      }
+    at = next;
+    start = end + 1;
+  }
+  return at;
+}
+
+namespace {
+
+void CheckKeys(const std::vector<VectorKey>& keys, float length, const std::string& at,
+               std::vector<std::string>& problems) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string key = at + "[" + std::to_string(i) + "].time";
+    if (keys[i].time < 0.0f || keys[i].time > length)
+      problems.push_back(key + ": must lie within the clip (0 to " + std::to_string(length) + ")");
+    else if (i > 0 && keys[i].time < keys[i - 1].time)
+      problems.push_back(key + ": keys must be in time order");
+  }
+}
+
+}  // namespace
+
+void VectorKey::Reflect(Fields& f) {
+  f("time", time);
+  f("value", value);
+}
+
+void ActiveKey::Reflect(Fields& f) {
+  f("time", time);
+  f("active", active);
+}
+
+void ClipTrack::Reflect(Fields& f) {
+  f("path", path);
+  f("position", position);
+  f("rotation", rotation);
+  f("scale", scale);
+  f("active", active);
+  f("smooth", smooth);
+}
 
 void AnimationEvent::Reflect(Fields& f) {
   f("time", time);
@@ -23,6 +108,7 @@ void AnimationClip::Reflect(Fields& f) {
   f("length", length);
   f("loop", loop);
   f("events", events);
+  f("tracks", tracks);
 }
 
 void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
@@ -39,6 +125,69 @@ void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
       problems.push_back(at + ".function: no component class has a handler '" + e.function + "'");
     if (i > 0 && e.time < events[i - 1].time)
       problems.push_back(at + ".time: events must be in time order");
+  }
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const ClipTrack& t = tracks[i];
+    const std::string at = "tracks[" + std::to_string(i) + "]";
+    CheckKeys(t.position, length, at + ".position", problems);
+    CheckKeys(t.rotation, length, at + ".rotation", problems);
+    CheckKeys(t.scale, length, at + ".scale", problems);
+    for (size_t k = 0; k < t.active.size(); ++k) {
+      const std::string key = at + ".active[" + std::to_string(k) + "].time";
+      if (t.active[k].time < 0.0f || t.active[k].time > length)
+        problems.push_back(key + ": must lie within the clip (0 to " + std::to_string(length) +
+                           ")");
+      else if (k > 0 && t.active[k].time < t.active[k - 1].time)
+        problems.push_back(key + ": keys must be in time order");
+    }
+    if (t.position.empty() && t.rotation.empty() && t.scale.empty() && t.active.empty())
+      problems.push_back(at + ": a track needs position, rotation, scale or active keys");
+  }
+}
+
+void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
+  if (tracks.empty()) return;
+  if (b.clip != this || b.root.get() != &root) {
+    b.clip = this;
+    b.root = &root;
+    b.objects.assign(tracks.size(), Ref<GameObject>());
+    b.reported.assign(tracks.size(), false);
+  }
+  // Collected first: showing or hiding one object runs hooks that may move others.
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    if (b.objects[i]) continue;
+    GameObject* o = FindBelow(root, tracks[i].path);
+    b.objects[i] = o;
+    if (!o && !b.reported[i]) {
+      b.reported[i] = true;
+      root.GetScene().GetGame().GetLog().Line("Animation clip " + Name() + ": no object '" +
+                                              tracks[i].path + "' below " + root.Path());
+    }
+  }
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const ClipTrack& t = tracks[i];
+    GameObject* o = b.objects[i];
+    if (!o) continue;
+    Transform& tr = o->transform();
+    if (!t.position.empty()) {
+      const glm::vec3 p = SampleKeys(t.position, time, t.smooth);
+      if (auto* rt = o->GetComponent<RectTransform>()) {
+        if (rt->anchoredPosition != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
+      } else if (tr.LocalPosition() != p) {
+        tr.SetLocalPosition(p);
+      }
+    }
+    if (!t.rotation.empty()) {
+      const glm::quat q =
+          glm::normalize(glm::quat(glm::radians(SampleKeys(t.rotation, time, t.smooth))));
+      if (tr.LocalRotation() != q) tr.SetLocalRotation(q);
+    }
+    if (!t.scale.empty()) {
+      const glm::vec3 sc = SampleKeys(t.scale, time, t.smooth);
+      if (tr.LocalScale() != sc) tr.SetLocalScale(sc);
+    }
+    bool shown = false;
+    if (SampleActive(t.active, time, shown) && o->ActiveSelf() != shown) o->SetActive(shown);
   }
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Asset.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 
 namespace hw {
 
+class AnimationClip;
 class Fields;
-class GameObject;
 
 // One event placed in a clip: at `time` seconds the handler named `function` is called, with
 // `argument` (as text: a number, true/false, a string or an asset's name), on every component
@@ -22,8 +25,56 @@ struct AnimationEvent {
   void Reflect(Fields& fields);
 };
 
-// An animation clip as the game logic sees it: a length, whether it loops, and its events. The
-// front end draws the motion; logic only needs the timing.
+// A key of a vector track: the value at `time` seconds into the clip.
+struct VectorKey {
+  float time = 0.0f;
+  glm::vec3 value{0.0f};
+
+  void Reflect(Fields& fields);
+};
+
+// A key of an active track: from `time` on, the object is shown (`active`) or hidden.
+struct ActiveKey {
+  float time = 0.0f;
+  bool active = true;
+
+  void Reflect(Fields& fields);
+};
+
+// The motion of one object of the animated tree. Vector tracks run straight from key to key
+// (with `smooth`, easing in and out of each key) and hold the first key's value before it and
+// the last key's after it. An active track shows or hides the object as its last key at or
+// before the time says; before its first key it leaves the object as it is.
+struct ClipTrack {
+  std::string path;                 // the object below the animated one, "Model/Arrow"; "" itself
+  std::vector<VectorKey> position;  // local position; on a RectTransform its anchoredPosition (x, y)
+  std::vector<VectorKey> rotation;  // local Euler angles, degrees
+  std::vector<VectorKey> scale;     // local scale
+  std::vector<ActiveKey> active;
+  bool smooth = false;
+
+  void Reflect(Fields& fields);
+};
+
+// Which objects a clip's tracks drive below one animated object, found by path when the clip
+// is first sampled there and again while one is missing (a swapped model); a path that names
+// nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline) keeps
+// one per animated object.
+struct ClipBinding {
+  const AnimationClip* clip = nullptr;
+  Ref<GameObject> root;
+  std::vector<Ref<GameObject>> objects;  // per track
+  std::vector<bool> reported;            // per track: a missing path was logged
+};
+
+// An animation clip: a length, whether it loops, its events and its tracks, which move, turn,
+// scale, show and hide objects of the animated tree while it plays, so states are seen on
+// screen (and headless tests see the same placement). What a clip stops keying keeps its last
+// value.
+//
+//   "Bounce": { "type": "AnimationClip", "length": 0.4, "tracks": [
+//       { "path": "Badge", "smooth": true, "scale": [ { "time": 0, "value": [1, 1, 1] },
+//           { "time": 0.2, "value": [1.3, 1.3, 1] }, { "time": 0.4, "value": [1, 1, 1] } ] } ] }
 class AnimationClip : public Asset, public ContentCheck {
   HW_ASSET(AnimationClip)
  public:
@@ -48,10 +99,19 @@ class AnimationClip : public Asset, public ContentCheck {
                const std::function<bool()>& keepGoing) const;
   // Calls one event's handlers on `target`; false when no component has the handler.
   static bool Fire(const AnimationEvent& event, GameObject& target, const std::string& clipName);
+  // Puts the objects below `root` where the tracks say at `time` seconds (a cursor's time).
+  // Writes only what differs from the object's current value, so a held pose costs no moves.
+  // Showing or hiding runs those objects' hooks; a receiver must not DestroyImmediate `root`.
+  void Sample(float time, GameObject& root, ClipBinding& binding) const;
+  bool HasTracks() const { return !tracks.empty(); }
+  // The object a track path names below `root` ("" is `root`; names separated by "/", the
+  // first child of each name), or null.
+  static GameObject* FindBelow(GameObject& root, const std::string& path);
 
   float length = 1.0f;  // seconds
   bool loop = false;
   std::vector<AnimationEvent> events;  // in time order
+  std::vector<ClipTrack> tracks;       // keys in time order, within the clip
 };
 
 }  // namespace hw

@@ -46,6 +46,7 @@ void AnimationPlayer::Update() {
   const unsigned serial = serial_;
   clip->Advance(cursor_, game().DeltaTime() * speed, gameObject(),
                 [this, serial] { return serial_ == serial; });
+  if (serial_ == serial && clip->HasTracks()) clip->Sample(cursor_.time, gameObject(), binding_);
   if (serial_ == serial && !clip->Loop() && cursor_.time >= clip->Length()) playing_ = false;
 }
 

@@ -10,8 +10,9 @@ namespace hw {
 class HandlerTable;
 
 // Plays one clip: from its start at Play() (or when it wakes, with `playAutomatically`), at
-// `speed`, advancing with game time and firing the clip's events on this object's components.
-// A clip that does not loop stops at its end; a looping one plays until Stop().
+// `speed`, advancing with game time, firing the clip's events on this object's components and
+// placing the objects its tracks key. A clip that does not loop stops at its end (holding its
+// last pose); a looping one plays until Stop().
 class AnimationPlayer : public Component {
   HW_COMPONENT(AnimationPlayer)
  public:
@@ -44,6 +45,7 @@ class AnimationPlayer : public Component {
   bool playing_ = false;
   unsigned serial_ = 0;  // grows at every Play/Stop
   AnimationClip::Cursor cursor_;
+  ClipBinding binding_;
 };
 
 }  // namespace hw

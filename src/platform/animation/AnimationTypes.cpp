@@ -2,6 +2,7 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/Timeline.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
   AddComponentWithHandlers<AnimationPlayer>(registry);
   registry.AddAsset<AnimationClip>();
   registry.AddAsset<AnimatorController>();
+  registry.AddAsset<Timeline>();
 }
 
 }  // namespace hw

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/PlaybackGraphData.h"
 #include "platform/content/ContentCopy.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"
@@ -122,6 +123,7 @@ void Animator::SetController(AnimatorController* c) {
 }
 
 void Animator::Build() {
+  ++serial_;  // what played for the old controller's state stops
   behaviours_.clear();
   state_ = -1;
   if (!controller) return;
@@ -218,7 +220,29 @@ void Animator::Take(const AnimatorTransition& t) {
 }
 
 void Animator::Update() {
-  if (!controller || state_ < 0) return;
+  if (controller && state_ >= 0) UpdateState();
+  AdvanceGraph();
+}
+
+void Animator::AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output) {
+  graph_ = graph;
+  graphOutput_ = output;
+  graphSerial_ = serial_;
+}
+
+void Animator::AdvanceGraph() {
+  std::shared_ptr<detail::GraphData> graph = graph_.lock();  // alive while it plays
+  if (!graph) return;
+  if (graphSerial_ != serial_ || graph->destroyed) {
+    graph_.reset();
+    return;
+  }
+  const uint32_t serial = serial_;
+  detail::AdvanceOutput(*graph, graphOutput_, game().DeltaTime(),
+                        [this, serial] { return serial_ == serial; });
+}
+
+void Animator::UpdateState() {
   // Transitions (copies: a behaviour may swap the controller).
   const AnimatorController* c = controller;
   const AnimatorState& current = c->states[state_];
@@ -250,6 +274,10 @@ void Animator::Update() {
     cursor_.fresh = false;
   }
   if (serial_ != serial || controller != c) return;
+  if (s.clip && s.clip->HasTracks()) {
+    s.clip->Sample(cursor_.time, gameObject(), binding_);
+    if (serial_ != serial || controller != c) return;
+  }
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours_[state_]) {
     b->OnStateUpdate(*this, info);

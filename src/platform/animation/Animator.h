@@ -14,7 +14,11 @@ namespace hw {
 
 class AnimatorController;
 class HandlerTable;
+class PlaybackGraph;
 struct AnimatorTransition;
+namespace detail {
+struct GraphData;
+}
 
 // An animation state machine as plain state: the front end draws the current state, logic and
 // tests read it. Parameters (trigger, bool, integer, float) drive transitions between the
@@ -23,8 +27,10 @@ struct AnimatorTransition;
 //
 // Each Update: first the transitions of the current state (any-state transitions first; at
 // most one per frame), then the state's time advances by dt x speed x the state's speed, its
-// clip events fire, and its behaviours' OnStateUpdate runs. A disabled Animator keeps its state
-// and parameters and does not advance. Parameters may be set before the Animator wakes; a name
+// clip events fire, its clip's tracks place the objects they key (AnimationClip::Sample), its
+// behaviours' OnStateUpdate runs, and last the timeline output played on this Animator, if
+// any, advances (PlaybackGraph). A disabled Animator keeps its state and parameters and does
+// not advance. Parameters may be set before the Animator wakes; a name
 // the controller does not declare is kept too (and reads back), so logic never loses a value.
 class Animator : public Component {
   HW_COMPONENT(Animator)
@@ -75,6 +81,10 @@ class Animator : public Component {
   Param& At(const std::string& name, char type);
   const Param* Get(const std::string& name) const;
   void Build();
+  void UpdateState();
+  void AdvanceGraph();
+  friend class PlaybackGraph;
+  void AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output);
   void Enter(int state);
   void Leave();
   bool Ready(const AnimatorTransition& t) const;
@@ -87,7 +97,11 @@ class Animator : public Component {
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
   int state_ = -1;
   AnimationClip::Cursor cursor_;
-  uint32_t serial_ = 0;  // grows at every state change
+  ClipBinding binding_;                     // what the current clip's tracks drive
+  std::weak_ptr<detail::GraphData> graph_;  // the output played on this Animator
+  size_t graphOutput_ = 0;
+  uint32_t graphSerial_ = 0;  // the state entry it plays for
+  uint32_t serial_ = 0;       // grows at every state change
   int statesEntered_ = 0;
   bool awake_ = false;
 };
