@@ -13,6 +13,7 @@
 #include "platform/render/WorldText.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/InputSurface.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
@@ -48,6 +49,7 @@ void RegisterVisualTypes(TypeRegistry& registry) {
   registry.AddComponent<UiButton>();
   registry.AddComponent<InputSurface>();
   registry.AddComponent<RowLayout>();
+  registry.AddComponent<GridLayout>();
   registry.AddComponent<LayoutElement>();
 }
 
