@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ const char* kAssets = R"({
 
   "Grow": { "type": "AnimationClip", "length": 0.5, "tracks": [
       { "path": "", "smooth": true, "scale": [ { "time": 0, "value": [0, 0, 0] },
-                                               { "time": 0.5, "value": [1, 1, 1] } ] },
+                                               { "time": 0.5, "value": [1, 1, 1] } ],
+        "rotation": [ { "time": 0, "value": [0, -90, 0] }, { "time": 0.5, "value": [0, 0, 0] } ] },
       { "path": "Model", "active": [ { "time": 0, "active": true } ] },
       { "path": "Scaffold", "active": [ { "time": 0.25, "active": false } ] } ] },
   "Building": { "type": "AnimatorController",
@@ -141,8 +143,10 @@ TEST_F(StateMotion, ARevealGrowsTheBuildingShowsItsModelAndHidesTheScaffoldOnTim
   Frames(4);            // 0.25 s: the scaffold goes
   EXPECT_FALSE(scaffold.ActiveSelf());
   EXPECT_NEAR(building.transform().LocalScale().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(building.transform().Forward().x, -std::sqrt(0.5f), 1e-4f);  // half way round
   Frames(10);  // past the end: the last pose holds
   EXPECT_EQ(building.transform().LocalScale(), glm::vec3(1.0f));
+  EXPECT_NEAR(building.transform().Forward().z, 1.0f, 1e-5f);
   EXPECT_TRUE(model.ActiveSelf());
   const uint32_t version = building.transform().Version();
   Frames(5);
