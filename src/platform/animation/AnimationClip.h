@@ -46,8 +46,9 @@ struct ActiveKey {
 // the last key's after it. An active track shows or hides the object as its last key at or
 // before the time says; before its first key it leaves the object as it is.
 struct ClipTrack {
-  std::string path;                 // the object below the animated one, "Model/Arrow"; "" itself
-  std::vector<VectorKey> position;  // local position; on a RectTransform its anchoredPosition (x, y)
+  std::string path;  // the object below the animated one, "Model/Arrow"; "" itself
+  std::vector<VectorKey>
+      position;  // local position; on a RectTransform its anchoredPosition (x, y)
   std::vector<VectorKey> rotation;  // local Euler angles, degrees
   std::vector<VectorKey> scale;     // local scale
   std::vector<ActiveKey> active;
@@ -69,8 +70,11 @@ struct ClipBinding {
 
 // An animation clip: a length, whether it loops, its events and its tracks, which move, turn,
 // scale, show and hide objects of the animated tree while it plays, so states are seen on
-// screen (and headless tests see the same placement). What a clip stops keying keeps its last
-// value.
+// screen (and headless tests see the same placement). What a playing clip keys is its own:
+// code that moves the same property of the same object is overridden at the next sample, so
+// motion that code places as a whole (an arrow put on its target) keys a child. What a clip
+// stops keying keeps its last value. Vector keys are [x, y, z] in content (a RectTransform's
+// position uses x and y).
 //
 //   "Bounce": { "type": "AnimationClip", "length": 0.4, "tracks": [
 //       { "path": "Badge", "smooth": true, "scale": [ { "time": 0, "value": [1, 1, 1] },
