@@ -48,9 +48,9 @@ struct Interface : ::testing::Test {
                       glm::vec2 position = {0, 0}) {
     GameObject& o = scene->CreateObject(name, &parent.transform());
     auto* rt = o.AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = position;
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
     return o;
   }
   UiButton& Button(GameObject& o) {
@@ -114,8 +114,8 @@ TEST_F(Interface, ElementsArePlacedByAnchorsPivotAndSizeOnEveryScreen) {
     game.Input().screenSize = c.screen;
     GameObject& o = Element("E", canvas, c.anchorMin, c.sizeDelta, c.position);
     auto* rt = o.GetComponent<RectTransform>();
-    rt->anchorMax = c.anchorMax;
-    rt->pivot = c.pivot;
+    rt->SetAnchorMax(c.anchorMax);
+    rt->SetPivot(c.pivot);
     const glm::vec2 inside = c.expectMin + glm::vec2(1.0f),
                     insideMax = c.expectMax - glm::vec2(1.0f);
     EXPECT_TRUE(rt->ContainsScreenPoint(inside)) << c.screen.x << " min " << c.expectMin.x;
@@ -266,8 +266,8 @@ TEST_F(Interface, ALostReleaseIsDeliveredBeforeTheNextPress) {
 TEST_F(Interface, RowLayoutClosesTheGapOfIgnoredAndHiddenEntries) {
   GameObject& row = Element("Row", canvas, {0, 1}, {600, 100});
   auto* rt = row.GetComponent<RectTransform>();
-  rt->pivot = {0, 1};
-  rt->anchoredPosition = {20, -20};
+  rt->SetPivot({0, 1});
+  rt->SetAnchoredPosition({20, -20});
   auto* layout = row.AddComponent<RowLayout>();
   layout->spacing = 10;
   GameObject& wood = Element("Wood", row, {0.5f, 0.5f}, {100, 60});
@@ -275,7 +275,7 @@ TEST_F(Interface, RowLayoutClosesTheGapOfIgnoredAndHiddenEntries) {
   GameObject& brick = Element("Brick", row, {0.5f, 0.5f}, {80, 60});
   auto leftEdge = [](GameObject& o) {
     auto* r = o.GetComponent<RectTransform>();
-    return r->CanvasPosition().x - r->pivot.x * r->sizeDelta.x;
+    return r->CanvasPosition().x - r->Pivot().x * r->SizeDelta().x;
   };
   layout->Apply();
   EXPECT_FLOAT_EQ(leftEdge(wood), 20);
