@@ -100,6 +100,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
+  if (q == localRotation_) return;  // the kept rotation again (normalising it may move a bit)
   const glm::quat n = glm::normalize(q);
   if (n == localRotation_) return;
   localRotation_ = n;

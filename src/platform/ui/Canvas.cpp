@@ -12,9 +12,10 @@ namespace hw {
 HW_DEFINE_COMPONENT(Canvas)
 
 void Canvas::Reflect(Fields& f) {
+  const glm::vec2 before = referenceResolution_;
   f("referenceResolution", referenceResolution_);
   f("sortOrder", sortOrder);
-  PlaceAfresh();  // the resolution may have been written (loading, copying)
+  if (referenceResolution_ != before) PlaceAfresh();  // written by a load or a copy
 }
 
 void Canvas::SetReferenceResolution(const glm::vec2& reference) {

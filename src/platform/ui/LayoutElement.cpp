@@ -8,8 +8,9 @@ namespace hw {
 HW_DEFINE_COMPONENT(LayoutElement)
 
 void LayoutElement::Reflect(Fields& f) {
+  const bool before = ignoreLayout_;
   f("ignoreLayout", ignoreLayout_);
-  RectTransform::ChildLayoutChanged(gameObject());  // the flag may have been written
+  if (ignoreLayout_ != before) RectTransform::ChildLayoutChanged(gameObject());
 }
 
 void LayoutElement::OnEnable() {

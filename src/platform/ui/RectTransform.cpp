@@ -1,6 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
@@ -42,14 +44,17 @@ RectTransform::Frame CanvasFrame(const Canvas& canvas) {
 }  // namespace
 
 void RectTransform::Reflect(Fields& f) {
+  const glm::vec2 before[] = {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
   f("anchorMin", anchorMin_);
   f("anchorMax", anchorMax_);
   f("pivot", pivot_);
   f("anchoredPosition", anchoredPosition_);
   f("sizeDelta", sizeDelta_);
-  // the fields may have been written (loading, copying)
-  Invalidate();
-  TellParentLayout();
+  const glm::vec2 after[] = {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
+  if (!std::equal(std::begin(before), std::end(before), std::begin(after))) {
+    Invalidate();  // written by a load or a copy
+    TellParentLayout();
+  }
 }
 
 void RectTransform::OnEnable() {
