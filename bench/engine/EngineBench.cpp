@@ -120,8 +120,15 @@ void BM_LevelFrame(benchmark::State& state) {
   Game& game = session->GetGame();
   game.Input().screenSize = {720, 1280};
   for (int i = 0; i < 60; ++i) game.Frame(1.0f / 60);  // past the first-frame work
-  for (auto _ : state) game.Frame(1.0f / 60);
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = gAllocations.load(std::memory_order_relaxed);
+    game.Frame(1.0f / 60);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
   state.counters["objects"] = static_cast<double>(game.ActiveScene()->ObjectCount());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
