@@ -36,8 +36,9 @@ class Transform {
   size_t ChildCount() const { return children_.size(); }
   Transform* GetChild(size_t i) const { return children_[i]; }
   const std::vector<Transform*>& Children() const { return children_; }
-  // Grows whenever SetParent or a destroy takes a child out of this list or puts one in
-  // (objects made or copied straight under a parent are appended without it).
+  // Grows whenever SetParent or a destroy takes a child out of this list or puts one in. An
+  // object made or copied under a parent joins the list without it; its components hear of the
+  // arrival through OnEnable.
   uint32_t ChildListVersion() const { return childListVersion_; }
   size_t SiblingIndex() const;
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
