@@ -172,7 +172,7 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
     if (!t.position.empty()) {
       const glm::vec3 p = SampleKeys(t.position, time, t.smooth);
       if (auto* rt = o->GetComponent<RectTransform>()) {
-        if (rt->anchoredPosition != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
+        if (rt->AnchoredPosition() != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
       } else if (tr.LocalPosition() != p) {
         tr.SetLocalPosition(p);
       }
