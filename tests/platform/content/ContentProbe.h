@@ -64,12 +64,12 @@ class Probe : public Component {
   glm::vec3 offset{0.0f};
   glm::vec4 tint{1.0f};
   glm::quat turn{1, 0, 0, 0};
-  Probe* target = nullptr;
-  GameObject* other = nullptr;
-  GameObject* prefab = nullptr;
+  Ref<Probe> target;
+  Ref<GameObject> other;
+  Ref<GameObject> prefab;
   AnimationClip* clip = nullptr;
   std::vector<glm::vec3> points;
-  std::vector<GameObject*> targets;
+  std::vector<Ref<GameObject>> targets;
   ProbeEntry entry;
   std::vector<ProbeEntry> entries;
   HandlerRef onClick;
