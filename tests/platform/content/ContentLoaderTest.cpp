@@ -148,6 +148,51 @@ TEST_F(ContentLoaderTest, HandlersBindByNameWithBoundOrCallerArguments) {
   EXPECT_EQ(ProbeAt(*scene, "Yard/Crate (2)/Lid")->hits, 0);
 }
 
+TEST_F(ContentLoaderTest, HandlerArgumentsAndObjectNamesMayHoldColons) {
+  std::vector<std::string> errors;
+  auto scene = Build(R"~({"objects":[{"name":"Gate: North","components":{"Probe":{
+      "onClick":"@Gate: North:Probe.UseClip(asset:Fade)",
+      "onEvents":["@Gate: North:Probe.Say(time: 10:30)"]}}}]})~",
+                     errors);
+  ASSERT_TRUE(scene) << Joined(errors);
+  Probe* p = ProbeAt(*scene, "Gate: North");
+  p->onClick();
+  EXPECT_EQ(p->clip, game.Assets().Find("Fade"));
+  p->onEvents[0]();
+  EXPECT_EQ(p->said, (std::vector<std::string>{"time: 10:30"}));
+}
+
+TEST_F(ContentLoaderTest, AHandlerWhoseTargetIsGoneDoesNothing) {
+  std::vector<std::string> errors;
+  auto built = Build(R"~({"objects":[{"name":"A","components":{"Probe":{
+      "onClick":"@B:Probe.Hit"}}},{"name":"B","components":{"Probe":{}}}]})~",
+                     errors);
+  ASSERT_TRUE(built) << Joined(errors);
+  Scene& scene = game.SetScene(std::move(built));
+  Probe* a = ProbeAt(scene, "A");
+  a->onClick();
+  EXPECT_EQ(ProbeAt(scene, "B")->hits, 1);
+  scene.Destroy(*scene.Find("B"));
+  game.Frame(0.02f);
+  EXPECT_FALSE(a->onClick);
+  a->onClick();  // nothing to call, nothing freed to read
+  EXPECT_EQ(a->hits, 0);
+}
+
+TEST_F(ContentLoaderTest, ATransformFieldTakesAnObjectPath) {
+  std::vector<std::string> errors;
+  auto scene = Build(R"({"objects":[{"name":"A","components":{"Probe":{"mount":"@A/B"}},
+                                       "children":[{"name":"B"}]}]})",
+                     errors);
+  ASSERT_TRUE(scene) << Joined(errors);
+  Probe* p = ProbeAt(*scene, "A");
+  EXPECT_EQ(p->mount, &scene->Find("A/B")->transform());
+  Json written;
+  ContentWriter writer(written);
+  p->Reflect(writer);
+  EXPECT_EQ(written["mount"], "@A/B");
+}
+
 TEST_F(ContentLoaderTest, AssetsAreOneInstanceForEveryScene) {
   std::vector<std::string> errors;
   auto a = loader->BuildScene("yard", errors);

@@ -43,6 +43,7 @@ class Probe : public Component {
     f("entries", entries);
     f("onClick", onClick);
     f("onEvents", onEvents);
+    f("mount", mount);
   }
   static void RegisterHandlers(HandlerTable& t) {
     t.Add<Probe>("Hit", &Probe::Hit);
@@ -78,6 +79,7 @@ class Probe : public Component {
   std::vector<ProbeEntry> entries;
   HandlerRef onClick;
   std::vector<HandlerRef> onEvents;
+  Ref<Transform> mount;
 
   int hits = 0;
   std::vector<std::string> said;
