@@ -80,7 +80,7 @@ Lifetime& LifetimeOf(Component& c);
 Lifetime& LifetimeOf(GameObject& o);
 Lifetime& LifetimeOf(Transform& t);
 
-// A Ref<T> member may name a class that is only declared (`class StackPos;`): copying, moving,
+// A Ref<T> member may name a class that is only declared (`class Piece;`): copying, moving,
 // destroying and reading it need no definition; setting it and dereferencing it do.
 template <class T>
 class Ref {
