@@ -148,7 +148,9 @@ class Ref {
   }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+  // `T*`, not `const T*`: an exact match, so `ptr != ref` is not ambiguous with the built-in
+  // comparison through `operator T*` (clang); a const pointer compares through that operator.
+  friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
