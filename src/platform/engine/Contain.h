@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace hw {
@@ -24,6 +25,26 @@ bool Contained(Game& game, const Component* owner, const char* where, F&& f) noe
     ReportFailure(game, owner, where, e.what());
   } catch (...) {
     ReportFailure(game, owner, where, "unknown exception");
+  }
+  return false;
+}
+
+// A boundary with no game at hand (a listener bound to no component) reports to the
+// process-wide failure hook instead: one line, "<where>: <what>". With no hook set the line goes
+// to standard error. Set it from the main thread; an empty hook restores the default.
+using FailureHook = std::function<void(const std::string& line)>;
+void SetFailureHook(FailureHook hook);
+void ReportFailure(const char* where, const char* message);
+
+template <class F>
+bool Contained(const char* where, F&& f) noexcept {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    ReportFailure(where, e.what());
+  } catch (...) {
+    ReportFailure(where, "unknown exception");
   }
   return false;
 }

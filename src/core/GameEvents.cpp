@@ -1,16 +1,21 @@
-#include "core/GamePrepareToVictoryEvent.h"
+#include "core/GameEvents.h"
 
 #include <limits>
 
 #include "core/GameEventsManager.h"
-#include "core/GamePrepareToOverEvent.h"
+#include "core/PanelEvents.h"
 #include "core/RealLevelNumber.h"
 #include "core/RequireInstance.h"
-#include "core/VictoryEvent.h"
 
 namespace hw {
 
+HW_DEFINE_ASSET(GamePrepareToStartEvent)
+HW_DEFINE_ASSET(GameStartEvent)
 HW_DEFINE_ASSET(GamePrepareToVictoryEvent)
+HW_DEFINE_ASSET(VictoryEvent)
+HW_DEFINE_ASSET(GamePrepareToOverEvent)
+HW_DEFINE_ASSET(GameOverEvent)
+HW_DEFINE_ASSET(ReviveEvent)
 
 void GamePrepareToVictoryEvent::Raise() {
   GameEventsManager& manager = RequireInstance(GameEventsManager::Instance(), Name().c_str(),
@@ -26,6 +31,25 @@ void GamePrepareToVictoryEvent::Raise() {
 Sequence GamePrepareToVictoryEvent::CallVictoryEvent() {
   co_await Seconds{kVictoryDelay};
   VictoryEvent::Invoke();
+}
+
+void VictoryEvent::Invoke() {
+  ManagedGameEvent::Invoke();
+  VictoryPanelEvent::ShowPanel();
+}
+
+void GamePrepareToOverEvent::Raise() {
+  // Raised straight on the asset (an animation event) with no manager in the scene, there is no
+  // victory to exclude.
+  const GameEventsManager* manager = GameEventsManager::Instance();
+  const GamePrepareToVictoryEvent* victory = manager ? manager->gamePrepareToVictoryEvent : nullptr;
+  if (victory && victory->Active()) return;
+  GameEvent::Raise();
+}
+
+void GameOverEvent::Invoke() {
+  ManagedGameEvent::Invoke();
+  GameOverPanelEvent::ShowPanel();
 }
 
 }  // namespace hw
