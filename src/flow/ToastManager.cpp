@@ -1,6 +1,10 @@
 #include "flow/ToastManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
@@ -15,7 +19,6 @@ ToastManager* ToastManager::instance = nullptr;
 void ToastManager::Reflect(Fields& fields) {
   fields("toastTxt", toastTxt);
   fields("anim", anim);
-  fields("toastState", toastState);
 }
 
 void ToastManager::RegisterHandlers(HandlerTable& table) {

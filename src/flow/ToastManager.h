@@ -39,13 +39,14 @@ class ToastManager : public Component {
   // queries
   bool IsActive() const { return isActive; }
   size_t Waiting() const { return texts.size(); }
-  // The longest a message stays active: the toast state's clip length plus kFallbackMargin.
+  // The longest a message stays active: the length of the toast clip (the longest state whose
+  // clip calls OnAnimationEnd, at the animator's speed; kDefaultToastLength without one) plus
+  // kFallbackMargin.
   float FallbackDuration() const;
 
   // designer-set
   Ref<UiText> toastTxt;
   Ref<Animator> anim;
-  std::string toastState = "Toast";  // the animator state that plays a message
 
  private:
   static ToastManager* instance;
