@@ -348,7 +348,7 @@ TEST(TruckDataSpecs, ANewTrailerIsShownAndTheCargoIsReLaidFromTheFirstColumn) {
   EXPECT_EQ(w.truck->MaterialStackCount("Wood"), 3) << "no piece is lost";
 }
 
-TEST(TruckDataCheck, TheLoaderRefusesATruckWithoutCells) {
+TEST(TruckDataCheck, TheLoaderRefusesATruckWithoutCellsAndAPieceWithoutCells) {
   GameOptions options;
   options.persistent = false;
   options.echoLog = false;
@@ -357,7 +357,8 @@ TEST(TruckDataCheck, TheLoaderRefusesATruckWithoutCells) {
   ASSERT_TRUE(session);
   const char* text = R"({"name": "t", "objects": [{"name": "Truck", "children": [{"name": "Cargo"}],
     "components": {"CarriageData": {"stackCellsCount": 0,
-      "trailers": [{"transform": "@Truck/Cargo"}, {}]}}}]})";
+      "trailers": [{"transform": "@Truck/Cargo"}, {}]}}},
+    {"name": "Log", "components": {"WoodData": {"requiredCells": 0}}}]})";
   EXPECT_FALSE(session->Content().BuildSceneText(text, "t.json", "", errors));
   std::string all;
   for (const std::string& e : errors) all += e + "\n";
@@ -365,6 +366,9 @@ TEST(TruckDataCheck, TheLoaderRefusesATruckWithoutCells) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("CarriageData.trailers[1].transform"), std::string::npos) << all;
+  EXPECT_NE(all.find("Log: WoodData.requiredCells: a piece takes at least 1 cell"),
+            std::string::npos)
+      << all;
 }
 
 }  // namespace
