@@ -38,11 +38,26 @@ void ToastManager::Show(const std::string& text) {
 }
 
 void ToastManager::OnAnimationEnd() {
+  // The end of an animation that was already playing when the message was taken (its state was
+  // entered before) belongs to an earlier message.
+  if (anim && anim->StatesEntered() == statesAtTake) return;
   isActive = false;
 }
 
 float ToastManager::FallbackDuration() const {
-  return kDefaultToastLength + kFallbackMargin;
+  // The longest state whose clip reports the end of a toast; the default without one.
+  float length = 0.0f;
+  if (anim && anim->Controller()) {
+    for (const AnimatorState& state : anim->Controller()->states) {
+      if (!state.clip) continue;
+      for (const AnimationEvent& event : state.clip->Events()) {
+        if (event.function != "OnAnimationEnd") continue;
+        const float speed = std::fabs(state.speed * anim->Speed());
+        if (speed > 0.0f) length = std::max(length, state.Length() / speed);
+      }
+    }
+  }
+  return (length > 0.0f ? length : kDefaultToastLength) + kFallbackMargin;
 }
 
 void ToastManager::Update() {
@@ -56,6 +71,7 @@ void ToastManager::Update() {
   if (toastTxt) toastTxt->SetText(texts.front());
   texts.pop_front();
   isActive = true;
+  statesAtTake = anim ? anim->StatesEntered() : -1;
   activeUntil = game().TimeExact() + FallbackDuration();
 }
 

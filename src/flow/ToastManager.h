@@ -16,7 +16,9 @@ namespace hw {
 // true, and when no message is on screen the oldest one goes into `toastTxt` and becomes active.
 // A message stays active until the toast animation calls `OnAnimationEnd`, or at the latest
 // `FallbackDuration()` seconds after it was taken (the animation may have been left early, or
-// there may be no animator at all), so the queue never stalls.
+// there may be no animator at all), so the queue never stalls. An end event counts only when
+// the animator has entered a state since the message was taken: the end of an animation that
+// was already playing then (started for an earlier message) does not cut the new one short.
 class ToastManager : public Component {
   HW_COMPONENT(ToastManager)
  public:
@@ -53,6 +55,7 @@ class ToastManager : public Component {
   std::deque<std::string> texts;
   bool isActive = false;
   double activeUntil = 0.0;  // game time at which an active message is dropped at the latest
+  int statesAtTake = -1;     // anim's state entries when the active message was taken
 };
 
 }  // namespace hw
