@@ -1,9 +1,14 @@
 #include "truck/TruckTypes.h"
 
+#include "truck/CarController.h"
 #include "truck/CarriageData.h"
+#include "truck/HeightManager.h"
 #include "truck/InputTypes.h"
+#include "truck/TruckCameraPos.h"
 #include "truck/TruckData.h"
+#include "truck/TruckMovement.h"
 #include "truck/TruckSpecs.h"
+#include "truck/WheelsController.h"
 
 namespace hw {
 
@@ -11,6 +16,13 @@ void RegisterTruckTypes(TypeRegistry& registry) {
   registry.AddAsset<TruckSpecs>();
   registry.AddComponent<TruckData>();
   registry.AddComponent<CarriageData>();
+  registry.AddComponent<TruckMovement>();
+  registry.AddComponent<CarriageMovement>();
+  registry.AddComponent<WheelsController>();
+  registry.AddComponent<TruckCameraPos>();
+  registry.AddComponent<HeightManager>();
+  registry.AddComponent<HeightManager1>();
+  registry.AddComponent<CarController>();
   RegisterInputTypes(registry);
 }
 

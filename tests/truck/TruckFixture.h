@@ -8,14 +8,54 @@
 
 #include "buildings/BuildingMaterial.h"
 #include "core/SpineFixture.h"
+#include "flow/AudioPlayer.h"
+#include "flow/AudioSource.h"
 #include "flow/LoadedMaterialsCounterUI.h"
 #include "flow/ToastManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
+#include "platform/services/AudioClip.h"
 #include "platform/ui/UiText.h"
 #include "truck/CarriageData.h"
+#include "truck/InputManager.h"
+#include "truck/TruckCameraPos.h"
+#include "truck/TruckMovement.h"
 
 namespace hw::test {
+
+// What the driving tests add to the truck: its body, its movement, the camera anchor, and the
+// scene's input manager and sound player.
+struct DrivingRig {
+  GameObject* body = nullptr;
+  CarriageMovement* movement = nullptr;
+  TruckCameraPos* camera = nullptr;
+  InputManager* input = nullptr;
+  AudioClip* startSound = nullptr;
+
+  void Build(CarriageData& truck, Game& game) {
+    Scene& s = truck.gameObject().GetScene();
+    GameObject& root = truck.gameObject();
+    body = &s.CreateObject("Body", &root.transform());
+    movement = root.AddComponent<CarriageMovement>();
+    movement->truck = body;
+    movement->trailer1 = truck.trailers[0].truckTransform;
+    movement->trailer2 = truck.trailers[1].truckTransform;
+    auto clip = std::make_unique<AudioClip>();
+    clip->SetName("TruckStart");
+    startSound = static_cast<AudioClip*>(&game.Assets().Add(std::move(clip)));
+    movement->startTruckAudioClip = startSound;
+    GameObject& anchor = s.CreateObject("CameraAnchor", &root.transform());
+    camera = anchor.AddComponent<TruckCameraPos>();
+    camera->truckBody = body;
+    camera->amount1 = 14.0f;
+    GameObject& ui = s.CreateObject("Input");
+    input = ui.AddComponent<InputManager>();
+    GameObject& sound = s.CreateObject("Sound");
+    auto* player = sound.AddComponent<AudioPlayer>();
+    player->audioSource = sound.AddComponent<AudioSource>();
+    truck.moveSpeed = 10.0f;
+  }
+};
 
 struct TruckWorld {
   Game game;
