@@ -1,6 +1,7 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/AnimatorHelpers.h"
+#include "flow/AnimatorLook.h"
 #include "flow/AudioPlayer.h"
 #include "flow/AudioSource.h"
 #include "flow/BuildingMaterialUI.h"
@@ -48,6 +49,7 @@ void RegisterFlowTypes(TypeRegistry& registry) {
   AddComponentWithHandlers<AnimatorEventPlayer>(registry);
   registry.AddComponent<AnimatorActivator>();
   registry.AddComponent<Billboard>();
+  registry.AddComponent<AnimatorLook>();
   registry.AddAsset<TimelineAsset>();
   registry.AddAsset<PlayTimeline>();
   registry.AddComponent<uGUITools>();
