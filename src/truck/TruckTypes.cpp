@@ -1,9 +1,15 @@
 #include "truck/TruckTypes.h"
 
+#include "truck/BoundingTrigger.h"
 #include "truck/CarController.h"
 #include "truck/CarriageData.h"
+#include "truck/CarriageTrigger.h"
 #include "truck/HeightManager.h"
 #include "truck/InputTypes.h"
+#include "truck/ObstacleTrigger.h"
+#include "truck/ObstaclesManager.h"
+#include "truck/SkinTrigger.h"
+#include "truck/TriggerManager.h"
 #include "truck/TruckCameraPos.h"
 #include "truck/TruckData.h"
 #include "truck/TruckMovement.h"
@@ -23,6 +29,15 @@ void RegisterTruckTypes(TypeRegistry& registry) {
   registry.AddComponent<HeightManager>();
   registry.AddComponent<HeightManager1>();
   registry.AddComponent<CarController>();
+  registry.AddComponent<CarriageTrigger>();
+  registry.AddComponent<BuildingTrigger>();
+  registry.AddComponent<SkinTrigger>();
+  registry.AddComponent<TreeSkinTrigger>();
+  registry.AddComponent<RockSkinTrigger>();
+  registry.AddComponent<BoundingTrigger>();
+  registry.AddComponent<TriggerManager>();
+  registry.AddComponent<ObstacleTrigger>();
+  registry.AddComponent<ObstaclesManager>();
   RegisterInputTypes(registry);
 }
 
