@@ -18,7 +18,6 @@
 #include "flow/TimelineGraph.h"
 #include "flow/ToastManager.h"
 #include "platform/content/HandlerTable.h"
-#include "truck/InputTypes.h"
 
 namespace hw {
 
@@ -56,9 +55,6 @@ void RegisterFlowTypes(TypeRegistry& registry) {
   registry.AddComponent<ScreenShot>();
   registry.AddComponent<PlayerData>();
   registry.AddAsset<GameStat>();
-
-  // until RegisterTruckTypes makes this call
-  RegisterInputTypes(registry);
 }
 
 }  // namespace hw
