@@ -12,7 +12,8 @@ void LoadedMaterialsCounterUI::Reflect(Fields& fields) {
 }
 
 std::string LoadedMaterialsCounterUI::Format(int count) {
-  return "+" + std::to_string(count);
+  std::string text = kFormat;
+  return text.replace(text.find("{0}"), 3, std::to_string(count));
 }
 
 void LoadedMaterialsCounterUI::SetCount(int count) {
