@@ -11,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "app/InputScript.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Scene.h"
@@ -120,7 +121,7 @@ int RunCommandLine(int argc, char** argv) {
   GameOptions play;
   bool headless = false, autopilot = false;
   int frames = -1;
-  std::string scene, size, screenshot;
+  std::string scene, size, screenshot, windowInput;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_flag("--autopilot", autopilot,
                "Headless: play by moving the pointer only, printing progress lines");
@@ -128,6 +129,8 @@ int RunCommandLine(int argc, char** argv) {
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
   app.add_option("--size", size, "Window size WxH (default 720x1280)");
   app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (window only)");
+  app.add_option("--input", windowInput,
+                 "Window: JSON lines of scripted input in place of the device (as `run --input`)");
   app.add_option("--data-dir", play.dataDir, "Keep the player's store in DIR");
   app.add_option("--seed", play.seed, "Random seed (default 1)");
   app.add_option("--content", play.contentDir, "Content directory")->capture_default_str();
@@ -232,6 +235,15 @@ int RunCommandLine(int argc, char** argv) {
     w.frames = frames;
     w.screenshot = screenshot;
     w.offscreen = Offscreen();  // the first scene is already running: w.scene stays empty
+    InputScript script;
+    if (!windowInput.empty()) {
+      std::vector<std::string> errors;
+      if (!script.Load(windowInput, errors)) {
+        PrintAll(errors);
+        return 1;
+      }
+      w.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
+    }
     return frontend::Run(session->GetGame(), w);
   }
 #endif
@@ -244,6 +256,8 @@ int RunCommandLine(int argc, char** argv) {
 #endif
                  "; running headless\n";
   if (!screenshot.empty()) std::cerr << "haulwright: --screenshot needs the window; ignored\n";
+  if (!windowInput.empty())
+    std::cerr << "haulwright: --input needs the window (headless: run --input); ignored\n";
   session->GetGame().Input().screenSize = window;
   if (autopilot && frames < 0) frames = 60 * 60 * 10;  // ten minutes of game time at the most
   return RunHeadless(*session, scene, frames, autopilot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace hw {
@@ -13,6 +14,10 @@ struct WindowOptions {
   int frames = -1;
   std::string screenshot;
   std::string scene;
+  // Scripted input in place of the device's pointer and keys: called at every frame's input
+  // step with the frame's index from 0; it keeps the pointer and key state from frame to frame
+  // (the screen size is the window's).
+  std::function<void(Game&, int frame)> input;
 };
 
 // Opens the window (offscreen: SDL's offscreen video driver, no display needed), installs the
