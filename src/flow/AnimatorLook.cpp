@@ -33,7 +33,7 @@ void AnimatorLook::Awake() {
   if (!anim) anim = gameObject().GetComponent<Animator>();
   if (!target) return;
   homeScale_ = target->transform().LocalScale();
-  if (const auto* rect = target->GetComponent<RectTransform>()) home_ = rect->anchoredPosition;
+  if (const auto* rect = target->GetComponent<RectTransform>()) home_ = rect->AnchoredPosition();
 }
 
 void AnimatorLook::LateUpdate() {
@@ -59,7 +59,7 @@ void AnimatorLook::LateUpdate() {
     const float out = SmoothStep((1.0f - pass) / slideTime);
     offset = slideFrom * (1.0f - std::min(in, out));
   }
-  rect->anchoredPosition = home_ + offset;
+  rect->SetAnchoredPosition(home_ + offset);
 }
 
 }  // namespace hw

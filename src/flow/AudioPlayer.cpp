@@ -1,7 +1,7 @@
 #include "flow/AudioPlayer.h"
 
+#include "core/GameEvents.h"
 #include "core/PrefFlags.h"
-#include "core/VictoryEvent.h"
 #include "flow/AudioSource.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"

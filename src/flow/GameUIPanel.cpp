@@ -1,9 +1,7 @@
 #include "flow/GameUIPanel.h"
 
-#include "core/GameOverPanelEvent.h"
-#include "core/GamePrepareToVictoryEvent.h"
-#include "core/GameStartEvent.h"
-#include "core/VictoryPanelEvent.h"
+#include "core/GameEvents.h"
+#include "core/PanelEvents.h"
 #include "flow/LevelManager.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"

@@ -6,7 +6,7 @@ HW_DEFINE_COMPONENT(CarriageTrigger)
 HW_DEFINE_COMPONENT(BuildingTrigger)
 
 namespace {
-void Report(CarriageCache& carriages, Collider& other, const Event<CarriageData&>& event) {
+void Report(CarriageCache& carriages, Collider& other, Event<CarriageData&>& event) {
   if (event.Empty()) return;
   if (CarriageData* carriage = carriages.Find(other)) event.Invoke(*carriage);
 }

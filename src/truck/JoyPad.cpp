@@ -56,7 +56,7 @@ glm::vec2 JoyPad::RingCenter() const {
 
 glm::vec2 JoyPad::HandleOffset() const {
   if (!Handle) return glm::vec2(0.0f);
-  return Handle->anchoredPosition * PixelsPerUnit(*Handle);
+  return Handle->AnchoredPosition() * PixelsPerUnit(*Handle);
 }
 
 float JoyPad::GlowAngle() const {
@@ -67,7 +67,7 @@ float JoyPad::GlowAngle() const {
 
 void JoyPad::SetPosition(const glm::vec2& position) {
   if (RectT) RectT->SetScreenPosition(RectT->ScreenPosition() + (position - RingCenter()));
-  if (Handle) Handle->anchoredPosition = glm::vec2(0.0f);
+  if (Handle) Handle->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
 void JoyPad::SetHandlePosition(const glm::vec2& position) {
@@ -85,8 +85,8 @@ void JoyPad::SetHandlePosition(const glm::vec2& position) {
   }
   if (Handle) {
     const float scale = PixelsPerUnit(*Handle);
-    const glm::vec2 now = Handle->anchoredPosition * scale;
-    Handle->anchoredPosition = ConstSpeedInterpolation(now, offset, step) / scale;
+    const glm::vec2 now = Handle->AnchoredPosition() * scale;
+    Handle->SetAnchoredPosition(ConstSpeedInterpolation(now, offset, step) / scale);
   }
   SetGlowDirection(HandleOffset());
 }
@@ -105,9 +105,9 @@ void JoyPad::SetGlowDirection(const glm::vec2& direction) {
 }
 
 void JoyPad::Reset() {
-  if (RectT) RectT->anchoredPosition = glm::vec2(0.0f);
+  if (RectT) RectT->SetAnchoredPosition(glm::vec2(0.0f));
   if (Glow) Glow->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  if (Handle) Handle->anchoredPosition = glm::vec2(0.0f);
+  if (Handle) Handle->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
 }  // namespace hw

@@ -19,7 +19,7 @@ void SkinTrigger::SetActive(bool active) {
   gameObject().SetActive(active);
 }
 
-void SkinTrigger::Report(Collider& other, const Event<CarriageData&>& event) {
+void SkinTrigger::Report(Collider& other, Event<CarriageData&>& event) {
   CarriageData* carriage = nullptr;
   if (GetCarriageData(other, carriage) && !event.Empty()) event.Invoke(*carriage);
 }

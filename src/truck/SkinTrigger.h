@@ -29,7 +29,7 @@ class SkinTrigger : public Component {
   CarriageCache carriages;
 
  private:
-  void Report(Collider& other, const Event<CarriageData&>& event);
+  void Report(Collider& other, Event<CarriageData&>& event);
 };
 
 // Marks a skin trigger as a tree's.

@@ -12,8 +12,8 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/Outline.h"
-#include "truck/PieceBounds.h"
 #include "truck/TruckSpecs.h"
 
 namespace hw {
@@ -284,8 +284,8 @@ bool TruckData::TryToFindFreeSpace(BuildingMaterial* piece, glm::vec3& targetPos
   const float cell = CellLength();
   targetPos = CellPosition(*column, used, cells);
   column->freeCells -= cells;
-  targetScale = PieceBounds::Of(piece->gameObject())
-                    .ScaleTo({space.x, space.y, cell * static_cast<float>(cells)});
+  targetScale = ScaleToSize(RendererBounds(piece->gameObject()).size,
+                            {space.x, space.y, cell * static_cast<float>(cells)});
   column->stackItems.push_back(piece);
   MaterialStack* stack = StackOf(piece->MaterialType());
   if (!stack) stack = &loadedMaterials.emplace_back(piece->MaterialType(), MaterialStack{}).second;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameStartEvent.h"
+#include "core/GameEvents.h"
 #include "flow/AudioPlayer.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Contain.h"

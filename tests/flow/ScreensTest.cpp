@@ -70,7 +70,7 @@ struct Screens : ::testing::Test {
     pieces->SetActive(false);
     GameObject* row = Add("Badges", hud);
     auto* rowRect = row->AddComponent<RectTransform>();
-    rowRect->sizeDelta = {600, 80};
+    rowRect->SetSizeDelta({600, 80});
     row->AddComponent<RowLayout>()->spacing = 10;
     const char* kinds[] = {"Wood", "Stone", "WoodPlank", "Brick"};
     for (int i = 0; i < 4; ++i) {
@@ -81,7 +81,7 @@ struct Screens : ::testing::Test {
       if (i == 2) material = piece->AddComponent<WoodPlankMaterial>();
       if (i == 3) material = piece->AddComponent<BrickBuildingMaterial>();
       GameObject* badge = Add(std::string(kinds[i]) + "Badge", row);
-      badge->AddComponent<RectTransform>()->sizeDelta = {120, 70};
+      badge->AddComponent<RectTransform>()->SetSizeDelta({120, 70});
       auto* ui = badge->AddComponent<BuildingMaterialUI>();
       ui->content = badge;
       ui->buildingMaterial = material;
@@ -110,7 +110,7 @@ struct Screens : ::testing::Test {
     for (BuildingMaterialUI* b : badges) {
       const auto* rect = b->gameObject().GetComponent<RectTransform>();
       xs.push_back(b->gameObject().ActiveSelf()
-                       ? rect->anchoredPosition.x - rect->pivot.x * rect->sizeDelta.x
+                       ? rect->AnchoredPosition().x - rect->Pivot().x * rect->SizeDelta().x
                        : -1.0f);
     }
     return xs;

@@ -40,13 +40,13 @@ struct Input : ::testing::Test {
     root->SetActive(false);
     GameObject& padObject = scene->CreateObject("JoyPad", &root->transform());
     auto* ringRect = padObject.AddComponent<RectTransform>();
-    ringRect->anchorMin = ringRect->anchorMax = {0.5f, 0.0f};
-    ringRect->anchoredPosition = {0.0f, 260.0f};
-    ringRect->sizeDelta = {ring, ring};
+    ringRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    ringRect->SetAnchoredPosition({0.0f, 260.0f});
+    ringRect->SetSizeDelta({ring, ring});
     GameObject& glow = scene->CreateObject("Glow", &padObject.transform());
-    glow.AddComponent<RectTransform>()->sizeDelta = {200.0f, 200.0f};
+    glow.AddComponent<RectTransform>()->SetSizeDelta({200.0f, 200.0f});
     GameObject& knob = scene->CreateObject("Handle", &padObject.transform());
-    knob.AddComponent<RectTransform>()->sizeDelta = {handle, handle};
+    knob.AddComponent<RectTransform>()->SetSizeDelta({handle, handle});
     pad = padObject.AddComponent<JoyPad>();
     pad->Handle = knob.GetComponent<RectTransform>();
     pad->Glow = glow.GetComponent<RectTransform>();
@@ -261,7 +261,7 @@ TEST_F(Input, ThePadSitsUnderTheFingerAndTheHandleFollowsAtItsSpeed) {
   EXPECT_NEAR(pad->HandleOffset().y, 75.0f, 1e-3f);  // at the rim
   Up({200, 500});
   EXPECT_EQ(pad->HandleOffset(), glm::vec2(0.0f));
-  EXPECT_EQ(pad->RectT->anchoredPosition, glm::vec2(0.0f));  // home placement
+  EXPECT_EQ(pad->RectT->AnchoredPosition(), glm::vec2(0.0f));  // home placement
 }
 
 TEST_F(Input, BeyondTheRimTheRingFollowsOnlyWithFollowOn) {
