@@ -523,7 +523,7 @@ void SqlitePrefStore::WriterMain() {
 }
 
 void SqlitePrefStore::Pass(int busyWaitMs) {
-  std::vector<Change> batch;
+  std::deque<Change> batch;
   uint64_t checkpoints = 0, serving = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);

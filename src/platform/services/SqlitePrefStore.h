@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,9 +173,9 @@ class SqlitePrefStore : public PrefStore {
 
   // shared with the writer, under mutex_
   mutable std::mutex mutex_;
-  std::condition_variable wake_;  // the writer waits for work
-  std::condition_variable done_;  // Flush waits for a pass
-  std::vector<Change> queue_;
+  std::condition_variable wake_;   // the writer waits for work
+  std::condition_variable done_;   // Flush waits for a pass
+  std::deque<Change> queue_;       // grows without moving what it holds: no copy under a frame
   std::atomic<uint64_t> made_{0};  // written under mutex_
   std::atomic<uint64_t> committed_{0};
   uint64_t checkpointAsked_ = 0, checkpointServed_ = 0;
