@@ -548,9 +548,11 @@ void SqlitePrefStore::Pass(int busyWaitMs) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (committed) {
       committed_.store(pendingThrough_);
-      if (failing_)
+      if (failing_) {
         lines_.push_back("the preference store " + path_ +
                          " takes writes again; every value is saved");
+        lastError_.clear();
+      }
       failing_ = false;
       retryDelayMs_ = 0;
       // A checkpoint that meets a reader is dropped: the next scene load asks again.

@@ -115,7 +115,9 @@ class SqlitePrefStore : public PrefStore {
 
   // diagnostics
   const std::string& Path() const { return path_; }
-  std::string LastError() const;  // the last failure of a write or checkpoint, "" when none
+  // The last failure of a write or a checkpoint; a write failure is cleared once the file
+  // takes writes again.
+  std::string LastError() const;
   // Rows Open could not read as a 32-bit integer or a string (kept in the file, not loaded),
   // sorted, and a row's value as an SQL literal (3.14, 10000000000, x'00ff', NULL).
   std::vector<std::string> SkippedKeys() const;
