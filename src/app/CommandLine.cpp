@@ -127,9 +127,9 @@ bool HasDisplay() {
   return (x && *x) || (w && *w) || Offscreen();
 }
 #endif
-}  // namespace
 
 int RunCommand(int argc, char** argv);
+}  // namespace
 
 int RunCommandLine(int argc, char** argv) {
   const int code = RunCommand(argc, argv);
@@ -138,6 +138,7 @@ int RunCommandLine(int argc, char** argv) {
   return 1;
 }
 
+namespace {
 int RunCommand(int argc, char** argv) {
   CLI::App app{
       "Haulwright: drive, cut, haul and build.\n"
@@ -302,5 +303,7 @@ int RunCommand(int argc, char** argv) {
   if (autopilot && frames < 0) frames = 60 * 60 * 10;  // ten minutes of game time at the most
   return RunHeadless(*session, scene, frames, autopilot);
 }
+
+}  // namespace
 
 }  // namespace hw
