@@ -147,6 +147,7 @@ void Game::Frame(float dt) {
   // 10. destroys
   if (scene_) scene_->ProcessDestroys();
   Compact();
+  prefs_->EndFrame();
 }
 
 void Game::RunPhase(Phase phase) {

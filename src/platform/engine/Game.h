@@ -34,7 +34,7 @@ class Transform;
 //   7. LateUpdate (late camera updates)
 //   8. render (front end only)
 //   9. resume sequences waiting for the end of the frame
-//  10. process destroys
+//  10. process destroys; the preference store's end of frame (PrefStore::EndFrame)
 class Game {
  public:
   static constexpr float kFixedDeltaTime = 0.02f;
