@@ -18,7 +18,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
 }
 
 void BoxCollider::ComputeWorldShape(const ColliderPlacement& p, ColliderShape& out) const {
-  glm::vec3 center(p.localToWorld * glm::vec4(Center(), 1.0f));
+  glm::vec3 center = p.Point(Center());
   out.SetBox(center, p.rotation, size_ * 0.5f * p.scale);
 }
 

@@ -29,7 +29,24 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 ColliderPlacement ColliderPlacement::Of(const Transform& t) {
-  return {t.LocalToWorld(), t.Rotation(), t.LossyScale()};
+  ColliderPlacement p;
+  if (t.Parent()) {
+    p.localToWorld = t.LocalToWorld();
+    p.rotation = t.Rotation();
+    p.scale = t.LossyScale();
+    p.root = false;
+  } else {
+    p.position = t.LocalPosition();
+    p.rotation = t.LocalRotation();
+    p.scale = t.LocalScale();
+  }
+  return p;
+}
+
+glm::vec3 ColliderPlacement::Point(const glm::vec3& local) const {
+  if (!root) return glm::vec3(localToWorld * glm::vec4(local, 1.0f));
+  if (local == glm::vec3(0.0f)) return position;
+  return position + rotation * (scale * local);
 }
 
 void Collider::ComputeWorldShape(ColliderShape& out) const {

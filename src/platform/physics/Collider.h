@@ -44,11 +44,15 @@ struct ColliderShape {
 };
 
 // The world placement a collider's shape is built from; the colliders of one object share it.
+// A root object's placement is its local one, read without building its world matrix.
 struct ColliderPlacement {
   static ColliderPlacement Of(const Transform& transform);
-  glm::mat4 localToWorld{1.0f};
+  glm::vec3 Point(const glm::vec3& local) const;  // a point of the object's local space
+  glm::mat4 localToWorld{1.0f};                   // read only under a parent
+  glm::vec3 position{0.0f};                       // world position of a root object
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};  // lossy world scale
+  bool root = true;
 };
 
 // Base of the box and sphere colliders. A collider takes part in the physics while it is active

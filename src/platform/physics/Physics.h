@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Ref.h"
 #include "platform/physics/Collider.h"
 
 namespace hw {
@@ -21,34 +22,47 @@ struct RaycastHit {
 // Trigger physics: box and sphere colliders, kinematic bodies, trigger reports every fixed step,
 // ray and box casts. There is no collision response: bodies go where the game puts them.
 //
-// Pairs. A body's collider is tested against every collider of the static world and of other
+// Pairs. A body's collider is tested against the colliders of the static world and of other
 // bodies; a pair reports when at least one of the two is a trigger and they overlap strictly
 // (touching faces do not overlap). Two solid colliders never report (obstacles stop the truck
 // through their trigger volumes and the look-ahead ray), colliders of one body never meet, and
 // static colliders never meet each other: whatever moves and must report needs a KinematicBody.
+// A collider whose bounds are not finite (an infinite or NaN placement) meets nothing.
 //
 // Reports. Each Step sends, in this order, the exits of pairs that stopped overlapping, the
 // enters of new pairs, then a stay for every pair that overlapped before and still does. Within
 // each group pairs are ordered by their colliders' registration order, so the same scene and
-// the same moves give the same reports. A report goes to every active and enabled component of
+// the same moves give the same reports. A report goes to the active and enabled components of
 // both colliders' objects (first the object of the earlier registered collider), each told the
 // other collider. Every collider of a multi-collider body is its own pair.
+//
+// Pairing holds per component: the exit of a pair goes to exactly the components that heard its
+// enter and are still active and enabled when the pair ends. A component enabled or added while
+// the pair lasts hears its stays but neither its enter nor its exit; one that was switched off
+// and on again in between still hears the exit.
 //
 // Leaving. A collider that stops being active and enabled while it overlaps (disabled, its
 // object deactivated, destroyed) reports the exits of its pairs at once, from its OnDisable:
 // to the other side, and to its own object's components that are still active and enabled
 // (none when its object was deactivated). Nothing is reported while a scene is torn down.
-// Handlers may disable, deactivate or destroy anything: a report whose collider left during
-// its delivery ends there, a pending enter of a collider that left is dropped, and an object
-// never hears an exit of a pair whose enter it did not hear.
+// Handlers may disable, deactivate or destroy anything: an enter or a stay whose collider left
+// during its delivery ends there (its exit has been sent), a pending enter of a collider that
+// left is dropped, and an exit in delivery ends only when one of its colliders is destroyed.
 //
-// Index. Body colliders are read every step. Static colliders are indexed once in a uniform
-// grid over x and z (colliders spanning very many cells are kept in a short list tested
-// against everything) and watch their Transform: when one moves (or an ancestor does, or it is
-// moved under a body), the Game queues it and the next step or cast re-indexes it, so the cost
-// follows what moved, not the size of the world. Enabling, activating, setting a shape, adding
-// a body and leaving a body's subtree take effect at once. A steady step makes no heap
-// allocation.
+// Failures. Every report runs through Contained (engine/Contain.h): a handler that throws is
+// logged with its object's path and skipped; the rest of the report, the step and every later
+// step go on.
+//
+// Index. Static colliders are indexed once in a uniform grid over x and z (colliders spanning
+// very many cells are kept in a short list tested against everything) and watch their
+// Transform: when one moves (or an ancestor does, or it is moved under a body), the Game queues
+// it and the next step or cast re-indexes it, so the cost follows what moved, not the size of
+// the world. Body colliders are read every step; the triggers among them sit in a second grid,
+// re-indexed when they cross a cell edge, which every body collider searches. Enabling,
+// activating, setting a shape, adding a body and leaving a body's subtree take effect at once;
+// removing a collider costs the same whatever the number of colliders. Casts test every body
+// collider in turn (bodies are few: the truck) and the static world through its grid. A steady
+// step makes no heap allocation.
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -58,7 +72,8 @@ class Physics {
   Physics& operator=(const Physics&) = delete;
   ~Physics();
 
-  // One fixed step (frame step 3, after FixedUpdate): finds overlaps and delivers the reports.
+  // One fixed step (after FixedUpdate): finds overlaps and delivers the reports. A step asked
+  // for from inside a report does nothing.
   void Step();
 
   // casts: the nearest collider on a layer of `layerMask` (bit n = layer n) whose surface is met
@@ -89,13 +104,20 @@ class Physics {
   static constexpr float kCellSize = 4.0f;
   static constexpr int kMaxCellsPerCollider = 256;  // larger ones are tested against everything
 
+  struct CellRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    double Count() const {
+      return (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(z1) - z0 + 1);
+    }
+    bool operator==(const CellRange&) const = default;
+  };
   struct StaticEntry {
     Collider* collider;
     const Transform* transform;
     uint32_t version;
     bool large;
-    bool moved;          // met with a stale version; re-indexed after the search
-    int x0, z0, x1, z1;  // indexed cells
+    bool moved;       // met with a stale version; re-indexed after the search
+    CellRange cells;  // indexed cells
     ColliderShape shape;
   };
   // What a search reads of every static collider it meets, packed apart from the rest.
@@ -113,18 +135,30 @@ class Physics {
     glm::vec3 boundsMax;
     uint32_t trigger;
   };
+  enum class BodyIndex : uint8_t { None, Grid, Large };  // where a body trigger is indexed
   struct BodyEntry {
     Collider* collider;
     KinematicBody* body;
     const Transform* transform;
     uint32_t version;
     bool trigger;
+    bool finite;  // its bounds: one that is not finite meets nothing
+    BodyIndex index;
+    CellRange cells;    // under its bounds now: searched every step
+    CellRange indexed;  // the cells holding it (BodyIndex::Grid)
     ColliderShape shape;
+  };
+  // What a search reads of a body trigger it meets.
+  struct BodyHot {
+    glm::vec3 boundsMin;
+    glm::vec3 boundsMax;
+    const KinematicBody* body;
   };
   struct Pair {
     uint64_t key;  // earlier serial in the high half
     Collider* a;   // the earlier registered collider
     Collider* b;
+    uint32_t heardA, heardB;  // hearer lists of the enter on a's and b's object (0: none)
   };
   enum class Report : uint8_t { Enter, Stay, Exit };
   struct Event {
@@ -132,12 +166,21 @@ class Physics {
     uint64_t key;
     Collider* a;
     Collider* b;
+    uint32_t heardA, heardB;  // an exit's hearer lists, owned by the event
   };
-  // A report in delivery; a collider is cleared when it leaves the physics.
-  struct Guard {
+  // A report in delivery. A collider is cleared when it is destroyed, or, for an enter or a
+  // stay, when it leaves the physics; the delivery ends then. An exit owns its hearer lists.
+  struct Delivery {
+    Report kind;
+    uint64_t key;
     Collider* a;
     Collider* b;
-    int side;  // 1: a's object is hearing it, 2: b's
+    uint32_t heardA = 0, heardB = 0;
+  };
+  // A component that heard the enter of a pair, in a list of the hearers pool.
+  struct Hearer {
+    Ref<Component> component;
+    uint32_t next;
   };
 
   // membership
@@ -149,7 +192,7 @@ class Physics {
   void RemoveBody(int slot);
 
   // static index
-  void CellRange(const ColliderShape& shape, int& x0, int& z0, int& x1, int& z1) const;
+  static CellRange CellsOf(const ColliderShape& shape);
   void Index(int slot);
   void Unindex(int slot);
   void Rehash(size_t bucketCount);
@@ -158,16 +201,34 @@ class Physics {
   void ReindexMoved();
   void SyncHot(int slot);
   void RefreshMovedStatics();  // the watched transforms that moved since the last look
+
+  // body index
+  void IndexBody(int slot);
+  void UnindexBody(int slot);
+  void ShapeRead(int slot);  // after its shape was computed
+  std::vector<uint32_t>& BodyBucket(int x, int z);
+  void RehashBodies(size_t bucketCount);
   void RefreshBodies();
 
   // pairs and reports
   uint32_t NextStamp();
   static Pair MakePair(Collider* x, Collider* y);
   void FindPairs();
+  void MeetStatics(const BodyEntry& a, const CellRange& cells);
   void MeetNear(const BodyEntry& a, uint32_t slot);
-  void DeliverExit(Collider* a, Collider* b, bool bothSides);
-  bool Notify(Report kind, Guard& guard, bool firstSide);
+  void MeetBodies(uint32_t slot, const CellRange& cells);
+  void Deliver(Delivery& delivery);
+  bool Notify(Delivery& delivery, bool firstSide);
   void ExitAll(Collider& collider);
+  void Void(Event& event);  // drops a pending report
+
+  // hearers
+  void Remember(uint64_t key, bool firstSide, Component& component);
+  bool Heard(uint32_t list, const Component* component) const;
+  void Free(uint32_t& list) {
+    if (list) FreeList(list);
+  }
+  void FreeList(uint32_t& list);
 
   // casts
   template <class Visit>
@@ -183,8 +244,7 @@ class Physics {
   Game& game_;
 
   std::vector<StaticEntry> statics_;
-  std::vector<StaticHot> hot_;  // by static slot
-  std::vector<BodyEntry> bodies_;
+  std::vector<StaticHot> hot_;                   // by static slot
   std::vector<uint32_t> large_;                  // static slots too large for the grid
   std::vector<std::vector<CellEntry>> buckets_;  // hashed cells holding static colliders
   size_t bucketEntries_ = 0;
@@ -194,13 +254,21 @@ class Physics {
   std::vector<Collider*> moved_;    // static colliders met with a stale version
   uint32_t nextSerial_ = 1;
 
+  std::vector<BodyEntry> bodies_;
+  std::vector<BodyHot> bodyHot_;                    // by body slot
+  std::vector<uint32_t> largeBodies_;               // body triggers too large for the grid
+  std::vector<std::vector<uint32_t>> bodyBuckets_;  // hashed cells holding body triggers
+  size_t bodyBucketEntries_ = 0;
+  size_t indexedBodies_ = 0;  // body triggers in the grid or the large list
+
   std::vector<Pair> pairs_;  // overlapping now, by key
   std::vector<Pair> found_;
   std::vector<Event> events_;
   size_t cursor_ = 0;  // next event to deliver
   bool stepping_ = false;
-  std::vector<Guard*> guards_;
-  Guard* stepGuard_ = nullptr;  // the step's report in delivery
+  std::vector<Delivery*> deliveries_;  // nested deliveries, innermost last
+  std::vector<Hearer> hearers_;        // [0] unused: index 0 ends a list
+  uint32_t freeHearers_ = 0;
 };
 
 }  // namespace hw

@@ -21,7 +21,7 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 void SphereCollider::ComputeWorldShape(const ColliderPlacement& p, ColliderShape& out) const {
-  glm::vec3 center(p.localToWorld * glm::vec4(Center(), 1.0f));
+  glm::vec3 center = p.Point(Center());
   glm::vec3 s = glm::abs(p.scale);
   out.SetSphere(center, std::abs(radius_) * std::max({s.x, s.y, s.z}));
 }
