@@ -101,8 +101,9 @@ BENCHMARK(BM_RaycastField);
 
 // 1,000 bodies of one 1x1x1 box each, scattered over [0, 200] x [0, 200] of the trigger field and
 // driving at 10 units per second in random directions (bouncing off the edges of that square).
-// Every other box is a trigger, so bodies meet each other as well as the field. One iteration
-// moves every body and runs one physics step; `pairs` is the mean number of overlaps per step.
+// With `triggers` 1 every other box is a trigger, so bodies meet each other as well as the field;
+// with 0 every box is solid, like the truck's. One iteration moves every body and runs one
+// physics step; `pairs` is the mean number of overlaps per step.
 void BM_ManyBodiesStep(benchmark::State& state) {
   constexpr int kBodies = 1000;
   constexpr float kSide = 200.0f;
@@ -118,7 +119,7 @@ void BM_ManyBodiesStep(benchmark::State& state) {
   for (int i = 0; i < kBodies; ++i) {
     GameObject& o = field.scene().CreateObject("Body");
     o.AddComponent<KinematicBody>();
-    o.AddComponent<BoxCollider>()->SetIsTrigger(i % 2 == 1);
+    o.AddComponent<BoxCollider>()->SetIsTrigger(state.range(0) == 1 && i % 2 == 1);
     o.AddComponent<ReportCounter>();
     float angle = unit(random) * 6.2831853f;
     glm::vec3 position(unit(random) * kSide, 0.0f, unit(random) * kSide);
@@ -147,7 +148,7 @@ void BM_ManyBodiesStep(benchmark::State& state) {
   }
   state.counters["pairs"] = pairs / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ManyBodiesStep);
+BENCHMARK(BM_ManyBodiesStep)->ArgName("triggers")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace hw

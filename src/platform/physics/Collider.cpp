@@ -43,6 +43,15 @@ ColliderPlacement ColliderPlacement::Of(const Transform& t) {
   return p;
 }
 
+void LocalShape::Place(const ColliderPlacement& p, ColliderShape& out) const {
+  if (kind == ColliderShape::Kind::Sphere) {
+    glm::vec3 s = glm::abs(p.scale);
+    out.SetSphere(p.Point(center), std::abs(size.x) * std::max({s.x, s.y, s.z}));
+  } else {
+    out.SetBox(p.Point(center), p.rotation, size * 0.5f * p.scale);
+  }
+}
+
 glm::vec3 ColliderPlacement::Point(const glm::vec3& local) const {
   if (!root) return glm::vec3(localToWorld * glm::vec4(local, 1.0f));
   if (local == glm::vec3(0.0f)) return position;

@@ -55,6 +55,17 @@ struct ColliderPlacement {
   bool root = true;
 };
 
+// A collider's shape in its object's local space: a box of `size` or a sphere of radius
+// `size.x` around `center`.
+struct LocalShape {
+  // Under `placement`: a box turns and scales with it (lossy scale); a sphere's radius grows
+  // with the largest axis of the scale.
+  void Place(const ColliderPlacement& placement, ColliderShape& out) const;
+  ColliderShape::Kind kind = ColliderShape::Kind::Box;
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
+};
+
 // Base of the box and sphere colliders. A collider takes part in the physics while it is active
 // and enabled: it registers in OnEnable and leaves in OnDisable. It belongs to the nearest
 // active and enabled KinematicBody on its object or an ancestor (AttachedBody); without one it
@@ -76,9 +87,12 @@ class Collider : public Component {
   void SetCenter(const glm::vec3& center);
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool isTrigger);
-  // The shape under the object's current world placement (lossy world scale).
+  virtual LocalShape Local() const = 0;
+  // The shape under the object's current world placement, or under `placement`.
   void ComputeWorldShape(ColliderShape& out) const;
-  virtual void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const = 0;
+  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const {
+    Local().Place(placement, out);
+  }
 
   // physics membership
   bool InPhysics() const { return physicsSlot_ >= 0; }

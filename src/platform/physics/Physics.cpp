@@ -12,7 +12,6 @@ namespace hw {
 
 Physics::Physics(Game& game) : game_(game) {
   buckets_.resize(1024);
-  bodyBuckets_.resize(64);
   deliveries_.reserve(16);
   pairs_.reserve(64);
   found_.reserve(64);
@@ -72,8 +71,9 @@ void Physics::ShapeChanged(Collider& collider) {
   if (collider.physicsMoving_) {
     BodyEntry& b = bodies_[slot];
     b.trigger = collider.IsTrigger();
+    b.local = collider.Local();
     collider.ComputeWorldShape(b.shape);
-    ShapeRead(slot);
+    ShapeRead(b);
     return;
   }
   StaticEntry& e = statics_[slot];
@@ -101,7 +101,7 @@ void Physics::Assign(Collider& collider, KinematicBody* body) {
   int slot = collider.physicsSlot_;
   if (collider.physicsMoving_ && body) {
     bodies_[slot].body = body;
-    bodyHot_[slot].body = body;
+    bodies_[slot].bodyTransform = &body->transform();
     collider.body_ = body;
   } else if (collider.physicsMoving_) {
     RemoveBody(slot);
@@ -156,33 +156,26 @@ void Physics::AddBody(Collider& collider, KinematicBody* body) {
   b.collider = &collider;
   b.body = body;
   b.transform = &collider.transform();
+  b.bodyTransform = &body->transform();
+  b.local = collider.Local();
   b.version = b.transform->Version();
   b.trigger = collider.IsTrigger();
-  b.index = BodyIndex::None;
   collider.ComputeWorldShape(b.shape);
-  int slot = static_cast<int>(bodies_.size());
-  collider.physicsSlot_ = slot;
+  ShapeRead(b);
+  collider.physicsSlot_ = static_cast<int>(bodies_.size());
   collider.physicsMoving_ = true;
   collider.body_ = body;
   bodies_.push_back(b);
-  bodyHot_.push_back({b.shape.boundsMin, b.shape.boundsMax, body});
-  ShapeRead(slot);
 }
 
 void Physics::RemoveBody(int slot) {
   // Swapped with the last: searches and reports do not depend on the order of the list.
   Collider* c = bodies_[slot].collider;
-  UnindexBody(slot);
-  int last = static_cast<int>(bodies_.size()) - 1;
-  if (slot != last) {
-    UnindexBody(last);
-    bodies_[slot] = bodies_[last];
-    bodyHot_[slot] = bodyHot_[last];
+  if (slot != static_cast<int>(bodies_.size()) - 1) {
+    bodies_[slot] = bodies_.back();
     bodies_[slot].collider->physicsSlot_ = slot;
-    IndexBody(slot);
   }
   bodies_.pop_back();
-  bodyHot_.pop_back();
   c->physicsSlot_ = -1;
   c->physicsMoving_ = false;
   c->body_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -135,23 +136,25 @@ class Physics {
     glm::vec3 boundsMax;
     uint32_t trigger;
   };
-  enum class BodyIndex : uint8_t { None, Grid, Large };  // where a body trigger is indexed
+  // A body collider, with what a step reads of it every time it moved.
   struct BodyEntry {
     Collider* collider;
     KinematicBody* body;
     const Transform* transform;
+    const Transform* bodyTransform;
+    LocalShape local;
     uint32_t version;
     bool trigger;
-    bool finite;  // its bounds: one that is not finite meets nothing
-    BodyIndex index;
-    CellRange cells;    // under its bounds now: searched every step
-    CellRange indexed;  // the cells holding it (BodyIndex::Grid)
+    bool finite;      // its bounds: one that is not finite meets nothing
+    CellRange cells;  // of the static grid under its bounds
     ColliderShape shape;
   };
-  // What a search reads of a body trigger it meets.
-  struct BodyHot {
+  // A body trigger in this step's grid, with what a search reads of it.
+  struct GridItem {
     glm::vec3 boundsMin;
+    uint32_t slot;
     glm::vec3 boundsMax;
+    uint32_t wide;  // spans too many cells: kept out of them and met by every search
     const KinematicBody* body;
   };
   struct Pair {
@@ -196,27 +199,31 @@ class Physics {
   void Index(int slot);
   void Unindex(int slot);
   void Rehash(size_t bucketCount);
-  std::vector<CellEntry>& Bucket(int x, int z);
+  std::vector<CellEntry>& Bucket(int x, int z) {
+    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
+    return buckets_[(h ^ h >> 15) & (buckets_.size() - 1)];  // a power of two
+  }
   bool Refresh(int slot);  // re-reads a static collider whose placement changed
   void ReindexMoved();
   void SyncHot(int slot);
   void RefreshMovedStatics();  // the watched transforms that moved since the last look
 
-  // body index
-  void IndexBody(int slot);
-  void UnindexBody(int slot);
-  void ShapeRead(int slot);  // after its shape was computed
-  std::vector<uint32_t>& BodyBucket(int x, int z);
-  void RehashBodies(size_t bucketCount);
+  // body grid
+  void ShapeRead(BodyEntry& b);  // after its shape was computed
   void RefreshBodies();
+  void BuildBodyGrid();
+  bool GridCells(const glm::vec3& lo, const glm::vec3& hi, CellRange& cells) const;
 
   // pairs and reports
   uint32_t NextStamp();
-  static Pair MakePair(Collider* x, Collider* y);
+  static Pair MakePair(Collider* x, Collider* y) {
+    if (x->serial_ > y->serial_) std::swap(x, y);
+    return {static_cast<uint64_t>(x->serial_) << 32 | y->serial_, x, y, 0, 0};
+  }
   void FindPairs();
   void MeetStatics(const BodyEntry& a, const CellRange& cells);
   void MeetNear(const BodyEntry& a, uint32_t slot);
-  void MeetBodies(uint32_t slot, const CellRange& cells);
+  void MeetBodies(const BodyEntry& a, uint32_t self);
   void Deliver(Delivery& delivery);
   bool Notify(Delivery& delivery, bool firstSide);
   void ExitAll(Collider& collider);
@@ -255,11 +262,15 @@ class Physics {
   uint32_t nextSerial_ = 1;
 
   std::vector<BodyEntry> bodies_;
-  std::vector<BodyHot> bodyHot_;                    // by body slot
-  std::vector<uint32_t> largeBodies_;               // body triggers too large for the grid
-  std::vector<std::vector<uint32_t>> bodyBuckets_;  // hashed cells holding body triggers
-  size_t bodyBucketEntries_ = 0;
-  size_t indexedBodies_ = 0;  // body triggers in the grid or the large list
+  // The body triggers' grid, rebuilt every step over their extent (no grid: a few, met one by
+  // one). Cell c holds gridEntries_[gridStarts_[c] .. gridStarts_[c + 1]), indices of items.
+  std::vector<GridItem> gridItems_;
+  std::vector<uint32_t> gridStarts_;
+  std::vector<uint32_t> gridEntries_;
+  std::vector<uint32_t> gridWide_;
+  glm::vec2 gridMin_{0.0f}, gridMax_{0.0f};  // bounds of the items over x and z
+  float gridInvCell_ = 0.0f;
+  int gridW_ = 0, gridH_ = 0;  // cells across x and z; 0: no grid this step
 
   std::vector<Pair> pairs_;  // overlapping now, by key
   std::vector<Pair> found_;

@@ -31,6 +31,14 @@ int CellOf(float coordinate, float cellSize, int lo, int hi) {
 
 }  // namespace
 
+uint32_t Physics::NextStamp() {
+  if (++stamp_ == 0) {
+    for (StaticHot& h : hot_) h.stamp = 0;
+    stamp_ = 1;
+  }
+  return stamp_;
+}
+
 bool Physics::Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const {
   if (!hitTriggers && c.IsTrigger()) return false;
   return (layerMask >> c.gameObject().Layer()) & 1u;

@@ -12,13 +12,6 @@ inline bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Hash of a grid cell; the bucket count is a power of two.
-inline size_t CellHash(int x, int z, size_t bucketCount) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
-  h ^= h >> 15;
-  return h & (bucketCount - 1);
-}
-
 // Runs `f` when the scope ends, however it ends: the engine's own state is put back even when
 // an exception leaves the scope.
 template <class F>

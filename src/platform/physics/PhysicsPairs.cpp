@@ -15,84 +15,14 @@ using physics_internal::ScopeExit;
 
 // --- finding pairs --------------------------------------------------------------------
 
-Physics::Pair Physics::MakePair(Collider* x, Collider* y) {
-  if (x->serial_ > y->serial_) std::swap(x, y);
-  return {static_cast<uint64_t>(x->serial_) << 32 | y->serial_, x, y, 0, 0};
-}
-
-uint32_t Physics::NextStamp() {
-  if (++stamp_ == 0) {
-    for (StaticHot& h : hot_) h.stamp = 0;
-    stamp_ = 1;
-  }
-  return stamp_;
-}
-
-void Physics::MeetNear(const BodyEntry& a, uint32_t slot) {
-  // Every static that moved was re-read from its move notice when the step began.
-  const StaticEntry& e = statics_[slot];
-  assert(e.version == e.transform->Version());
-  if (ColliderShape::Overlap(a.shape, e.shape)) found_.push_back(MakePair(a.collider, e.collider));
-}
-
-void Physics::MeetStatics(const BodyEntry& a, const CellRange& range) {
-  const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;
-  const bool trigger = a.trigger;
-  // No stamps here: a static collider met in two cells is found twice and deduplicated later.
-  auto near = [&](const glm::vec3& min, const glm::vec3& max, uint32_t otherTrigger) {
-    return (lo.x < max.x) & (min.x < hi.x) & (lo.z < max.z) & (min.z < hi.z) & (lo.y < max.y) &
-           (min.y < hi.y) & (trigger | (otherTrigger != 0));
-  };
-  auto meet = [&](uint32_t slot) {
-    const StaticHot& h = hot_[slot];
-    if (near(h.boundsMin, h.boundsMax, h.trigger)) MeetNear(a, slot);
-  };
-  if (range.Count() > static_cast<double>(statics_.size())) {
-    for (size_t s = 0; s < statics_.size(); ++s) meet(static_cast<uint32_t>(s));
-    return;
-  }
-  const int x0 = std::max(range.x0, minX_), z0 = std::max(range.z0, minZ_);
-  const int x1 = std::min(range.x1, maxX_), z1 = std::min(range.z1, maxZ_);
-  for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z)
-      for (const CellEntry& c : Bucket(x, z))
-        if (near(c.boundsMin, c.boundsMax, c.trigger)) MeetNear(a, c.slot);
-  for (uint32_t slot : large_) meet(slot);
-}
-
-void Physics::MeetBodies(uint32_t self, const CellRange& range) {
-  // Only triggers are indexed: a pair of two triggers is found from both sides and
-  // deduplicated later, like a trigger met in two cells.
-  const BodyEntry& a = bodies_[self];
-  const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;
-  auto meet = [&](uint32_t slot) {
-    const BodyHot& h = bodyHot_[slot];
-    if (!((lo.x < h.boundsMax.x) & (h.boundsMin.x < hi.x) & (lo.z < h.boundsMax.z) &
-          (h.boundsMin.z < hi.z) & (lo.y < h.boundsMax.y) & (h.boundsMin.y < hi.y)) ||
-        h.body == a.body)
-      return;
-    const BodyEntry& b = bodies_[slot];
-    if (ColliderShape::Overlap(a.shape, b.shape))
-      found_.push_back(MakePair(a.collider, b.collider));
-  };
-  if (range.Count() > static_cast<double>(indexedBodies_)) {
-    for (size_t s = 0; s < bodies_.size(); ++s)
-      if (bodies_[s].index != BodyIndex::None) meet(static_cast<uint32_t>(s));
-    return;
-  }
-  for (int x = range.x0; x <= range.x1; ++x)
-    for (int z = range.z0; z <= range.z1; ++z)
-      for (uint32_t slot : BodyBucket(x, z)) meet(slot);
-  for (uint32_t slot : largeBodies_) meet(slot);
-}
-
 void Physics::FindPairs() {
   found_.clear();
+  BuildBodyGrid();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     const BodyEntry& a = bodies_[i];
     if (!a.finite) continue;  // meets nothing
     MeetStatics(a, a.cells);
-    if (indexedBodies_ > 0) MeetBodies(static_cast<uint32_t>(i), a.cells);
+    if (!gridItems_.empty()) MeetBodies(a, static_cast<uint32_t>(i));
   }
   std::sort(found_.begin(), found_.end(),
             [](const Pair& x, const Pair& y) { return x.key < y.key; });
