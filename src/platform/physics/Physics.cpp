@@ -73,7 +73,7 @@ void Physics::ShapeChanged(Collider& collider) {
     b.trigger = collider.IsTrigger();
     b.local = collider.Local();
     collider.ComputeWorldShape(b.shape);
-    ShapeRead(b);
+    ShapeRead(slot);
     return;
   }
   StaticEntry& e = statics_[slot];
@@ -102,6 +102,7 @@ void Physics::Assign(Collider& collider, KinematicBody* body) {
   if (collider.physicsMoving_ && body) {
     bodies_[slot].body = body;
     bodies_[slot].bodyTransform = &body->transform();
+    bodyHot_[slot].body = body;
     collider.body_ = body;
   } else if (collider.physicsMoving_) {
     RemoveBody(slot);
@@ -160,22 +161,30 @@ void Physics::AddBody(Collider& collider, KinematicBody* body) {
   b.local = collider.Local();
   b.version = b.transform->Version();
   b.trigger = collider.IsTrigger();
+  b.index = BodyIndex::None;
   collider.ComputeWorldShape(b.shape);
-  ShapeRead(b);
-  collider.physicsSlot_ = static_cast<int>(bodies_.size());
+  int slot = static_cast<int>(bodies_.size());
+  collider.physicsSlot_ = slot;
   collider.physicsMoving_ = true;
   collider.body_ = body;
   bodies_.push_back(b);
+  bodyHot_.push_back({});
+  ShapeRead(slot);
 }
 
 void Physics::RemoveBody(int slot) {
   // Swapped with the last: searches and reports do not depend on the order of the list.
   Collider* c = bodies_[slot].collider;
-  if (slot != static_cast<int>(bodies_.size()) - 1) {
-    bodies_[slot] = bodies_.back();
+  UnindexBody(slot);
+  int last = static_cast<int>(bodies_.size()) - 1;
+  if (slot != last) {
+    RenumberBody(last, slot);
+    bodies_[slot] = bodies_[last];
+    bodyHot_[slot] = bodyHot_[last];
     bodies_[slot].collider->physicsSlot_ = slot;
   }
   bodies_.pop_back();
+  bodyHot_.pop_back();
   c->physicsSlot_ = -1;
   c->physicsMoving_ = false;
   c->body_ = nullptr;

@@ -107,8 +107,11 @@ class Physics {
 
   struct CellRange {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    double Count() const {
-      return (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(z1) - z0 + 1);
+    int64_t Count() const { return (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1); }
+    template <class F>
+    void ForEach(F&& f) const {
+      for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) f(x, z);
     }
     bool operator==(const CellRange&) const = default;
   };
@@ -128,14 +131,17 @@ class Physics {
     glm::vec3 boundsMax;
     uint32_t trigger;
   };
-  // A static collider in a grid cell, with the bounds it was indexed with, so that a search
-  // reads a cell's candidates in one sweep of memory.
+  // A collider in a grid cell. A static one carries the bounds it was indexed with, so that a
+  // search reads a cell's candidates in one sweep of memory; a body trigger's bounds are read
+  // from bodyHot_, so that it is re-indexed only when it crosses a cell edge.
+  static constexpr uint32_t kTrigger = 1, kBody = 2;
   struct CellEntry {
     glm::vec3 boundsMin;
-    uint32_t slot;
+    uint32_t slot;  // in statics_, or in bodies_ for kBody
     glm::vec3 boundsMax;
-    uint32_t trigger;
+    uint32_t flags;
   };
+  enum class BodyIndex : uint8_t { None, Grid, Large };  // where a body trigger is indexed
   // A body collider, with what a step reads of it every time it moved.
   struct BodyEntry {
     Collider* collider;
@@ -145,16 +151,16 @@ class Physics {
     LocalShape local;
     uint32_t version;
     bool trigger;
-    bool finite;      // its bounds: one that is not finite meets nothing
-    CellRange cells;  // of the static grid under its bounds
+    bool finite;  // its bounds: one that is not finite meets nothing
+    BodyIndex index;
+    CellRange cells;    // under its bounds: searched every step
+    CellRange indexed;  // holding it (BodyIndex::Grid)
     ColliderShape shape;
   };
-  // A body trigger in this step's grid, with what a search reads of it.
-  struct GridItem {
+  // What a search reads of a body trigger it meets in a cell.
+  struct BodyHot {
     glm::vec3 boundsMin;
-    uint32_t slot;
     glm::vec3 boundsMax;
-    uint32_t wide;  // spans too many cells: kept out of them and met by every search
     const KinematicBody* body;
   };
   struct Pair {
@@ -208,11 +214,13 @@ class Physics {
   void SyncHot(int slot);
   void RefreshMovedStatics();  // the watched transforms that moved since the last look
 
-  // body grid
-  void ShapeRead(BodyEntry& b);  // after its shape was computed
+  // body triggers in the grid
+  void ShapeRead(int slot);  // after its shape was computed
+  void IndexBody(int slot);
+  void UnindexBody(int slot);
+  void RenumberBody(int from, int to);  // its entries follow it to another slot
+  void Added(const CellRange& cells);   // entries were added there: grows the grid
   void RefreshBodies();
-  void BuildBodyGrid();
-  bool GridCells(const glm::vec3& lo, const glm::vec3& hi, CellRange& cells) const;
 
   // pairs and reports
   uint32_t NextStamp();
@@ -221,9 +229,9 @@ class Physics {
     return {static_cast<uint64_t>(x->serial_) << 32 | y->serial_, x, y, 0, 0};
   }
   void FindPairs();
-  void MeetStatics(const BodyEntry& a, const CellRange& cells);
+  void Meet(uint32_t self);  // the grid's colliders near a body collider
   void MeetNear(const BodyEntry& a, uint32_t slot);
-  void MeetBodies(const BodyEntry& a, uint32_t self);
+  void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
   void Deliver(Delivery& delivery);
   bool Notify(Delivery& delivery, bool firstSide);
   void ExitAll(Collider& collider);
@@ -253,24 +261,18 @@ class Physics {
   std::vector<StaticEntry> statics_;
   std::vector<StaticHot> hot_;                   // by static slot
   std::vector<uint32_t> large_;                  // static slots too large for the grid
-  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells holding static colliders
+  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells
   size_t bucketEntries_ = 0;
-  int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells holding anything (grow only)
+  int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells that held anything (grow only)
   uint32_t stamp_ = 0;
   std::vector<Collider*> scratch_;  // the colliders of one moved object
   std::vector<Collider*> moved_;    // static colliders met with a stale version
   uint32_t nextSerial_ = 1;
 
   std::vector<BodyEntry> bodies_;
-  // The body triggers' grid, rebuilt every step over their extent (no grid: a few, met one by
-  // one). Cell c holds gridEntries_[gridStarts_[c] .. gridStarts_[c + 1]), indices of items.
-  std::vector<GridItem> gridItems_;
-  std::vector<uint32_t> gridStarts_;
-  std::vector<uint32_t> gridEntries_;
-  std::vector<uint32_t> gridWide_;
-  glm::vec2 gridMin_{0.0f}, gridMax_{0.0f};  // bounds of the items over x and z
-  float gridInvCell_ = 0.0f;
-  int gridW_ = 0, gridH_ = 0;  // cells across x and z; 0: no grid this step
+  std::vector<BodyHot> bodyHot_;       // by body slot
+  std::vector<uint32_t> largeBodies_;  // body triggers too large for the grid
+  size_t indexedBodies_ = 0;           // body triggers in the grid or the large list
 
   std::vector<Pair> pairs_;  // overlapping now, by key
   std::vector<Pair> found_;

@@ -75,7 +75,8 @@ void Physics::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const
   float tDeltaZ = stepZ ? kCellSize / std::abs(d[1]) : kInf;
   long guard = static_cast<long>(maxX_ - minX_) + (maxZ_ - minZ_) + 3;
   for (;;) {
-    for (const CellEntry& c : Bucket(ix, iz)) visit(c.slot);
+    for (const CellEntry& c : Bucket(ix, iz))
+      if (!(c.flags & kBody)) visit(c.slot);
     if (!stepX && !stepZ) return;  // straight up or down: one column
     float tNext = std::min(tMaxX, tMaxZ);
     if (!(tNext <= std::min(t1, limit)) || --guard <= 0) return;
@@ -176,7 +177,8 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
     } else {
       for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
-          for (const CellEntry& c : Bucket(x, z)) meetStatic(c.slot);
+          for (const CellEntry& c : Bucket(x, z))
+            if (!(c.flags & kBody)) meetStatic(c.slot);
     }
   };
   return NearestHit(maxDistance, layerMask, hitTriggers, hit, test, cells);

@@ -17,13 +17,8 @@ using physics_internal::ScopeExit;
 
 void Physics::FindPairs() {
   found_.clear();
-  BuildBodyGrid();
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    const BodyEntry& a = bodies_[i];
-    if (!a.finite) continue;  // meets nothing
-    MeetStatics(a, a.cells);
-    if (!gridItems_.empty()) MeetBodies(a, static_cast<uint32_t>(i));
-  }
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i].finite) Meet(static_cast<uint32_t>(i));  // one that is not meets nothing
   std::sort(found_.begin(), found_.end(),
             [](const Pair& x, const Pair& y) { return x.key < y.key; });
   found_.erase(std::unique(found_.begin(), found_.end(),

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -623,6 +625,94 @@ TEST_F(PhysicsTest, BodyMembershipFollowsTheHierarchy) {
   truck.GetComponent<KinematicBody>()->SetEnabled(true);
   Step();
   EXPECT_EQ(Take(), (Lines{"Crate.enter(Truck)", "Truck.enter(Crate)"}));
+}
+
+// Keeps the colliders its object is inside, from the enters and exits it hears.
+class Inside : public Component {
+  HW_COMPONENT_INLINE(Inside)
+ public:
+  std::set<const Collider*> inside;
+  int unpaired = 0;  // an enter heard twice, or an exit without its enter
+  void OnTriggerEnter(Collider& other) override { unpaired += !inside.insert(&other).second; }
+  void OnTriggerExit(Collider& other) override { unpaired += inside.erase(&other) != 1; }
+};
+
+TEST_F(PhysicsTest, ManyMovingBodiesMeetWhatAllPairsWould) {
+  // Static colliders and bodies of every kind (solid and trigger, box and sphere, some spanning
+  // many cells, one far off) move, switch off and on, turn trigger and get destroyed; after
+  // every step each body knows exactly the colliders that an all-pairs test finds.
+  std::mt19937 random(5);
+  auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  auto chance = [&](float p) { return uniform(0.0f, 1.0f) < p; };
+  auto addShape = [&](GameObject& o, float size) -> Collider* {
+    Collider* c;
+    if (chance(0.25f)) {
+      auto* sphere = o.AddComponent<SphereCollider>();
+      sphere->SetRadius(size * 0.5f);
+      c = sphere;
+    } else {
+      c = Box(o, {size, uniform(0.5f, 3.0f), size * uniform(0.5f, 1.5f)});
+    }
+    c->SetIsTrigger(chance(0.5f));
+    return c;
+  };
+  auto size = [&] { return chance(0.05f) ? uniform(70.0f, 120.0f) : uniform(0.5f, 4.0f); };
+  for (int i = 0; i < 150; ++i) {
+    GameObject& o = Object("Static", {uniform(-40, 40), uniform(-1, 1), uniform(-40, 40)});
+    if (chance(0.3f)) o.transform().SetEulerAngles({0, uniform(0, 90), 0});
+    addShape(o, size());
+  }
+  std::vector<GameObject*> bodies;
+  for (int i = 0; i < 120; ++i) {
+    GameObject& o = Object("Body", {uniform(-40, 40), uniform(-1, 1), uniform(-40, 40)});
+    o.AddComponent<KinematicBody>();
+    addShape(o, size());
+    o.AddComponent<Inside>();
+    bodies.push_back(&o);
+  }
+  bodies[7]->transform().SetPosition({5000, 0, -5000});
+
+  auto expected = [&](const Collider& a) {
+    std::set<const Collider*> out;
+    ColliderShape sa, sb;
+    a.ComputeWorldShape(sa);
+    for (const Transform* t : scene->Roots()) {
+      std::vector<Collider*> colliders;
+      t->gameObject().GetComponents(colliders);
+      for (const Collider* b : colliders) {
+        if (b == &a || !b->InPhysics() || !(a.IsTrigger() || b->IsTrigger())) continue;
+        if (b->AttachedBody() && b->AttachedBody() == a.AttachedBody()) continue;
+        b->ComputeWorldShape(sb);
+        if (ColliderShape::Overlap(sa, sb)) out.insert(b);
+      }
+    }
+    return out;
+  };
+  for (int step = 0; step < 40; ++step) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      GameObject& o = *bodies[i];
+      auto* c = o.GetComponent<Collider>();
+      o.transform().Translate({uniform(-3, 3), 0, uniform(-3, 3)}, Space::World);
+      if (chance(0.03f)) c->SetEnabled(!c->Enabled());
+      if (chance(0.02f)) c->SetIsTrigger(!c->IsTrigger());
+      if (chance(0.01f)) {
+        scene->DestroyImmediate(o);
+        bodies.erase(bodies.begin() + static_cast<long>(i--));
+      }
+    }
+    Step();
+    for (GameObject* o : bodies) {
+      auto* c = o->GetComponent<Collider>();
+      auto* inside = o->GetComponent<Inside>();
+      ASSERT_EQ(inside->unpaired, 0) << "step " << step;
+      std::set<const Collider*> want = c->InPhysics() ? expected(*c) : std::set<const Collider*>{};
+      ASSERT_EQ(inside->inside, want)
+          << "step " << step << ", body at " << o->transform().Position().x << ", "
+          << o->transform().Position().z;
+    }
+  }
 }
 
 TEST_F(PhysicsTest, AHugeTriggerReportsLikeASmallOne) {
