@@ -134,7 +134,7 @@ class Physics {
   // A collider in a grid cell. A static one carries the bounds it was indexed with, so that a
   // search reads a cell's candidates in one sweep of memory; a body trigger's bounds are read
   // from bodyHot_, so that it is re-indexed only when it crosses a cell edge.
-  static constexpr uint32_t kTrigger = 1, kBody = 2;
+  static constexpr uint32_t kTrigger = 1, kBody = 2, kAligned = 4;  // kAligned: a world-aligned box
   struct CellEntry {
     glm::vec3 boundsMin;
     uint32_t slot;  // in statics_, or in bodies_ for kBody
@@ -202,6 +202,7 @@ class Physics {
 
   // static index
   static CellRange CellsOf(const ColliderShape& shape);
+  static uint32_t StaticFlags(const StaticEntry& e);
   void Index(int slot);
   void Unindex(int slot);
   void Rehash(size_t bucketCount);
@@ -229,6 +230,7 @@ class Physics {
     return {static_cast<uint64_t>(x->serial_) << 32 | y->serial_, x, y, 0, 0};
   }
   void FindPairs();
+  static void SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare);
   void Meet(uint32_t self);  // the grid's colliders near a body collider
   void MeetNear(const BodyEntry& a, uint32_t slot);
   void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
@@ -276,6 +278,7 @@ class Physics {
 
   std::vector<Pair> pairs_;  // overlapping now, by key
   std::vector<Pair> found_;
+  std::vector<Pair> sorting_;  // working space of the sort of found_
   std::vector<Event> events_;
   size_t cursor_ = 0;  // next event to deliver
   bool stepping_ = false;

@@ -41,7 +41,7 @@ void Physics::Rehash(size_t bucketCount) {
     const StaticEntry& e = statics_[i];
     if (e.large) continue;
     const CellEntry entry{e.shape.boundsMin, static_cast<uint32_t>(i), e.shape.boundsMax,
-                          hot_[i].trigger ? kTrigger : 0};
+                          StaticFlags(e)};
     e.cells.ForEach([&](int x, int z) { Bucket(x, z).push_back(entry); });
   }
   for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -53,6 +53,11 @@ void Physics::Rehash(size_t bucketCount) {
 }
 
 // --- static colliders -----------------------------------------------------------------
+
+uint32_t Physics::StaticFlags(const StaticEntry& e) {
+  const bool aligned = e.shape.kind == ColliderShape::Kind::Box && e.shape.axisAligned;
+  return (e.collider->IsTrigger() ? kTrigger : 0) | (aligned ? kAligned : 0);
+}
 
 void Physics::Index(int slot) {
   StaticEntry& e = statics_[slot];
@@ -67,7 +72,7 @@ void Physics::Index(int slot) {
   e.large = false;
   e.cells = r;
   const CellEntry entry{e.shape.boundsMin, static_cast<uint32_t>(slot), e.shape.boundsMax,
-                        hot_[slot].trigger ? kTrigger : 0};
+                        StaticFlags(e)};
   r.ForEach([&](int x, int z) { Bucket(x, z).push_back(entry); });
   bucketEntries_ += static_cast<size_t>(r.Count());
   Added(r);
@@ -274,6 +279,7 @@ void Physics::Meet(uint32_t self) {
   const BodyEntry& a = bodies_[self];
   const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;
   const bool trigger = a.trigger;
+  const bool aligned = a.shape.kind == ColliderShape::Kind::Box && a.shape.axisAligned;
   auto near = [&](const glm::vec3& min, const glm::vec3& max, uint32_t otherTrigger) {
     return (lo.x < max.x) & (min.x < hi.x) & (lo.z < max.z) & (min.z < hi.z) & (lo.y < max.y) &
            (min.y < hi.y) & (trigger | (otherTrigger != 0));
@@ -293,10 +299,14 @@ void Physics::Meet(uint32_t self) {
   for (int x = x0; x <= x1; ++x)
     for (int z = z0; z <= z1; ++z)
       for (const CellEntry& c : Bucket(x, z)) {
-        if (c.flags & kBody)
+        if (c.flags & kBody) {
           MeetBody(a, self, c.slot);
-        else if (near(c.boundsMin, c.boundsMax, c.flags))
-          MeetNear(a, c.slot);
+        } else if (near(c.boundsMin, c.boundsMax, c.flags & kTrigger)) {
+          if (aligned && (c.flags & kAligned))  // the bounds test was exact
+            found_.push_back(MakePair(a.collider, statics_[c.slot].collider));
+          else
+            MeetNear(a, c.slot);
+        }
       }
   for (uint32_t slot : large_) {
     const StaticHot& h = hot_[slot];

@@ -1,6 +1,7 @@
 // The step: which pairs overlap, and the delivery of their reports.
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
@@ -15,12 +16,34 @@ using physics_internal::ScopeExit;
 
 // --- finding pairs --------------------------------------------------------------------
 
+// Sorts by key: a radix sort over the key's bytes that differ between the pairs (serials are
+// small, so most bytes are the same everywhere), a comparison sort for a short list. `spare`
+// is working space; the result may be left in either vector's storage.
+void Physics::SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare) {
+  if (pairs.size() < 64) {
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    return;
+  }
+  uint64_t differ = 0;
+  for (const Pair& p : pairs) differ |= p.key ^ pairs[0].key;
+  spare.resize(pairs.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xffu) == 0) continue;
+    size_t start[256] = {};
+    for (const Pair& p : pairs) ++start[(p.key >> shift) & 0xffu];
+    size_t sum = 0;
+    for (size_t& s : start) sum += std::exchange(s, sum);
+    for (const Pair& p : pairs) spare[start[(p.key >> shift) & 0xffu]++] = p;
+    pairs.swap(spare);
+  }
+}
+
 void Physics::FindPairs() {
   found_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i].finite) Meet(static_cast<uint32_t>(i));  // one that is not meets nothing
-  std::sort(found_.begin(), found_.end(),
-            [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  SortByKey(found_, sorting_);
   found_.erase(std::unique(found_.begin(), found_.end(),
                            [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                found_.end());
