@@ -437,6 +437,48 @@ TEST_F(PhysicsTest, PairingHoldsPerComponent) {
   }
 }
 
+TEST_F(PhysicsTest, AnExitInDeliveryGoesOnWhileItsCollidersLeave) {
+  // The truck drives out of the gate; the gate's listener A, which hears the exit first, takes
+  // something out. Only a destroyed collider ends the exit: there is no collider to tell.
+  struct Case {
+    const char* what;
+    void (*atExit)(Scene& scene, GameObject& gate, GameObject& truck);
+    Lines heard;
+  };
+  const Case cases[] = {
+      {"gate collider off",
+       [](Scene&, GameObject& g, GameObject&) { g.GetComponent<BoxCollider>()->SetEnabled(false); },
+       {"A.exit(Truck)", "B.exit(Truck)", "Truck.exit(Gate)"}},
+      {"truck collider off",
+       [](Scene&, GameObject&, GameObject& t) { t.GetComponent<BoxCollider>()->SetEnabled(false); },
+       {"A.exit(Truck)", "B.exit(Truck)", "Truck.exit(Gate)"}},
+      {"truck deactivated",
+       [](Scene&, GameObject&, GameObject& t) { t.SetActive(false); },
+       {"A.exit(Truck)", "B.exit(Truck)"}},
+      {"truck destroyed",
+       [](Scene& s, GameObject&, GameObject& t) { s.DestroyImmediate(t); },
+       {"A.exit(Truck)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene = &game.NewScene(c.what);
+    GameObject& gate = Object("Gate", {0, 0, 0});
+    Box(gate, glm::vec3(1.0f), true);
+    TriggerLog* a = Listen(gate, "A");
+    Listen(gate, "B");
+    GameObject& truck = Truck({0, 0, 0});
+    Step();
+    Take();
+    a->react = [&c, &gate, &truck, this](const char* what, Collider&) {
+      if (std::string(what) == "exit") c.atExit(*scene, gate, truck);
+    };
+    truck.transform().SetPosition({9, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), c.heard);
+    EXPECT_EQ(physics().OverlapCount(), 0u);
+  }
+}
+
 TEST_F(PhysicsTest, AComponentHearsTheExitOfEveryEnterItHeardAndNoOther) {
   // B is off at the enter and back on during the overlap; C is added during it; D hears the
   // enter, is switched off and back on. At the exit only A and D hear it; B and C hear stays.
