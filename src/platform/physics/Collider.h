@@ -73,7 +73,8 @@ struct LocalShape {
 //
 // Trigger reports go to every active and enabled component of the collider's own object (the
 // body's object hears only the colliders on it; put the listening component beside the
-// collider). See Physics.h for which pairs report and in what order.
+// collider). See Physics.h for which pairs report, in what order, and which components hear
+// the exit of a pair.
 //
 // Change the shape at run time through the setters, so that the physics re-indexes it; the
 // fields are read by content and clones before the collider is enabled.

@@ -1,5 +1,6 @@
 // Membership: which colliders take part, and whether each is static or belongs to a body. The
-// static index, the body index, the pairs and the casts are in the other Physics*.cpp files.
+// grid is in PhysicsIndex.cpp, the step and its reports in PhysicsPairs.cpp, the casts in
+// PhysicsCasts.cpp.
 #include "platform/physics/Physics.h"
 
 #include <algorithm>

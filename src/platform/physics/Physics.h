@@ -54,16 +54,18 @@ struct RaycastHit {
 // logged with its object's path and skipped; the rest of the report, the step and every later
 // step go on.
 //
-// Index. Static colliders are indexed once in a uniform grid over x and z (colliders spanning
-// very many cells are kept in a short list tested against everything) and watch their
-// Transform: when one moves (or an ancestor does, or it is moved under a body), the Game queues
-// it and the next step or cast re-indexes it, so the cost follows what moved, not the size of
-// the world. Body colliders are read every step; the triggers among them sit in a second grid,
-// re-indexed when they cross a cell edge, which every body collider searches. Enabling,
-// activating, setting a shape, adding a body and leaving a body's subtree take effect at once;
-// removing a collider costs the same whatever the number of colliders. Casts test every body
-// collider in turn (bodies are few: the truck) and the static world through its grid. A steady
-// step makes no heap allocation.
+// Index. One uniform grid over x and z (hashed cells) holds the static colliders and the
+// triggers of bodies; colliders spanning very many cells are kept in short lists tested
+// against everything. Static colliders are indexed once and watch their Transform: when one
+// moves (or an ancestor does, or it is moved under a body), the Game queues it and the next
+// step or cast re-indexes it, so the cost follows what moved, not the size of the world. Body
+// colliders are re-read in every step after they moved, and a body trigger is re-indexed only
+// when it crosses a cell edge; every body collider searches the cells under it, so a step
+// costs what the bodies touch, never the number of pairs of bodies. Enabling, activating,
+// setting a shape, adding a body and leaving a body's subtree take effect at once; removing a
+// collider costs the same whatever the number of colliders. Casts test every body collider in
+// turn (bodies are few: the truck) and the static world through the grid. A steady step makes
+// no heap allocation.
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -120,7 +122,7 @@ class Physics {
     const Transform* transform;
     uint32_t version;
     bool large;
-    bool moved;       // met with a stale version; re-indexed after the search
+    bool moved;       // in moved_: re-read, to be re-indexed
     CellRange cells;  // indexed cells
     ColliderShape shape;
   };
@@ -268,7 +270,7 @@ class Physics {
   int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells that held anything (grow only)
   uint32_t stamp_ = 0;
   std::vector<Collider*> scratch_;  // the colliders of one moved object
-  std::vector<Collider*> moved_;    // static colliders met with a stale version
+  std::vector<Collider*> moved_;    // static colliders re-read since they moved
   uint32_t nextSerial_ = 1;
 
   std::vector<BodyEntry> bodies_;
