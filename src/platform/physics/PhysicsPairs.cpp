@@ -41,8 +41,19 @@ void Physics::SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare) {
 
 void Physics::FindPairs() {
   found_.clear();
-  for (size_t i = 0; i < bodies_.size(); ++i)
+  // The search waits on memory: the first bucket of a body a few places ahead is fetched early.
+  const size_t n = bodies_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) {
+      const CellRange& r = bodies_[i + 8].cells;
+      __builtin_prefetch(&Bucket(r.x0, r.z0));
+    }
+    if (i + 4 < n) {
+      const CellRange& r = bodies_[i + 4].cells;
+      __builtin_prefetch(Bucket(r.x0, r.z0).data());
+    }
     if (bodies_[i].finite) Meet(static_cast<uint32_t>(i));  // one that is not meets nothing
+  }
   SortByKey(found_, sorting_);
   found_.erase(std::unique(found_.begin(), found_.end(),
                            [](const Pair& x, const Pair& y) { return x.key == y.key; }),
