@@ -1,65 +1,176 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/Cash.h"
 #include "core/LevelNumber.h"
 #include "flow/GameManager.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "truck/CarriageData.h"
 
 namespace hw {
 
 namespace {
-constexpr int kTapFrame = 30;  // half a second after a level appears
+// a truck within this of a stand's edge has not arrived yet (units; small zones use less)
+constexpr float kStandMargin = 1.0f;
+
+float StandMargin(const plan::Zone& zone) {
+  return std::min(kStandMargin, 0.4f * std::min(zone.half.x, zone.half.y));
+}
 }  // namespace
+
+std::string Autopilot::Waiting() const {
+  if (!inLevel_ || levelWon_) return flow_;
+  const plan::Goal& g = planner_.Current();
+  std::string text = g.what;
+  if (g.name && !g.name->empty()) text += " " + *g.name;
+  return text;
+}
+
+void Autopilot::StartLevel(Game& game) {
+  Scene* scene = game.ActiveScene();
+  inLevel_ = scene && view_.Attach(game, *scene);
+  levelWon_ = false;
+  planner_.Reset();
+  steering_.Reset();
+  if (!inLevel_) return;
+  view_.PrepareRoute(route_);
+  level_ = LevelNumber::Value();
+  scene_ = scene->Name();
+  levelStart_ = game.TimeExact();
+  levelStartFrame_ = game.FrameCount();
+  nextReport_ = levelStart_ + options_.reportEvery;
+  flow_ = "the start screen";
+}
 
 void Autopilot::Step(Game& game) {
   InputState& input = game.Input();
-  input.pointerPressed = false;
-  input.pointerReleased = false;
+  finger_.BeginFrame(input);
+  if (finished_) {
+    finger_.Lift(input);
+    return;
+  }
   ++frames_;
-
-  Scene* scene = game.ActiveScene();
-  std::string name = scene ? scene->Name() : std::string();
-  if (name != scene_) {
-    scene_ = name;
-    framesInScene_ = 0;
-    sitesOpen_ = -1;
-  }
-  ++framesInScene_;
-
-  // The start tap: down one frame, up the next, in the middle of the screen.
-  glm::vec2 centre = glm::vec2(input.screenSize) * 0.5f;
-  if (framesInScene_ == kTapFrame) {
-    input.pointerPosition = centre;
-    input.pointerDown = true;
-    input.pointerPressed = true;
-  } else if (framesInScene_ == kTapFrame + 1) {
-    input.pointerDown = false;
-    input.pointerReleased = true;
+  if (!view_.Attached() || (inLevel_ && !view_.Truck())) {
+    inLevel_ = false;
+    if (GameManager::Instance()) StartLevel(game);
+    if (!inLevel_) {
+      flow_ = "the level to load";
+      finger_.Lift(input);
+      return;
+    }
   }
 
-  GameManager* manager = GameManager::Instance();
-  int open = manager ? manager->RemainedBuildings() : -1;
-  if (open != sitesOpen_) {
-    sitesOpen_ = open;
-    Report(game, open == 0 ? "won" : "level");
-  } else if (reportEvery_ > 0 && frames_ % reportEvery_ == 0) {
+  // the flow: the start screen, the win, the victory screen
+  glm::vec2 tap;
+  if (view_.StartScreen(tap)) {
+    flow_ = "the start screen";
+    finger_.Tap(input, tap);
+    return;
+  }
+  if (!levelWon_ && view_.Won()) {
+    levelWon_ = true;
+    ++won_;
+    Report(game, "won");
+    if (options_.levels > 0 && won_ >= options_.levels) {
+      finished_ = true;
+      finger_.Lift(input);
+      return;
+    }
+  }
+  if (levelWon_) {
+    if (view_.VictoryScreen(tap)) {
+      flow_ = "the next level";
+      finger_.Tap(input, tap);
+    } else {
+      flow_ = "the victory screen";
+      finger_.Lift(input);
+    }
+    return;
+  }
+  if (game.TimeExact() - levelStart_ > options_.levelTimeLimit) {
+    Fail(game);
+    finger_.Lift(input);
+    return;
+  }
+  Play(game);
+  if (options_.reportEvery > 0.0 && game.TimeExact() >= nextReport_) {
+    nextReport_ += options_.reportEvery;
     Report(game, "playing");
   }
 }
 
-void Autopilot::Report(Game& game, const char* why) {
-  if (!out_) return;
-  GameManager* manager = GameManager::Instance();
-  if (!manager) {
-    std::fprintf(out_, "autopilot: %-7s frame %ld  time %.1f s  scene %s\n", why, frames_,
-                 game.TimeExact(), scene_.c_str());
-  } else {
-    std::fprintf(out_,
-                 "autopilot: %-7s frame %ld  time %.1f s  level %d (%s)  sites open %d of %zu\n",
-                 why, frames_, game.TimeExact(), LevelNumber::Value(), scene_.c_str(),
-                 manager->RemainedBuildings(), manager->Buildings().size());
+void Autopilot::Play(Game& game) {
+  InputState& input = game.Input();
+  view_.Read(game, state_);
+  const plan::Goal& goal = planner_.Decide(state_);
+  switch (goal.type) {
+    case plan::Goal::Type::Tap:
+      finger_.Tap(input, goal.screen);
+      break;
+    case plan::Goal::Type::Wait:
+      finger_.Lift(input);
+      break;
+    case plan::Goal::Type::Stand:
+      if (goal.zone.Contains(state_.truck.position, StandMargin(goal.zone)))
+        finger_.Lift(input);
+      else
+        Drive(game, goal.zone.center);
+      break;
+    case plan::Goal::Type::Cut:
+      Drive(game, goal.point);
+      break;
   }
-  std::fflush(out_);
+}
+
+void Autopilot::Drive(Game& game, glm::vec2 point) {
+  SteeringTruck truck;
+  truck.position = state_.truck.position;
+  truck.heading = state_.truck.heading;
+  truck.holding = state_.truck.cutting;
+  truck.blocked = state_.truck.blocked;
+  const plan::Goal& goal = planner_.Current();
+  const glm::vec2 drag = steering_.Steer(
+      game.TimeExact(), truck, point, route_.Empty() ? nullptr : &route_, &game.GetPhysics(),
+      view_.ObstacleMask(),
+      [this, &goal](AutopilotRoute& route) { view_.PaintRoute(state_, goal, route); });
+  // the game's drag convention: screen right is world +x, screen up is world +z
+  finger_.Drag(game.Input(), view_.Pad(), drag);
+}
+
+void Autopilot::Report(Game& game, const char* what) {
+  if (!options_.out) return;
+  const double time = game.TimeExact() - levelStart_;
+  const long frames = static_cast<long>(game.FrameCount() - levelStartFrame_);
+  const int money = Cash::Value();
+  if (std::strcmp(what, "won") == 0) {
+    std::fprintf(options_.out,
+                 "autopilot: level %d (%s) won in %.1f s of game time, %ld frames; money %d\n",
+                 level_, scene_.c_str(), time, frames, money);
+  } else {
+    const plan::Truck& t = state_.truck;
+    std::fprintf(options_.out,
+                 "autopilot: level %d (%s) %.0f s: %s; sites open %d of %d; truck %d wood, %d "
+                 "stone, %d planks, %d bricks; money %d\n",
+                 level_, scene_.c_str(), time, Waiting().c_str(), view_.SitesOpen(),
+                 view_.SitesCount(), t.carried[plan::kWood], t.carried[plan::kStone],
+                 t.carried[plan::kPlank], t.carried[plan::kBrick], money);
+  }
+  std::fflush(options_.out);
+}
+
+void Autopilot::Fail(Game& game) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "level %d (scene %s) not won within %.0f s of game time (%d of %d sites still "
+                "open); the autopilot was waiting for: %s",
+                level_, scene_.c_str(), options_.levelTimeLimit, view_.SitesOpen(),
+                view_.SitesCount(), Waiting().c_str());
+  failure_ = text;
+  finished_ = true;
+  (void)game;
 }
 
 }  // namespace hw

@@ -18,6 +18,8 @@ struct WindowOptions {
   // step with the frame's index from 0; it keeps the pointer and key state from frame to frame
   // (the screen size is the window's).
   std::function<void(Game&, int frame)> input;
+  // Asked after every frame; true ends the run there (an autopilot that has played its part).
+  std::function<bool(Game&)> finished;
 };
 
 // Opens the window (offscreen: SDL's offscreen video driver, no display needed), installs the

@@ -1,0 +1,455 @@
+#include "app/AutopilotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace hw {
+
+namespace plan {
+
+const char* const kKindNames[kKinds] = {"Wood", "Stone", "WoodPlank", "Brick"};
+
+int KindOf(const char* materialType) {
+  if (!materialType) return -1;
+  for (int k = 0; k < kKinds; ++k)
+    if (std::strcmp(materialType, kKindNames[k]) == 0) return k;
+  return -1;
+}
+
+bool Zone::Contains(glm::vec2 p, float margin) const {
+  const glm::vec2 d = p - center;
+  const glm::vec2 across(-axis.y, axis.x);
+  return std::abs(glm::dot(d, axis)) <= std::max(0.0f, half.x - margin) &&
+         std::abs(glm::dot(d, across)) <= std::max(0.0f, half.y - margin);
+}
+
+}  // namespace plan
+
+using namespace plan;
+
+namespace {
+
+// what a stand is for, so that its stickiness can be checked
+enum StandCode : int {
+  kStandNone,
+  kStandSite,
+  kStandHouse,
+  kStandFactory,
+  kStandRelease,
+  kStandStation,
+  kStandShip,
+};
+
+constexpr float kArrowMatch = 1.0f;  // units between an arrow and the point it shows
+
+float Distance(glm::vec2 a, glm::vec2 b) {
+  return glm::length(a - b);
+}
+
+bool Carries(const Truck& t) {
+  for (int k = 0; k < kKinds; ++k)
+    if (t.carried[k] > 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void AutopilotPlanner::Reset() {
+  goal_ = Goal();
+  code_ = kStandNone;
+  gathering_ = true;
+  stickySource_ = -1;
+  std::fill(std::begin(wanted_), std::end(wanted_), 0);
+  std::fill(std::begin(demand_), std::end(demand_), 0);
+}
+
+int AutopilotPlanner::NextUpgrade(const State& s) const {
+  if (s.station.house < 0) return -1;
+  for (int u = 0; u < kUpgrades; ++u) {
+    const Upgrade& up = s.station.upgrades[u];
+    if (up.level < up.max && up.price > 0) return u;
+  }
+  return -1;
+}
+
+bool AutopilotPlanner::HouseNeeded(const State& s, int house) const {
+  const House& h = s.houses[static_cast<size_t>(house)];
+  if (h.unlocked) return false;
+  if (h.role == Role::Station) return NextUpgrade(s) >= 0;
+  for (const Factory& f : s.factories) {
+    if (f.house != house) continue;
+    int need = 0;
+    for (const Site& site : s.sites)
+      if (!site.complete) need += site.need[f.output];
+    if (need > s.truck.carried[f.output]) return true;
+  }
+  return false;
+}
+
+void AutopilotPlanner::Tally(const State& s) {
+  int siteNeed[kKinds] = {};
+  for (const Site& site : s.sites)
+    if (!site.complete)
+      for (int k = 0; k < kKinds; ++k) siteNeed[k] += site.need[k];
+  for (int k = 0; k < kKinds; ++k) demand_[k] = siteNeed[k];
+  // houses standing between the sites and a product, and the station
+  for (size_t h = 0; h < s.houses.size(); ++h)
+    if (HouseNeeded(s, static_cast<int>(h)))
+      for (int k = 0; k < kKinds; ++k) demand_[k] += s.houses[h].owed[k];
+  // the raw pieces the factories still have to turn into products
+  for (const Factory& f : s.factories) {
+    const int stock = f.loaded + f.produced + s.truck.carried[f.output];
+    demand_[f.input] += std::max(0, siteNeed[f.output] - stock);
+  }
+  // the next upgrade, paid in wood on board
+  const int u = NextUpgrade(s);
+  if (u >= 0 && s.station.house >= 0 && s.houses[static_cast<size_t>(s.station.house)].unlocked)
+    demand_[kWood] += s.station.upgrades[u].price;
+  for (int k = 0; k < kKinds; ++k) wanted_[k] = std::max(0, demand_[k] - s.truck.carried[k]);
+}
+
+void AutopilotPlanner::SetStand(const Zone& zone, const char* what, const std::string* name,
+                                int kind, int index, int code) {
+  goal_ = Goal();
+  goal_.type = Goal::Type::Stand;
+  goal_.zone = zone;
+  goal_.point = zone.center;
+  goal_.what = what;
+  goal_.name = name;
+  goal_.kind = kind;
+  goal_.index = index;
+  code_ = code;
+}
+
+bool AutopilotPlanner::SiteTakes(const State& s, size_t i) const {
+  if (i >= s.sites.size() || s.sites[i].complete) return false;
+  for (int k = 0; k < kKinds; ++k)
+    if (s.sites[i].need[k] > 0 && s.truck.carried[k] > 0) return true;
+  return false;
+}
+
+bool AutopilotPlanner::HouseTakes(const State& s, size_t i) const {
+  if (i >= s.houses.size() || s.houses[i].unlocked) return false;
+  for (int k = 0; k < kKinds; ++k)
+    if (s.houses[i].owed[k] > 0 && s.truck.carried[k] > 0) return true;
+  return false;
+}
+
+bool AutopilotPlanner::FactoryTakes(const State& s, size_t i) const {
+  if (i >= s.factories.size()) return false;
+  const Factory& f = s.factories[i];
+  if (f.house >= 0 && !s.houses[static_cast<size_t>(f.house)].unlocked) return false;
+  int need = 0;
+  for (const Site& site : s.sites)
+    if (!site.complete) need += site.need[f.output];
+  return s.truck.carried[f.input] > 0 && need > f.loaded + f.produced + s.truck.carried[f.output];
+}
+
+bool AutopilotPlanner::ReleaseGives(const State& s, size_t i) const {
+  if (i >= s.factories.size()) return false;
+  const Factory& f = s.factories[i];
+  if (f.house >= 0 && !s.houses[static_cast<size_t>(f.house)].unlocked) return false;
+  return s.truck.hasSpace && wanted_[f.output] > 0 && (f.produced > 0 || f.loaded > 0);
+}
+
+bool AutopilotPlanner::StationSells(const State& s) const {
+  const int u = NextUpgrade(s);
+  if (u < 0 || s.station.house < 0) return false;
+  if (!s.houses[static_cast<size_t>(s.station.house)].unlocked) return false;
+  // a panel closed while the truck stands in the station opens again only at the next entry
+  if (s.station.inside && !s.station.panelShown) return false;
+  return s.truck.carried[kWood] >= s.station.upgrades[u].price;
+}
+
+bool AutopilotPlanner::Takes(const State& s, const Goal& g) const {
+  if (g.type != Goal::Type::Stand || g.index < 0) return false;
+  const size_t i = static_cast<size_t>(g.index);
+  switch (code_) {
+    case kStandSite:
+      return SiteTakes(s, i);
+    case kStandHouse:
+      return HouseTakes(s, i);
+    case kStandFactory:
+      return FactoryTakes(s, i);
+    case kStandRelease:
+      return ReleaseGives(s, i);
+    case kStandStation:
+      return StationSells(s);
+    case kStandShip:
+      return Carries(s.truck);
+    default:
+      return false;
+  }
+}
+
+bool AutopilotPlanner::CutNearest(const State& s, int kind, int area) {
+  const Truck& t = s.truck;
+  // keep the tree or rock on its way down
+  if (stickySource_ >= 0 && static_cast<size_t>(stickySource_) < s.sources.size()) {
+    const Source& src = s.sources[static_cast<size_t>(stickySource_)];
+    if (src.standing && (kind < 0 ? wanted_[src.kind] > 0 : src.kind == kind) &&
+        (area < 0 || src.area == area)) {
+      goal_.type = Goal::Type::Cut;
+      goal_.point = src.position;
+      goal_.kind = src.kind;
+      goal_.index = stickySource_;
+      goal_.what = src.kind == kStone ? "breaking rocks" : "cutting trees";
+      goal_.name = nullptr;
+      code_ = kStandNone;
+      return true;
+    }
+  }
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < s.sources.size(); ++i) {
+    const Source& src = s.sources[i];
+    if (!src.standing) continue;
+    if (kind >= 0 ? src.kind != kind : wanted_[src.kind] <= 0) continue;
+    if (area >= 0 && src.area != area) continue;
+    const float d = Distance(src.position, t.position);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(i);
+    }
+  }
+  if (best < 0) return false;
+  stickySource_ = best;
+  const Source& src = s.sources[static_cast<size_t>(best)];
+  goal_ = Goal();
+  goal_.type = Goal::Type::Cut;
+  goal_.point = src.position;
+  goal_.kind = src.kind;
+  goal_.index = best;
+  goal_.what = src.kind == kStone ? "breaking rocks" : "cutting trees";
+  code_ = kStandNone;
+  return true;
+}
+
+bool AutopilotPlanner::UsePanel(const State& s) {
+  const Station& st = s.station;
+  if (!st.panelShown) return false;
+  // a tutorial's interface arrow names the button
+  if (s.tutorial.uiArrow) {
+    int nearest = -1;
+    float best = std::numeric_limits<float>::max();
+    for (int u = 0; u < kUpgrades; ++u) {
+      if (!st.upgrades[u].button) continue;
+      const float d = Distance(st.upgrades[u].screen, s.tutorial.uiArrowScreen);
+      if (d < best) {
+        best = d;
+        nearest = u;
+      }
+    }
+    if (nearest >= 0 && s.truck.carried[kWood] >= st.upgrades[nearest].price) {
+      goal_ = Goal();
+      goal_.type = Goal::Type::Tap;
+      goal_.screen = st.upgrades[nearest].screen;
+      goal_.what = "buying the upgrade the tutorial shows";
+      goal_.index = nearest;
+      code_ = kStandNone;
+      return true;
+    }
+  }
+  const int u = NextUpgrade(s);
+  if (u >= 0 && st.upgrades[u].button && s.truck.carried[kWood] >= st.upgrades[u].price) {
+    goal_ = Goal();
+    goal_.type = Goal::Type::Tap;
+    goal_.screen = st.upgrades[u].screen;
+    goal_.what = u == kPower      ? "buying blade power"
+                 : u == kCapacity ? "buying trailer capacity"
+                                  : "buying a trailer";
+    goal_.index = u;
+    code_ = kStandNone;
+    return true;
+  }
+  if (st.closeButton) {
+    goal_ = Goal();
+    goal_.type = Goal::Type::Tap;
+    goal_.screen = st.closeScreen;
+    goal_.what = "closing the upgrade panel";
+    code_ = kStandNone;
+    return true;
+  }
+  return false;  // no close button: driving off closes it
+}
+
+bool AutopilotPlanner::FollowTutorial(const State& s) {
+  if (!s.tutorial.arrow) return false;
+  const glm::vec3 at = s.tutorial.arrowAt;
+  const Truck& t = s.truck;
+  auto near = [&](const glm::vec3& p) { return glm::length(p - at) <= kArrowMatch; };
+  for (size_t a = 0; a < s.areas.size(); ++a)
+    if (near(s.areas[a].arrow))
+      return t.hasSpace && CutNearest(s, s.areas[a].kind, static_cast<int>(a));
+  for (size_t i = 0; i < s.factories.size(); ++i) {
+    const Factory& f = s.factories[i];
+    if (!near(f.arrow)) continue;
+    if (!t.hasSpace || f.produced <= 0) return false;
+    SetStand(f.release, "collecting products, as the tutorial shows", nullptr, f.output,
+             static_cast<int>(i), kStandRelease);
+    return true;
+  }
+  for (size_t h = 0; h < s.houses.size(); ++h) {
+    const House& house = s.houses[h];
+    if (!near(house.arrow)) continue;
+    if (!house.unlocked) {
+      SetStand(house.zone, "paying for a building, as the tutorial shows", house.name, -1,
+               static_cast<int>(h), kStandHouse);
+      return Takes(s, goal_);
+    }
+    if (house.role == Role::Station) {
+      if (s.station.panelShown || s.station.inside) return false;
+      SetStand(house.zone, "going to the upgrade station, as the tutorial shows", house.name, kWood,
+               static_cast<int>(h), kStandStation);
+      return true;
+    }
+    for (size_t i = 0; i < s.factories.size(); ++i) {
+      const Factory& f = s.factories[i];
+      if (f.house != static_cast<int>(h)) continue;
+      if (t.carried[f.input] <= 0) return false;
+      SetStand(f.load, "loading a factory, as the tutorial shows", house.name, f.input,
+               static_cast<int>(i), kStandFactory);
+      return true;
+    }
+    return false;
+  }
+  for (size_t i = 0; i < s.sites.size(); ++i) {
+    if (!near(s.sites[i].arrow)) continue;
+    SetStand(s.sites[i].zone, "unloading at a site, as the tutorial shows", s.sites[i].name, -1,
+             static_cast<int>(i), kStandSite);
+    return Takes(s, goal_);
+  }
+  return false;
+}
+
+bool AutopilotPlanner::Gather(const State& s) {
+  const Truck& t = s.truck;
+  if (!t.hasSpace) return false;
+  // products waiting in a factory
+  for (size_t i = 0; i < s.factories.size(); ++i) {
+    const Factory& f = s.factories[i];
+    if (f.house >= 0 && !s.houses[static_cast<size_t>(f.house)].unlocked) continue;
+    if (wanted_[f.output] > 0 && f.produced > 0) {
+      SetStand(f.release, "collecting products", nullptr, f.output, static_cast<int>(i),
+               kStandRelease);
+      return true;
+    }
+  }
+  return CutNearest(s, -1, -1);
+}
+
+bool AutopilotPlanner::Deliver(const State& s) {
+  const glm::vec2 p = s.truck.position;
+  float best = std::numeric_limits<float>::max();
+  int bestCode = kStandNone, bestIndex = -1;
+  auto consider = [&](float d, int code, int index) {
+    if (d < best) {
+      best = d;
+      bestCode = code;
+      bestIndex = index;
+    }
+  };
+  for (size_t i = 0; i < s.sites.size(); ++i)
+    if (SiteTakes(s, i))
+      consider(Distance(s.sites[i].zone.center, p), kStandSite, static_cast<int>(i));
+  for (size_t h = 0; h < s.houses.size(); ++h)
+    if (HouseNeeded(s, static_cast<int>(h)) && HouseTakes(s, h))
+      consider(Distance(s.houses[h].zone.center, p), kStandHouse, static_cast<int>(h));
+  if (StationSells(s))
+    consider(Distance(s.houses[static_cast<size_t>(s.station.house)].zone.center, p), kStandStation,
+             s.station.house);
+  if (bestCode == kStandNone)  // a factory takes all it can: only once nobody else wants it
+    for (size_t i = 0; i < s.factories.size(); ++i)
+      if (FactoryTakes(s, i))
+        consider(Distance(s.factories[i].load.center, p), kStandFactory, static_cast<int>(i));
+  switch (bestCode) {
+    case kStandSite: {
+      const Site& site = s.sites[static_cast<size_t>(bestIndex)];
+      SetStand(site.zone, "unloading at a site", site.name, -1, bestIndex, kStandSite);
+      return true;
+    }
+    case kStandHouse: {
+      const House& house = s.houses[static_cast<size_t>(bestIndex)];
+      SetStand(house.zone, "paying for a building", house.name, -1, bestIndex, kStandHouse);
+      return true;
+    }
+    case kStandStation: {
+      const House& house = s.houses[static_cast<size_t>(bestIndex)];
+      SetStand(house.zone, "going to the upgrade station", house.name, kWood, bestIndex,
+               kStandStation);
+      return true;
+    }
+    case kStandFactory: {
+      const Factory& f = s.factories[static_cast<size_t>(bestIndex)];
+      const std::string* name =
+          f.house >= 0 ? s.houses[static_cast<size_t>(f.house)].name : nullptr;
+      SetStand(f.load, "loading a factory", name, f.input, bestIndex, kStandFactory);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool AutopilotPlanner::Sell(const State& s) {
+  if (!s.ship.present || !Carries(s.truck)) return false;
+  // only a load that is in the way: the truck is full, or raw pieces are wanted and the
+  // sources to cut them stand
+  bool needRoom = !s.truck.hasSpace;
+  for (int k = 0; k < kKinds && !needRoom; ++k)
+    if (wanted_[k] > 0) needRoom = true;
+  if (!needRoom) return false;
+  SetStand(s.ship.zone, "selling spare pieces to the ship", nullptr, -1, 0, kStandShip);
+  return true;
+}
+
+bool AutopilotPlanner::WaitForWork(const State& s) {
+  // products on their way in a factory
+  for (size_t i = 0; i < s.factories.size(); ++i) {
+    const Factory& f = s.factories[i];
+    if (wanted_[f.output] > 0 && f.loaded > 0 && s.truck.hasSpace) {
+      SetStand(f.release, "waiting for a factory's products", nullptr, f.output,
+               static_cast<int>(i), kStandRelease);
+      return true;
+    }
+  }
+  goal_ = Goal();
+  goal_.type = Goal::Type::Wait;
+  code_ = kStandNone;
+  bool wantRaw = false;
+  for (int k = 0; k < kKinds; ++k)
+    if (wanted_[k] > 0) wantRaw = true;
+  if (!s.truck.hasSpace)
+    goal_.what = "a place that takes the load (the truck is full)";
+  else if (wantRaw)
+    goal_.what = "trees or rocks to grow back";
+  else
+    goal_.what = "the sites to finish";
+  return true;
+}
+
+const Goal& AutopilotPlanner::Decide(const State& s) {
+  Tally(s);
+  if (UsePanel(s)) return goal_;
+  // the current stand holds while it still takes something
+  if (goal_.type == Goal::Type::Stand && code_ != kStandNone && Takes(s, goal_)) {
+    if (!s.tutorial.arrow || code_ == kStandShip) return goal_;
+  }
+  if (FollowTutorial(s)) return goal_;
+  if (goal_.type == Goal::Type::Stand && code_ != kStandNone && Takes(s, goal_)) return goal_;
+
+  if (gathering_) {
+    if (Gather(s)) return goal_;
+    gathering_ = false;
+  }
+  if (Deliver(s)) return goal_;
+  gathering_ = true;
+  if (Gather(s)) return goal_;
+  if (Sell(s)) return goal_;
+  WaitForWork(s);
+  return goal_;
+}
+
+}  // namespace hw

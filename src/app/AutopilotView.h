@@ -1,0 +1,89 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "app/AutopilotPlanner.h"
+#include "platform/engine/Ref.h"
+
+namespace hw {
+
+class AutopilotRoute;
+class Building;
+class CarriageData;
+class Collider;
+class Game;
+class GameManager;
+class GameObject;
+class JoyPad;
+class Scene;
+class UiButton;
+
+// The autopilot's eyes: what a player reads off the screen, taken from the scene. It finds the
+// level's objects once when a level scene starts (Attach) and keeps them as handles; Read fills
+// a plan::State from them every frame without touching the heap once the state's lists have
+// their size. It never writes to the game.
+//
+// The screen taps it offers are the centres of the buttons where they show (RectTransform),
+// in the pixels of the input state.
+class AutopilotView {
+ public:
+  static constexpr float kObstacleMargin = 2.0f;  // units kept between the truck and a fence
+  static constexpr float kRouteMargin = 20.0f;    // units of ground around the level's things
+
+  // Finds the objects of `scene`'s level; false when the scene is no level (no GameManager or
+  // no truck).
+  bool Attach(Game& game, Scene& scene);
+  // The objects read still belong to the running level (its GameManager is alive and current).
+  bool Attached() const;
+  void Detach();
+
+  // every frame
+  void Read(Game& game, plan::State& state) const;
+
+  // flow: the button to tap, when its screen shows
+  bool StartScreen(glm::vec2& tap) const;
+  bool VictoryScreen(glm::vec2& tap) const;
+  // the level's sites: how many, how many still open; the win
+  int SitesCount() const;
+  int SitesOpen() const;
+  bool Won() const { return SitesCount() > 0 && SitesOpen() == 0; }
+
+  // steering
+  const JoyPad* Pad() const;
+  CarriageData* Truck() const { return truck_.get(); }
+  uint32_t ObstacleMask() const { return obstacleMask_; }
+  // Sizes `route` to the level and blocks its obstacles.
+  void PrepareRoute(AutopilotRoute& route) const;
+  // Paints what is best driven around on the way to `goal`: trees and rocks the truck should
+  // not cut, and places that would take its load, but never the goal itself.
+  void PaintRoute(const plan::State& state, const plan::Goal& goal, AutopilotRoute& route) const;
+
+ private:
+  struct SiteRef {
+    Ref<Building> site;
+    plan::Zone zone;
+  };
+  struct ObstacleBox {
+    glm::vec2 center, half, axis;
+  };
+
+  static bool ButtonCentre(const UiButton* button, glm::vec2& tap);
+  static plan::Zone ZoneOf(const Collider& collider);
+  static plan::Zone ZoneAround(const GameObject& object, float half);
+  static glm::vec3 ArrowPoint(const GameObject* point, const GameObject& fallback);
+
+  Ref<GameManager> manager_;
+  Ref<CarriageData> truck_;
+  Ref<JoyPad> pad_;
+  Ref<UiButton> startButton_;
+  Ref<GameObject> startContent_;
+  Ref<UiButton> victoryButton_;
+  Ref<GameObject> victoryContent_;
+  std::vector<SiteRef> sites_;
+  std::vector<ObstacleBox> obstacles_;
+  uint32_t obstacleMask_ = 0;
+  glm::vec2 boundsMin_{0.0f}, boundsMax_{0.0f};
+};
+
+}  // namespace hw
