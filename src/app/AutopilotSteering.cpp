@@ -21,7 +21,20 @@ glm::vec2 Unit(glm::vec2 v, glm::vec2 fallback) {
   const float l = glm::length(v);
   return l > 1e-6f ? v / l : fallback;
 }
+
+// The signed angle from `from` to `to` (unit vectors), degrees, positive towards +x from +z.
+float AngleTo(glm::vec2 from, glm::vec2 to) {
+  return glm::degrees(std::atan2(from.y * to.x - from.x * to.y, glm::dot(from, to)));
+}
 }  // namespace
+
+glm::vec2 AutopilotSteering::Steerable(glm::vec2 heading, glm::vec2 wanted) {
+  const float angle = AngleTo(heading, wanted);
+  if (std::abs(angle) <= kMaxDragTurn) return wanted;
+  // straight behind: the heading's blend towards the drag would only shorten, never turn it
+  const float side = std::abs(angle) > 179.0f ? static_cast<float>(side_) : (angle > 0 ? 1 : -1);
+  return Turned(heading, kMaxDragTurn * side);
+}
 
 void AutopilotSteering::Reset() {
   way_.clear();
@@ -29,6 +42,7 @@ void AutopilotSteering::Reset() {
   hasGoal_ = false;
   replanDue_ = true;
   backOffUntil_ = -1.0;
+  makingRoom_ = false;
   activity_ = "idle";
 }
 
@@ -111,7 +125,7 @@ glm::vec2 AutopilotSteering::SteerTowards(double time, const SteeringTruck& truc
   // backing off after trouble
   if (time < backOffUntil_) {
     activity_ = "backing off";
-    return backOff_;
+    return Steerable(truck.heading, backOff_);
   }
   if (backOffUntil_ >= 0.0) {  // backed off: progress counts from here
     backOffUntil_ = -1.0;
@@ -135,7 +149,7 @@ glm::vec2 AutopilotSteering::SteerTowards(double time, const SteeringTruck& truc
       nearest_ = distance;
       StartBackOff(time, truck, goal);
       activity_ = "backing off";
-      return backOff_;
+      return Steerable(truck.heading, backOff_);
     }
     if (distance <= nearest_ - kCircleGain) {
       nearest_ = distance;
@@ -145,11 +159,23 @@ glm::vec2 AutopilotSteering::SteerTowards(double time, const SteeringTruck& truc
       nearest_ = distance;
       StartBackOff(time, truck, goal);
       activity_ = "backing off";
-      return backOff_;
+      return Steerable(truck.heading, backOff_);
     }
   }
+  // a point inside the circle the truck turns on cannot be reached by turning: straight on
+  // first, until it lies outside
+  const glm::vec2 right(truck.heading.y, -truck.heading.x);
+  const float side = glm::dot(waypoint - truck.position, right) >= 0.0f ? 1.0f : -1.0f;
+  const glm::vec2 centre = truck.position + right * (side * kTurnRadius);
+  const float fromCentre = glm::length(waypoint - centre);
+  if (fromCentre < kTurnRadius - kTurnSlack) makingRoom_ = true;
+  if (fromCentre > kTurnRadius + kTurnClear) makingRoom_ = false;
+  if (makingRoom_) {
+    activity_ = "making room to turn";
+    return truck.heading;
+  }
   activity_ = "driving";
-  return wanted;
+  return Steerable(truck.heading, wanted);
 }
 
 }  // namespace hw

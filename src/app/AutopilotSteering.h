@@ -27,6 +27,12 @@ struct SteeringTruck {
 // then heads for the goal again. A truck an obstacle stops turns on the spot towards the
 // free direction nearest the goal's, found with the obstacle manager's own look-ahead ray.
 //
+// A point inside the circle the truck turns on is left behind first: the truck drives straight
+// on until the point lies well outside that circle, then turns onto it.
+//
+// A drag never points more than kMaxDragTurn degrees off the heading: the truck's heading
+// blends towards the drag, so a drag straight behind would only slow it, never turn it.
+//
 // The drag is the direction of the game's drag convention: screen right is world +x and
 // screen up is world +z, so the screen direction is the ground direction's (x, z).
 class AutopilotSteering {
@@ -39,6 +45,10 @@ class AutopilotSteering {
   static constexpr float kCircleGain = 0.75f;     // units nearer that count as progress
   static constexpr float kBackOffSeconds = 0.8f;  // driving away after trouble
   static constexpr float kObstacleRay = 20.0f;    // the obstacle manager's look-ahead
+  static constexpr float kMaxDragTurn = 100.0f;   // degrees between heading and drag, at most
+  static constexpr float kTurnRadius = 1.7f;      // units: the tightest circle the truck drives
+  static constexpr float kTurnSlack = 1.0f;       // units inside that circle still passed near
+  static constexpr float kTurnClear = 1.0f;       // units outside it before turning onto it
 
   // A new goal from the next Steer on: the way and the progress are forgotten.
   void Reset();
@@ -67,6 +77,9 @@ class AutopilotSteering {
                          AutopilotRoute* route, Physics* physics, uint32_t obstacleMask);
   glm::vec2 FreeDirection(const SteeringTruck& truck, glm::vec2 wanted, Physics& physics,
                           uint32_t mask) const;
+  // `wanted` turned towards the heading so that it makes at most kMaxDragTurn with it: the
+  // truck blends its heading towards the drag, which turns it fastest short of straight behind.
+  glm::vec2 Steerable(glm::vec2 heading, glm::vec2 wanted);
   void StartBackOff(double time, const SteeringTruck& truck, glm::vec2 goal);
 
   std::vector<glm::vec2> way_;
@@ -86,6 +99,7 @@ class AutopilotSteering {
   int side_ = 1;
   int troubles_ = 0;
   bool wasBlocked_ = false;
+  bool makingRoom_ = false;
   const char* activity_ = "idle";
 };
 
