@@ -94,7 +94,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         break;
     }
   }
-  return EM_TRUE;  // no scrolling, zooming, pull-to-refresh, nor mouse events made from touches
+  // no scrolling, zooming, pull-to-refresh, nor mouse events made from touches (a cancel cannot
+  // be prevented, and the browser says so when asked)
+  return type != EMSCRIPTEN_EVENT_TOUCHCANCEL;
 }
 
 // Mouse events are taken on the window so that a release outside the canvas still counts; the
