@@ -89,12 +89,16 @@ const input = (page) => page.evaluate(() => haulwrightDebug.input());
 const state = (page) => page.evaluate(() => haulwrightDebug.state());
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function framesPerSecond(page, seconds) {
+// Frames per second, and the main thread's milliseconds per frame (the rest of a frame is the
+// browser's: compositing and the software rasteriser).
+async function speed(page, seconds) {
   await sleep(1000);  // past the first frames' shader compiles and glyph uploads
   const a = await input(page);
+  await page.evaluate(() => haulwrightDebug.frameMs());
   await sleep(seconds * 1000);
   const b = await input(page);
-  return (b.frames - a.frames) / seconds;
+  const ms = await page.evaluate(() => haulwrightDebug.frameMs());
+  return `${((b.frames - a.frames) / seconds).toFixed(1)} fps (${ms.toFixed(1)} ms of main thread a frame)`;
 }
 
 // Colour statistics of a PNG, worked out by a blank page of the same browser.
@@ -188,7 +192,7 @@ async function main() {
     check(pic.white > 200 && pic.dark > 5000, 'the HUD is drawn over the top of the picture',
           `${pic.white} white and ${pic.dark} dark pixels in the top tenth`);
     const first = await state(page);
-    const levelFps = await framesPerSecond(page, 3);
+    const levelSpeed = await speed(page, 3);
     check(seen.errors.length === 0, 'the page starts without console errors',
           seen.errors.join(' | '));
 
@@ -273,9 +277,27 @@ async function main() {
     check(cancelled.presses === c0.presses + 1 && cancelled.releases === c0.releases + 1 &&
           !cancelled.down, 'a cancelled touch is a release');
 
+    // a pinch and a pull from the top: no zoom, no scroll, no reload
+    await page.evaluate(() => { globalThis.sameDocument = true; });
+    await fingers.send('touchStart', [{ x: 170, y: 320, id: 4 }, { x: 190, y: 340, id: 5 }]);
+    for (let k = 1; k <= 10; ++k) {
+      await fingers.send('touchMove', [{ x: 170 - 12 * k, y: 320 - 15 * k, id: 4 },
+                                       { x: 190 + 12 * k, y: 340 + 15 * k, id: 5 }]);
+      await sleep(15);
+    }
+    await fingers.send('touchEnd', []);
+    await fingers.send('touchStart', [{ x: 180, y: 5, id: 6 }]);
+    for (let k = 1; k <= 10; ++k) {
+      await fingers.send('touchMove', [{ x: 180, y: 5 + 40 * k, id: 6 }]);
+      await sleep(15);
+    }
+    await fingers.send('touchEnd', []);
+    await sleep(300);
     l = await layout();
-    check(l.scroll[0] === 0 && l.scroll[1] === 0 && l.scale === 1,
-          'touches neither scroll nor zoom the page', `scroll ${l.scroll}, scale ${l.scale}`);
+    const kept = await page.evaluate(() => globalThis.sameDocument === true);
+    check(l.scroll[0] === 0 && l.scroll[1] === 0 && l.scale === 1 && kept,
+          'touches neither scroll, zoom nor reload the page',
+          `scroll ${l.scroll}, scale ${l.scale}, same document ${kept}`);
 
     // hidden, the game waits; shown, it goes on
     const setHidden = (hidden) => page.evaluate((h) => {
@@ -294,6 +316,23 @@ async function main() {
     check(h1.frames === h0.frames && h1.time === h0.time && h2.frames > h1.frames &&
           h2.time - h1.time < 0.7, 'the game pauses while the page is hidden and resumes when shown',
           `frames ${h0.frames}, ${h1.frames}, ${h2.frames}`);
+
+    // a phone may take the GPU away: the game waits and draws again when it comes back
+    const k0 = await input(page);
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      globalThis.contextLoser = gl.getExtension('WEBGL_lose_context');
+      contextLoser.loseContext();
+    });
+    await sleep(300);
+    const k1 = await input(page);
+    await page.evaluate(() => contextLoser.restoreContext());
+    await sleep(800);
+    const k2 = await input(page);
+    const back = await pictureStats(browser, await page.screenshot());
+    check(k1.frames - k0.frames <= 2 && k2.frames > k1.frames + 10 && back.colours > 2000,
+          'a lost WebGL context comes back and the game draws again',
+          `frames ${k0.frames}, ${k1.frames}, ${k2.frames}; ${back.colours} colours`);
 
     // progress survives a reload: a level number set in the store picks the next level's scene
     const levels = first.objects.map((o) => o.components.LevelManager).find((m) => m);
@@ -320,15 +359,17 @@ async function main() {
           'the damaged item is kept aside and the rest of the store is kept',
           `aside ${aside}, store ${JSON.stringify(repaired.store)}`);
     check(seen.errors.length === 0, 'no console errors in the whole run', seen.errors.join(' | '));
+    if (seen.warnings.length)
+      note(`console warnings (${seen.warnings.length}): ${seen.warnings.slice(0, 5).join(' | ')}`);
 
     // speed: the showcase, for the record
     await open(page, url + '?scene=showcase');
     const showcase = await state(page);
     fs.writeFileSync(path.join(shotDir, 'showcase.png'), await page.screenshot());
-    const showcaseFps = await framesPerSecond(page, 3);
+    const showcaseSpeed = await speed(page, 3);
     check(showcase.scene === 'showcase', 'the address can pick a content scene', showcase.scene);
-    note(`frames per second at 720x1280, software WebGL: level "${first.scene}" ${levelFps.toFixed(1)}, ` +
-         `showcase ${showcaseFps.toFixed(1)}`);
+    note(`speed at 720x1280, software WebGL: level "${first.scene}" ${levelSpeed}; ` +
+         `showcase ${showcaseSpeed}`);
   } finally {
     await browser.close();
     server.close();

@@ -159,13 +159,13 @@ EM_BOOL OnContextLost(int, const void*, void*) {
   Page& p = *page;
   p.contextLost = true;
   emscripten_pause_main_loop();
+  p.renderer.reset();  // its GL objects went with the context (deleting them now is silent)
   p.game->GetLog().Line("the WebGL context was lost; waiting for it to come back");
   return EM_TRUE;  // asks the browser to restore it
 }
 
 EM_BOOL OnContextRestored(int, const void*, void*) {
   Page& p = *page;
-  p.renderer.reset();  // its GL objects went with the old context
   std::string error;
   emscripten_webgl_make_context_current(p.context);
   if (!MakeRenderer(p, &error)) {
