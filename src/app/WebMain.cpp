@@ -26,6 +26,11 @@ EM_JS(char*, hw_page_scene, (), {
   stringToUTF8(name, ptr, size);
   return ptr;
 });
+
+// Tells the player on the page, where the console is out of sight.
+EM_JS(void, hw_page_failed, (const char* text), {
+  if (globalThis.haulwrightFail) haulwrightFail(UTF8ToString(text));
+});
 // clang-format on
 
 namespace hw {
@@ -80,6 +85,12 @@ std::string FirstScene(const ContentLoader& content, Log& log) {
   return kBootScene;
 }
 
+int Fail(Game& game, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) game.GetLog().Line(l);
+  hw_page_failed("The game could not start. The browser's console says why.");
+  return 1;
+}
+
 const char* Reply(std::string text) {
   web->reply = std::move(text);
   return web->reply.c_str();
@@ -101,20 +112,15 @@ int main() {
   web->content = std::make_unique<ContentLoader>(game, web->types, kContentDir);
   std::vector<std::string> errors;
   if (!web->content->LoadAssets(errors)) {
-    for (const std::string& e : errors) game.GetLog().Line(e);
-    game.GetLog().Line("the page's content is refused");
-    return 1;
+    errors.push_back("the page's content is refused");
+    return Fail(game, errors);
   }
   game.SetSceneSource(web->content->Source());
   const std::string first = FirstScene(*web->content, game.GetLog());
   std::unique_ptr<Scene> scene = web->content->BuildScene(first, errors);
-  if (!scene) {
-    for (const std::string& e : errors) game.GetLog().Line(e);
-    return 1;
-  }
+  if (!scene) return Fail(game, errors);
   game.SetScene(std::move(scene));
-  const int code = frontend::Run(game, frontend::WindowOptions{});
-  if (code != 0) return code;
+  if (frontend::Run(game, frontend::WindowOptions{}) != 0) return Fail(game, {});
 
   // count what the engine's input state shows, after the front end filled it
   auto deviceStep = game.inputStep;
