@@ -1,8 +1,6 @@
 // The browser page's entry point (the `web` preset): the game with the browser's services, the
 // first scene, the browser front end, and the page's debug hook (haulwrightDebug in the page,
 // see frontend/web/shell.html), which reads the same dump the scenario runner writes.
-#include <emscripten.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,21 +15,6 @@
 #include "platform/services/BrowserPrefStore.h"
 #include "platform/services/HeadlessServices.h"
 #include "platform/services/StoredHaptics.h"
-
-// clang-format off
-// The first scene the address asks for (?scene=NAME); empty when it asks for none.
-EM_JS(char*, hw_page_scene, (), {
-  var name = new URLSearchParams(location.search).get("scene") || "";
-  var size = lengthBytesUTF8(name) + 1, ptr = _malloc(size);
-  stringToUTF8(name, ptr, size);
-  return ptr;
-});
-
-// Tells the player on the page, where the console is out of sight.
-EM_JS(void, hw_page_failed, (const char* text), {
-  if (globalThis.haulwrightFail) haulwrightFail(UTF8ToString(text));
-});
-// clang-format on
 
 namespace hw {
 
@@ -75,9 +58,7 @@ void InstallServices(Game& game) {
 
 // A scene named in the address is used only when it is one of the content's scenes.
 std::string FirstScene(const ContentLoader& content, Log& log) {
-  char* asked = hw_page_scene();
-  const std::string name(asked);
-  std::free(asked);
+  const std::string name = frontend::AddressScene();
   if (name.empty()) return kBootScene;
   for (const std::string& s : content.SceneNames())
     if (s == name) return name;
@@ -87,7 +68,7 @@ std::string FirstScene(const ContentLoader& content, Log& log) {
 
 int Fail(Game& game, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) game.GetLog().Line(l);
-  hw_page_failed("The game could not start. The browser's console says why.");
+  frontend::ShowFailure("The game could not start. The browser's console says why.");
   return 1;
 }
 
@@ -135,10 +116,11 @@ int main() {
   return 0;
 }
 
-// The page's debug hook. Every answer is JSON text owned by the page until the next call.
+// The page's debug hook (exported by name in frontend/web/CMakeLists.txt). Every answer is JSON
+// text owned by the page until the next call.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* hw_debug_state() {
+const char* hw_debug_state() {
   using namespace hw;
   if (!web || !web->game) return "null";
   Game& g = *web->game;
@@ -146,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE const char* hw_debug_state() {
       StateDump::Text(StateDump::Make(g, &web->content->Templates(), int(g.FrameCount()))));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* hw_debug_input() {
+const char* hw_debug_input() {
   using namespace hw;
   if (!web || !web->game) return "null";
   const InputState& in = web->game->Input();
@@ -167,11 +149,11 @@ EMSCRIPTEN_KEEPALIVE const char* hw_debug_input() {
 }
 
 // Writes through the game's own store, as the game's values do. 1 when the store took it.
-EMSCRIPTEN_KEEPALIVE int hw_debug_set_pref_int(const char* key, int value) {
+int hw_debug_set_pref_int(const char* key, int value) {
   return hw::web && hw::web->game && hw::web->game->Prefs().SetInt(key, value) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int hw_debug_set_pref_string(const char* key, const char* value) {
+int hw_debug_set_pref_string(const char* key, const char* value) {
   return hw::web && hw::web->game && hw::web->game->Prefs().SetString(key, value) ? 1 : 0;
 }
 

@@ -216,6 +216,12 @@ async function main() {
     await sleep(300);
 
     // a tap reaches the engine at the tapped point
+    // (headless chromium lets sound start on its own; a phone waits for a gesture, as here)
+    const silent = await page.evaluate(async () => {
+      if (!globalThis.Module || !Module.hwAudio) return 'no Web Audio';
+      await Module.hwAudio.ctx.suspend();
+      return Module.hwAudio.ctx.state;
+    });
     i0 = await input(page);
     await page.touchscreen.tap(180, 400);
     await sleep(300);
@@ -224,6 +230,13 @@ async function main() {
           near(tapped.lastPress, toEngine(180, 400)),
           'a tap is one press and one release where the finger was',
           `press at ${tapped.lastPress}, expected ${toEngine(180, 400)}`);
+
+    // sound: every clip handed to Web Audio, running once the player has touched the page
+    const sound = await page.evaluate(() => globalThis.Module && Module.hwAudio &&
+        { clips: Module.hwAudio.buffers.length, state: Module.hwAudio.ctx.state });
+    check(sound && sound.clips > 0 && silent === 'suspended' && sound.state === 'running',
+          'the synthesised sounds are in Web Audio, which starts with the first touch',
+          `before the tap ${silent}, after ${JSON.stringify(sound)}`);
 
     // a drag: the first finger drives, a second is ignored, lifting releases
     const before = await state(page);
@@ -361,6 +374,15 @@ async function main() {
     check(seen.errors.length === 0, 'no console errors in the whole run', seen.errors.join(' | '));
     if (seen.warnings.length)
       note(`console warnings (${seen.warnings.length}): ${seen.warnings.slice(0, 5).join(' | ')}`);
+
+    // the address names content scenes only, never a file
+    const warned = seen.warnings.length;
+    await open(page, url + '?scene=' + encodeURIComponent('../scenes/showcase'));
+    const refused = await state(page);
+    check(refused.scene === expected && seen.warnings.slice(warned).some((w) =>
+          w.includes('no scene named "../scenes/showcase"')),
+          'a scene name in the address that is not a content scene is refused with a log line',
+          `scene ${refused.scene}`);
 
     // speed: the showcase, for the record
     await open(page, url + '?scene=showcase');

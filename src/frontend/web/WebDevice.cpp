@@ -53,6 +53,18 @@ EM_JS(char*, hw_ls_write, (const char* name, const char* value, int remove), {
 EM_JS(void, hw_vibrate, (int ms), {
   try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) {}
 });
+
+EM_JS(char*, hw_address_scene, (), {
+  var name = new URLSearchParams(location.search).get("scene") || "";
+  var size = lengthBytesUTF8(name) + 1, ptr = _malloc(size);
+  stringToUTF8(name, ptr, size);
+  return ptr;
+});
+
+// the page's own failure line (shell.html), where there is one
+EM_JS(void, hw_show_failure, (const char* text), {
+  if (globalThis.haulwrightFail) haulwrightFail(UTF8ToString(text));
+});
 // clang-format on
 
 namespace hw::frontend {
@@ -108,6 +120,14 @@ std::unique_ptr<PageStorage> MakeLocalStorage() {
 
 void Vibrate(int milliseconds) {
   if (milliseconds > 0) hw_vibrate(milliseconds);
+}
+
+std::string AddressScene() {
+  return Take(hw_address_scene()).value_or("");
+}
+
+void ShowFailure(const std::string& text) {
+  hw_show_failure(text.c_str());
 }
 
 }  // namespace hw::frontend

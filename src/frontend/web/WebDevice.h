@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/services/BrowserPrefStore.h"
 
@@ -11,5 +12,12 @@ std::unique_ptr<PageStorage> MakeLocalStorage();
 
 // A vibration through navigator.vibrate where the browser has it; nothing where it does not.
 void Vibrate(int milliseconds);
+
+// The scene the page's address asks for (?scene=NAME); empty when it asks for none. Only a name:
+// the caller checks it against the content's scenes.
+std::string AddressScene();
+
+// Shows `text` on the page over the canvas (start-up failures; the console has the details).
+void ShowFailure(const std::string& text);
 
 }  // namespace hw::frontend
