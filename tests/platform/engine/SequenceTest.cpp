@@ -160,6 +160,43 @@ TEST_F(Sequences, StopAllAndStopOne) {
   EXPECT_EQ(alive, 0);
 }
 
+TEST_F(Sequences, RecordReusedInTheSameFrameIsResumedOncePerWait) {
+  struct Counting : Component {
+    HW_COMPONENT_INLINE(Counting)
+   public:
+    int ends = 0, nexts = 0;
+    Sequence Nothing() { co_return; }
+    Sequence EveryEnd() {
+      for (;;) {
+        co_await EndOfFrame{};
+        ++ends;
+      }
+    }
+    Sequence EveryNext() {
+      for (;;) {
+        co_await NextFrame{};
+        ++nexts;
+      }
+    }
+  };
+  auto* c = game.ActiveScene()->CreateObject("C").AddComponent<Counting>();
+  // Each sequence that ends at once leaves its record for the next start of the same frame.
+  c->StartSequence(c->Nothing());
+  c->StartSequence(c->EveryEnd());
+  c->StartSequence(c->Nothing());
+  c->StartSequence(c->EveryNext());
+  EXPECT_EQ(game.LiveSequenceCount(), 2u);
+  Frames(3);
+  EXPECT_EQ(c->ends, 3);
+  EXPECT_EQ(c->nexts, 3);
+  EXPECT_EQ(game.LiveSequenceCount(), 2u);
+  c->StopAllSequences();
+  c->StartSequence(c->EveryEnd());  // a record stopped this frame, reused at once
+  Frames(2);
+  EXPECT_EQ(c->ends, 5);
+  EXPECT_EQ(game.LiveSequenceCount(), 1u);
+}
+
 TEST_F(Sequences, SequenceThatStopsItselfEndsAtItsNextWait) {
   struct SelfStopper : Component {
     HW_COMPONENT_INLINE(SelfStopper)
