@@ -22,11 +22,13 @@ class Transform;
 //                scene load, every Awake of the load wave runs before any Start)
 //   OnEnable     each time the component becomes active and enabled (right after Awake the
 //                first time)
-//   Start        first-frame step: once, before the component's first Update, in the frame's
-//                update phase after every Awake of its load wave
+//   Start        first-frame step: once, after every Awake of its load wave and before the
+//                component's first FixedUpdate, trigger report, Update or LateUpdate (frame
+//                step 3, or later in the frame for a component enabled after that step)
 //   FixedUpdate  every physics step, while active and enabled
-//   OnTrigger*   enter once / stay every physics step / exit once, with the other collider
-//   Update       every frame, while active and enabled
+//   OnTrigger*   enter once / stay every physics step / exit once, with the other collider,
+//                after the step's FixedUpdates
+//   Update       every frame, while active and enabled, after the physics steps and input
 //   LateUpdate   every frame after Update and the sequences (late camera updates)
 //   OnDisable    each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy    once, when the object or the component is destroyed

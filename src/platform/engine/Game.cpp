@@ -107,7 +107,10 @@ void Game::Frame(float dt) {
   clock_.frame = frameCount_;
   clock_.time = time_;
 
-  // 3. physics
+  // 3. Start
+  RunStarts();
+
+  // 4. physics
   physicsAccumulator_ += dt;
   int steps = 0;
   while (physicsAccumulator_ + kTimeSlack >= kFixedDeltaTime && steps < kMaxPhysicsSteps) {
@@ -115,7 +118,9 @@ void Game::Frame(float dt) {
     ++steps;
     inPhysicsStep_ = true;
     deltaTime_ = kFixedDeltaTime;
+    RunStarts();
     RunPhase(kFixed);
+    RunStarts();
     physics_->Step();
     inPhysicsStep_ = false;
   }
@@ -124,27 +129,28 @@ void Game::Frame(float dt) {
   physicsStepsLastFrame_ = steps;
   deltaTime_ = dt;
 
-  // 4. input
+  // 5. input
   if (inputStep) inputStep(*this);
 
-  // 5. Start, then Update
+  // 6. Update
   RunStarts();
   RunPhase(kUpdate);
 
-  // 6. sequences and delayed calls
+  // 7. sequences and delayed calls
   ResumeSequences(false);
   RunDelayedCalls();
 
-  // 7. late updates
+  // 8. late updates
+  RunStarts();
   RunPhase(kLate);
 
-  // 8. render
+  // 9. render
   if (renderStep) renderStep(*this);
 
-  // 9. end of frame
+  // 10. end of frame
   ResumeSequences(true);
 
-  // 10. destroys
+  // 11. destroys
   if (scene_) scene_->ProcessDestroys();
   Compact();
 }
@@ -165,13 +171,17 @@ void Game::RunPhase(Phase phase) {
 }
 
 void Game::RunStarts() {
+  if (pendingStart_.empty()) return;
+  // Index loop: a Start may enable more components (they start in this pass).
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c) continue;
     pendingStart_[i] = nullptr;
-    c->Engine().startSlot = -1;
-    c->Engine().started = true;
+    Component::EngineState& e = c->Engine();
+    e.startSlot = -1;
+    e.started = true;
     c->Start();
+    if (e.enabledInHierarchy && !e.destroyed) Enlist(*c);
   }
   pendingStart_.clear();
 }
@@ -181,6 +191,13 @@ void Game::RunStarts() {
 void Game::Enlist(Component& c) {
   const ComponentType& type = c.Type();
   Component::EngineState& e = c.Engine();
+  if (!e.started) {  // joins the per-frame lists after its Start
+    if (e.startSlot < 0) {
+      e.startSlot = static_cast<int>(pendingStart_.size());
+      pendingStart_.push_back(&c);
+    }
+    return;
+  }
   auto add = [&](Phase phase, ComponentType::Batch batch, int& slot) {
     if (!batch || slot >= 0) return;
     assert(type.id < ComponentType::kMaxTypes);
@@ -193,10 +210,6 @@ void Game::Enlist(Component& c) {
   add(kUpdate, type.update, e.updateSlot);
   add(kFixed, type.fixedUpdate, e.fixedSlot);
   add(kLate, type.lateUpdate, e.lateSlot);
-  if (!e.started && e.startSlot < 0) {
-    e.startSlot = static_cast<int>(pendingStart_.size());
-    pendingStart_.push_back(&c);
-  }
 }
 
 void Game::Delist(Component& c) {

@@ -24,17 +24,22 @@ class Transform;
 // Frame order, one Frame(dt):
 //   1. apply a pending scene load (the old scene is torn down, the new one runs its load wave)
 //   2. advance time: game time += dt, frame count += 1
-//   3. physics: zero or more fixed steps of 0.02 s from an accumulator (at most
+//   3. Start for components not yet started, so that no physics step or trigger report reaches
+//      a component before its Start
+//   4. physics: zero or more fixed steps of 0.02 s from an accumulator (at most
 //      kMaxPhysicsSteps per frame; the rest is dropped so a stall does not teleport anything),
-//      each step FixedUpdate, then trigger reports (enter / stay / exit, in a stable order)
-//   4. input: the input step (the device or a script fills the input state, routes
+//      each step FixedUpdate, then trigger reports (exit / enter / stay, in a stable order)
+//   5. input: the input step (the device or a script fills the input state, routes
 //      pointer-down/up to UI buttons first, then to the input surface)
-//   5. Start for components not yet started, then Update
-//   6. resume sequences waiting one frame or a number of seconds; run due delayed calls
-//   7. LateUpdate (late camera updates)
-//   8. render (front end only)
-//   9. resume sequences waiting for the end of the frame
-//  10. process destroys
+//   6. Update
+//   7. resume sequences waiting one frame or a number of seconds; run due delayed calls
+//   8. LateUpdate (late camera updates)
+//   9. render (front end only)
+//  10. resume sequences waiting for the end of the frame
+//  11. process destroys
+// A component enabled after step 3 starts before its first step of any kind: before the next
+// fixed step, its trigger reports, Update or LateUpdate, whichever comes first; until then it is
+// in no per-frame list.
 class Game {
  public:
   static constexpr float kFixedDeltaTime = 0.02f;
@@ -86,7 +91,7 @@ class Game {
   void SetRandom(std::unique_ptr<Random> s);
   void SetLog(std::unique_ptr<Log> s);
 
-  // the device's hooks into the frame (steps 4 and 8)
+  // the device's hooks into the frame (steps 5 and 9)
   std::function<void(Game&)> inputStep;
   std::function<void(Game&)> renderStep;
 

@@ -37,7 +37,7 @@ class Scene {
   void Destroy(GameObject& object);             // with its descendants, at the end of the frame
   void DestroyComponent(Component& component);  // at the end of the frame
   void DestroyImmediate(GameObject& object);    // now
-  void ProcessDestroys();                       // frame step 10
+  void ProcessDestroys();                       // frame step 11
 
   // finding
   const std::vector<Transform*>& Roots() const { return roots_; }

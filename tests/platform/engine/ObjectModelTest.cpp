@@ -69,7 +69,7 @@ TEST_F(ObjectModel, InactiveObjectAwakensWhenFirstActivated) {
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"Child.Awake", "Child.OnEnable"}));
   HookLog().clear();
   game.Frame(0.02f);
-  EXPECT_EQ(HookLog(), (std::vector<std::string>{"Child.FixedUpdate", "Child.Start", "Child.Update",
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"Child.Start", "Child.FixedUpdate", "Child.Update",
                                                  "Child.LateUpdate"}));
   HookLog().clear();
   parent.SetActive(false);
