@@ -31,7 +31,8 @@ class Transform;
 //   Update       every frame, while active and enabled, after the physics steps and input
 //   LateUpdate   every frame after Update and the sequences (late camera updates)
 //   OnDisable    each time it stops being active and enabled (also before OnDestroy)
-//   OnDestroy    once, when the object or the component is destroyed
+//   OnDestroy    once, when the object or the component is destroyed; for a subtree, every
+//                OnDisable runs first, then OnDestroy parents before children (see Scene)
 //
 // An inactive object runs no per-frame step and no physics step and reports no trigger. Update,
 // FixedUpdate and LateUpdate are opt-in: the engine only dispatches to types that declare them

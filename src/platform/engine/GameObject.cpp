@@ -62,7 +62,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   CollectActivation(
       *this, parentActive, changed, [](const GameObject& o) { return o.activeInHierarchy_; },
       [](GameObject& o, bool v) { o.activeInHierarchy_ = v; });
+  // A hook may destroy or move a later object of the list: each is taken as it is now.
   for (GameObject* o : changed) {
+    if (o->destroyed_) continue;
     if (o->activeInHierarchy_)
       o->RunEnableHooks();
     else
@@ -85,7 +87,10 @@ void GameObject::RunEnableHooks() {
 }
 
 void GameObject::RunDisableHooks() {
-  for (size_t i = 0; i < components_.size(); ++i) DisableComponent(*components_[i]);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_) return;  // a hook activated the object again
+    DisableComponent(*components_[i]);
+  }
 }
 
 void GameObject::EnableComponent(Component& c) {

@@ -130,8 +130,10 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // false until the scene activates it
   bool pendingDestroy_ = false;
-  bool detached_ = false;  // being built by Instantiate: in no list yet
-  size_t sceneIndex_ = 0;  // slot in the scene's owning list
+  bool dying_ = false;      // its destroy is being carried out
+  bool destroyed_ = false;  // its components are finished; it leaves the scene
+  bool detached_ = false;   // being built by Instantiate: in no list yet
+  size_t sceneIndex_ = 0;   // slot in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   Lifetime life_;  // declared last: ends first, before the components go
