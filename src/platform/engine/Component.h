@@ -34,6 +34,11 @@ class Transform;
 //   OnDestroy    once, when the object or the component is destroyed; for a subtree, every
 //                OnDisable runs first, then OnDestroy parents before children (see Scene)
 //
+// A failure (an exception) escaping a hook is logged with the object's path (Contain.h) and
+// that call is skipped; the engine carries on with the component's lifecycle as if the hook had
+// returned (a component whose Awake threw still gets OnEnable, Start and its per-frame steps),
+// and one failing component does not keep the rest of its batch from running.
+//
 // An inactive object runs no per-frame step and no physics step and reports no trigger. Update,
 // FixedUpdate and LateUpdate are opt-in: the engine only dispatches to types that declare them
 // (see ComponentType), so idle components cost nothing per frame.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Contain.h"
 
 namespace hw {
 
@@ -56,21 +57,25 @@ struct Access {
     return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   }
   // A null entry is a component removed while its list was being run; the list may grow
-  // while it runs (entries past `n` wait for the next round).
+  // while it runs (entries past `n` wait for the next round). A component that throws is
+  // logged and the batch goes on with the next one.
   template <class T>
   static void RunUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
+      if (Component* c = items[i])
+        Contained(*c, "Update", [c] { static_cast<T*>(c)->T::Update(); });
   }
   template <class T>
   static void RunFixedUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = items[i]) static_cast<T*>(c)->T::FixedUpdate();
+      if (Component* c = items[i])
+        Contained(*c, "FixedUpdate", [c] { static_cast<T*>(c)->T::FixedUpdate(); });
   }
   template <class T>
   static void RunLateUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
+      if (Component* c = items[i])
+        Contained(*c, "LateUpdate", [c] { static_cast<T*>(c)->T::LateUpdate(); });
   }
 };
 }  // namespace detail

@@ -18,4 +18,8 @@ void ReportFailure(Game& game, const Component* owner, const char* where, const 
   game.GetLog().Line(line);
 }
 
+void ReportFailure(const Component& owner, const char* where, const char* message) {
+  ReportFailure(owner.game(), &owner, where, message);
+}
+
 }  // namespace hw

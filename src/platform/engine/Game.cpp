@@ -6,6 +6,7 @@
 
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Contain.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Physics.h"
@@ -77,7 +78,8 @@ Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
   scene_->Activate();
-  for (auto& listener : onSceneLoaded) listener(*scene_);
+  for (auto& listener : onSceneLoaded)
+    Contained(*this, nullptr, "scene-loaded listener", [&] { listener(*scene_); });
   return *scene_;
 }
 
@@ -86,6 +88,20 @@ Scene& Game::NewScene(const std::string& name) {
 }
 
 // --- the frame ------------------------------------------------------------------------
+
+// Keeps the step's flag and clock right even when a failure escapes the physics step.
+struct Game::PhysicsStepScope {
+  PhysicsStepScope(Game& g, float frameDt) : game(g), dt(frameDt) {
+    game.inPhysicsStep_ = true;
+    game.deltaTime_ = kFixedDeltaTime;
+  }
+  ~PhysicsStepScope() {
+    game.inPhysicsStep_ = false;
+    game.deltaTime_ = dt;
+  }
+  Game& game;
+  float dt;
+};
 
 void Game::Frame(float dt) {
   // 1. pending scene load
@@ -116,13 +132,11 @@ void Game::Frame(float dt) {
   while (physicsAccumulator_ + kTimeSlack >= kFixedDeltaTime && steps < kMaxPhysicsSteps) {
     physicsAccumulator_ -= kFixedDeltaTime;
     ++steps;
-    inPhysicsStep_ = true;
-    deltaTime_ = kFixedDeltaTime;
+    PhysicsStepScope scope(*this, dt);
     RunStarts();
     RunPhase(kFixed);
     RunStarts();
     physics_->Step();
-    inPhysicsStep_ = false;
   }
   if (physicsAccumulator_ >= kFixedDeltaTime) physicsAccumulator_ = 0.0;  // capped: drop the rest
   physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
@@ -180,7 +194,7 @@ void Game::RunStarts() {
     Component::EngineState& e = c->Engine();
     e.startSlot = -1;
     e.started = true;
-    c->Start();
+    Contained(*c, "Start", [c] { c->Start(); });
     if (e.enabledInHierarchy && !e.destroyed) Enlist(*c);
   }
   pendingStart_.clear();
@@ -302,6 +316,10 @@ void Game::RunSequence(SequenceRoot* r) {
   r->wait = WaitKind::None;
   r->leaf.resume();
   r->running = false;
+  if (r->failure) {
+    std::exception_ptr failure = std::exchange(r->failure, nullptr);
+    Contained(*this, r->owner, "sequence", [&] { std::rethrow_exception(failure); });
+  }
   // No wait recorded: the chain ran to its end (the top is at its final suspend).
   if (r->wait == WaitKind::None || r->stopRequested) StopSequenceRoot(r);
 }
@@ -372,9 +390,10 @@ void Game::CancelDelayedCalls(Component& owner) {
 void Game::RunDelayedCalls() {
   for (size_t i = 0; i < delayed_.size(); ++i) {
     if (!delayed_[i].owner || time_ + kTimeSlack < delayed_[i].time) continue;
+    Component* owner = delayed_[i].owner;
     std::function<void()> call = std::move(delayed_[i].call);
     delayed_[i].owner = nullptr;
-    call();
+    Contained(*owner, "Invoke", call);
   }
 }
 

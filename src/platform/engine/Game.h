@@ -133,6 +133,7 @@ class Game {
     std::function<void()> call;
   };
 
+  struct PhysicsStepScope;
   void TearDownScene();
   void RunPhase(Phase phase);
   void RunStarts();

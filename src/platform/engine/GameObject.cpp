@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 
@@ -98,13 +99,13 @@ void GameObject::EnableComponent(Component& c) {
   if (e.destroyed) return;
   if (!e.awoken) {
     e.awoken = true;
-    c.Awake();
+    Contained(c, "Awake", [&c] { c.Awake(); });
     if (!activeInHierarchy_ || e.destroyed) return;
   }
   if (c.Enabled() && !e.enabledInHierarchy) {
     e.enabledInHierarchy = true;
-    c.OnEnable();
-    if (e.enabledInHierarchy) scene_.GetGame().Enlist(c);
+    Contained(c, "OnEnable", [&c] { c.OnEnable(); });
+    if (e.enabledInHierarchy && !e.destroyed) scene_.GetGame().Enlist(c);
   }
 }
 
@@ -113,7 +114,7 @@ void GameObject::DisableComponent(Component& c) {
   if (!e.enabledInHierarchy) return;
   e.enabledInHierarchy = false;
   scene_.GetGame().Delist(c);
-  c.OnDisable();
+  Contained(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

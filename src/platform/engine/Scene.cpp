@@ -6,6 +6,7 @@
 
 #include "platform/content/ObjectCloner.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
 
 namespace hw {
@@ -135,7 +136,7 @@ void Scene::FinishComponent(Component& c) {
   if (e.destroyed) return;
   c.gameObject().DisableComponent(c);
   e.destroyed = true;
-  if (e.awoken) c.OnDestroy();
+  if (e.awoken) Contained(c, "OnDestroy", [&c] { c.OnDestroy(); });
   game_.Forget(c);
   c.Life().End();
 }

@@ -23,6 +23,10 @@ class Game;
 //
 // A sequence ends when it returns, at StopAllSequences / StopSequence, or when its component is
 // destroyed. A sequence stopped while it is running (it stops itself) ends at its next wait.
+//
+// Failures: an exception escaping a nested sequence is rethrown at its caller's co_await, as
+// from a function call, so the caller may catch it; one escaping the top of the chain is logged
+// with the owner's object path and ends the sequence, and with it the whole chain.
 // Coroutine frames come from a pool, so a steady-state frame allocates nothing.
 //
 // Limit: a sequence must not DestroyImmediate its own component or object (use Destroy).
@@ -47,6 +51,7 @@ struct SequenceRoot {
   int64_t waitFrame = 0;
   uint32_t generation = 0;
   WaitKind wait = WaitKind::None;
+  std::exception_ptr failure;  // escaped the top of the chain: logged, and the sequence ends
   bool running = false;
   bool stopRequested = false;
   bool alive = false;
@@ -101,7 +106,14 @@ class Sequence {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    // A nested sequence hands its failure to its caller's co_await; the top one to the engine.
+    void unhandled_exception() {
+      if (continuation || !root)
+        failure = std::current_exception();
+      else
+        root->failure = std::current_exception();
+    }
+    std::exception_ptr failure;
   };
   using Handle = co::coroutine_handle<promise_type>;
 
@@ -133,7 +145,9 @@ class Sequence {
     if (p.root) p.root->leaf = handle_;
     return handle_;
   }
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (handle_ && handle_.promise().failure) std::rethrow_exception(handle_.promise().failure);
+  }
 
  private:
   void Reset() {
