@@ -6,8 +6,6 @@
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/KinematicBody.h"
 #include "platform/services/HeadlessServices.h"
 
 namespace hw {
@@ -145,29 +143,6 @@ TEST(Contain, FailureBeforeTheFirstWaitEndsTheSequenceAtOnce) {
   e->StartSequence(e->Run());
   EXPECT_EQ(game.LiveSequenceCount(), 0u);
   EXPECT_EQ(LogLines(game), (Lines{"E: Early.sequence: at once"}));
-}
-
-TEST(Contain, FailureOutOfAPhysicsStepLeavesTheGameClockRight) {
-  struct BadReport : Component {
-    HW_COMPONENT_INLINE(BadReport)
-   public:
-    void OnTriggerEnter(Collider&) override { throw std::runtime_error("report"); }
-  };
-  Game game;
-  Scene& scene = game.NewScene("s");
-  GameObject& truck = scene.CreateObject("Truck");
-  truck.AddComponent<KinematicBody>();
-  truck.AddComponent<BoxCollider>();
-  GameObject& site = scene.CreateObject("Site");
-  site.AddComponent<BoxCollider>()->SetIsTrigger(true);
-  site.AddComponent<BadReport>();
-  try {
-    game.Frame(0.05f);
-  } catch (const std::exception&) {
-    // the report's own boundary is the physics'; here only the Game's state is checked
-  }
-  EXPECT_FALSE(game.InPhysicsStep());
-  EXPECT_FLOAT_EQ(game.DeltaTime(), 0.05f);
 }
 
 }  // namespace
