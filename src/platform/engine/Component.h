@@ -86,6 +86,8 @@ class Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  // Destroyed: its OnDestroy has run (or is running); it is in no list of the engine.
+  bool IsDestroyed() const { return engine_.destroyed; }
 
   // sequences: runs `sequence` at once up to its first wait; it ends when it returns, at
   // StopAllSequences, or when this component is destroyed
@@ -120,10 +122,14 @@ class Component {
 
  private:
   friend class GameObject;
+  friend class Game;
+  friend void detail::SequenceVisit(Component& guest, SequenceRoot* root);
+  friend void detail::SequenceLeave(Component& guest, SequenceRoot* root);
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   EngineState engine_;
-  std::vector<SequenceRoot*> sequences_;
+  std::vector<SequenceRoot*> sequences_;  // started here
+  std::vector<SequenceRoot*> visits_;     // chains that run a nested sequence on it
   Lifetime life_;
 };
 

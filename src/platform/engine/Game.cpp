@@ -249,6 +249,16 @@ void Game::Delist(Component& c) {
 void Game::Forget(Component& c) {
   Delist(c);
   c.StopAllSequences();
+  if (!c.visits_.empty()) {
+    std::vector<SequenceRoot*> roots = c.visits_;  // ending frames takes entries out
+    for (SequenceRoot* r : roots) {
+      if (!r->alive) continue;
+      if (r->running)
+        r->unwindPending = true;  // at its next wait, in RunSequence
+      else
+        EndDeadFrames(r);
+    }
+  }
   CancelDelayedCalls(c);
 }
 
@@ -304,6 +314,9 @@ SequenceRoot* Game::AcquireSequenceRoot() {
   r->alive = true;
   r->running = false;
   r->stopRequested = false;
+  r->unwindPending = false;
+  r->runaway = false;
+  r->nestedRuns = 0;
   r->wait = WaitKind::None;
   r->waitFrame = frameCount_;
   sequences_.push_back(r);
@@ -314,14 +327,50 @@ void Game::RunSequence(SequenceRoot* r) {
   if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
   r->running = true;
   r->wait = WaitKind::None;
+  r->nestedRuns = 0;
   r->leaf.resume();
   r->running = false;
   if (r->failure) {
     std::exception_ptr failure = std::exchange(r->failure, nullptr);
     Contained(*this, r->owner, "sequence", [&] { std::rethrow_exception(failure); });
   }
-  // No wait recorded: the chain ran to its end (the top is at its final suspend).
-  if (r->wait == WaitKind::None || r->stopRequested) StopSequenceRoot(r);
+  if (r->runaway) {
+    r->runaway = false;
+    ReportFailure(*this, r->owner, "sequence",
+                  (std::to_string(kSequenceRunawayBound) +
+                   " nested sequences ran without a wait; ended as a loop without end")
+                      .c_str());
+  }
+  // No wait recorded: the chain ran to its end (the top is at its final suspend), or the
+  // watchdog stopped it.
+  if (r->wait == WaitKind::None || r->stopRequested) {
+    StopSequenceRoot(r);
+  } else if (r->unwindPending) {
+    r->unwindPending = false;
+    EndDeadFrames(r);
+  }
+}
+
+void Game::EndDeadFrames(SequenceRoot* r) {
+  using H = Sequence::Handle;
+  // The outermost frame of the chain that runs on a destroyed component.
+  H dead;
+  for (H h = H::from_address(r->leaf.address()); h; h = h.promise().continuation) {
+    Component* owner = h.promise().owner;
+    if (owner && owner->IsDestroyed()) dead = h;
+  }
+  if (!dead) return;
+  H caller = dead.promise().continuation;
+  if (!caller) {  // the top itself
+    StopSequenceRoot(r);
+    return;
+  }
+  // The caller's co_await gives up the frame, which goes with the ones it runs nested.
+  dead.promise().awaiter->Release();
+  if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
+  r->leaf = caller;
+  r->wait = WaitKind::Resume;
+  dead.destroy();
 }
 
 void Game::StopSequenceRoot(SequenceRoot* r) {
@@ -356,6 +405,8 @@ void Game::ResumeSequences(bool endOfFrame) {
       due = r->wait == WaitKind::EndOfFrame;
     else if (r->wait == WaitKind::NextFrame)
       due = r->waitFrame < frameCount_;
+    else if (r->wait == WaitKind::Resume)
+      due = true;
     else
       due = r->wait == WaitKind::Seconds && r->waitFrame < frameCount_ &&
             time_ + kTimeSlack >= r->wakeTime;

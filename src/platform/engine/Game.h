@@ -139,6 +139,7 @@ class Game {
   void RunStarts();
   void ResumeSequences(bool endOfFrame);
   void RunDelayedCalls();
+  void EndDeadFrames(SequenceRoot* root);  // a component of the chain was destroyed
   void Compact();
   std::vector<Bucket>& Buckets(Phase p) { return buckets_[p]; }
 
