@@ -60,17 +60,21 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   return o;
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent,
+                               Activation activation) {
   ObjectCloner cloner(*this);
   GameObject& copy = cloner.Clone(original);
+  if (activation == Activation::Inactive) copy.activeSelf_ = false;
   Attach(copy, parent);
   return copy;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& position,
-                               const glm::quat& rotation, Transform* parent) {
+                               const glm::quat& rotation, Transform* parent,
+                               Activation activation) {
   ObjectCloner cloner(*this);
   GameObject& copy = cloner.Clone(original);
+  if (activation == Activation::Inactive) copy.activeSelf_ = false;
   // Placed in world space before it wakes, so Awake sees its final placement.
   if (parent) {
     copy.transform_.localPosition_ = parent->InverseTransformPoint(position);

@@ -39,12 +39,17 @@ class Scene {
   // objects
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // A deep copy of `original` and its descendants (from any scene, e.g. a template), placed
-  // under `parent` (nullptr: at the root) with the original's local placement. Fields are
-  // copied through Reflect; references into the copied tree are redirected to the copies,
-  // others are kept. The copy's root is active if the original's root is active.
-  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // under `parent` (nullptr: at the root) with the original's local placement, or at a world
+  // position and rotation. Fields are copied through Reflect; references into the copied tree
+  // are redirected to the copies, others are kept. The copy's root is active if the original's
+  // root is active, or inactive when asked (Activation::Inactive): then nothing in the copy
+  // wakes until it is activated, and the original is left as it is.
+  enum class Activation { AsOriginal, Inactive };
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                          Activation activation = Activation::AsOriginal);
   GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
-                          const glm::quat& rotation, Transform* parent = nullptr);
+                          const glm::quat& rotation, Transform* parent = nullptr,
+                          Activation activation = Activation::AsOriginal);
   void Destroy(GameObject& object);             // with its descendants, at the end of the frame
   void DestroyComponent(Component& component);  // at the end of the frame
   void DestroyImmediate(GameObject& object);    // now
