@@ -15,6 +15,9 @@ class Game;
 class GameObject;
 class Scene;
 class Transform;
+namespace detail {
+struct EngineAccess;
+}
 
 // Behaviour attached to a scene object. The engine calls the hooks in this order:
 //
@@ -105,6 +108,10 @@ class Component {
   }
   void CancelInvokes();
 
+  bool HasSequences() const { return !sequences_.empty(); }  // started here and not ended
+  Lifetime& Life() { return life_; }
+
+ private:
   // engine bookkeeping, private to the engine
   struct EngineState {
     bool awoken = false;
@@ -117,12 +124,11 @@ class Component {
   EngineState& Engine() { return engine_; }
   const EngineState& Engine() const { return engine_; }
   void ForgetSequence(SequenceRoot* root);  // the sequence ended
-  bool HasSequences() const { return !sequences_.empty(); }
-  Lifetime& Life() { return life_; }
 
- private:
   friend class GameObject;
+  friend class Scene;
   friend class Game;
+  friend struct detail::EngineAccess;
   friend void detail::SequenceVisit(Component& guest, SequenceRoot* root);
   friend void detail::SequenceLeave(Component& guest, SequenceRoot* root);
   GameObject* gameObject_ = nullptr;

@@ -18,6 +18,9 @@ class ComponentType;
 class Physics;
 class Scene;
 class Transform;
+namespace detail {
+struct EngineAccess;
+}
 
 // One Game per process: the current scene, the clocks, the scheduler and the services.
 //
@@ -95,8 +98,19 @@ class Game {
   std::function<void(Game&)> inputStep;
   std::function<void(Game&)> renderStep;
 
-  // engine internals, used by Component, GameObject and Scene
-  void Enlist(Component& c);  // became active and enabled: per-frame lists, pending Start
+  // queries of the engine's state
+  size_t LiveSequenceCount() const;
+  bool InPhysicsStep() const { return inPhysicsStep_; }
+
+ private:
+  // The engine's own operations: the object model reaches them as friends, other engine
+  // modules through detail::EngineAccess (EngineInternals.h); game code cannot.
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+  friend class Transform;
+  friend struct detail::EngineAccess;
+  void Enlist(Component& c);  // became active and enabled: pending Start, then per-frame lists
   void Delist(Component& c);  // stopped being active and enabled
   void Forget(Component& c);  // destroyed: sequences, delayed calls, pending Start
   SequenceRoot* AcquireSequenceRoot();
@@ -104,7 +118,6 @@ class Game {
   void StopSequenceRoot(SequenceRoot* root);
   void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(Component& owner);
-  size_t LiveSequenceCount() const;
   // Watched transforms that moved (see Transform::AddWatcher), each once, in order.
   void QueueMovedTransform(Transform& t) { movedTransforms_.push_back(&t); }
   void ForgetMovedTransform(Transform& t);
@@ -118,9 +131,7 @@ class Game {
     }
     drainingTransforms_.clear();
   }
-  bool InPhysicsStep() const { return inPhysicsStep_; }
 
- private:
   struct Bucket {
     const ComponentType* type = nullptr;
     std::vector<Component*> items;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/EngineInternals.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -323,7 +324,7 @@ void Physics::ReindexMoved() {
 }
 
 void Physics::RefreshMovedStatics() {
-  game_.DrainMovedTransforms([this](Transform& t) {
+  detail::EngineAccess::DrainMovedTransforms(game_, [this](Transform& t) {
     scratch_.clear();
     t.gameObject().GetComponents(scratch_);
     for (Collider* c : scratch_)
@@ -494,7 +495,7 @@ bool Physics::Notify(Report kind, Guard& guard, bool firstSide) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     if (!object.ActiveInHierarchy()) break;
     Component* c = object.Components()[i].get();
-    if (!c->Engine().enabledInHierarchy || !c->Engine().hearsTriggers) continue;
+    if (!c->IsActiveAndEnabled() || !detail::EngineAccess::HearsTriggers(*c)) continue;
     switch (kind) {
       case Report::Enter:
         c->OnTriggerEnter(*other);
