@@ -119,6 +119,7 @@ class Component {
     bool enabledInHierarchy = false;  // OnEnable ran and OnDisable has not
     bool destroyed = false;
     bool hearsTriggers = true;  // from the type, cached here for the physics' report loop
+    const ComponentType* type = nullptr;  // Type(), cached here for the finders
     int updateSlot = -1, fixedSlot = -1, lateSlot = -1, startSlot = -1;
   };
   EngineState& Engine() { return engine_; }
