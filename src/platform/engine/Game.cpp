@@ -171,16 +171,17 @@ void Game::Frame(float dt) {
 
 void Game::RunPhase(Phase phase) {
   std::vector<Bucket>& buckets = buckets_[phase];
-  // A step may enlist components of new types (usedBuckets_ grows) or into a running bucket
-  // (its list grows; the new entries run next frame).
-  for (int b = 0; b < usedBuckets_; ++b) {
-    Bucket& bucket = buckets[b];
-    if (bucket.items.empty()) continue;
-    const ComponentType& type = *bucket.type;
-    ComponentType::Batch batch = phase == kUpdate  ? type.update
-                                 : phase == kFixed ? type.fixedUpdate
-                                                   : type.lateUpdate;
-    batch(bucket.items, bucket.items.size());
+  std::vector<int>& listed = listed_[phase];
+  // Type order, whatever order the buckets filled in.
+  if (listedUnsorted_[phase]) {
+    listedUnsorted_[phase] = false;
+    std::sort(listed.begin(), listed.end());
+  }
+  // Only the buckets that have items. A step may list a new bucket (it runs at the end of this
+  // pass) or enlist into a running one (its list grows; the new entries run next frame).
+  for (size_t k = 0; k < listed.size(); ++k) {
+    Bucket& bucket = buckets[listed[k]];
+    bucket.batch(bucket.items, bucket.items.size());
   }
 }
 
@@ -203,8 +204,8 @@ void Game::RunStarts() {
 // --- per-frame lists ------------------------------------------------------------------
 
 void Game::Enlist(Component& c) {
-  const ComponentType& type = c.Type();
   Component::EngineState& e = c.Engine();
+  const ComponentType& type = *e.type;
   if (!e.started) {  // joins the per-frame lists after its Start
     if (e.startSlot < 0) {
       e.startSlot = static_cast<int>(pendingStart_.size());
@@ -216,8 +217,13 @@ void Game::Enlist(Component& c) {
     if (!batch || slot >= 0) return;
     assert(type.id < ComponentType::kMaxTypes);
     Bucket& bucket = buckets_[phase][type.id];
-    usedBuckets_ = std::max(usedBuckets_, type.id + 1);
-    bucket.type = &type;
+    if (!bucket.listed) {
+      bucket.listed = true;
+      bucket.batch = batch;
+      std::vector<int>& listed = listed_[phase];
+      if (!listed.empty() && listed.back() > type.id) listedUnsorted_[phase] = true;
+      listed.push_back(type.id);
+    }
     slot = static_cast<int>(bucket.items.size());
     bucket.items.push_back(&c);
   };
@@ -227,8 +233,8 @@ void Game::Enlist(Component& c) {
 }
 
 void Game::Delist(Component& c) {
-  const ComponentType& type = c.Type();
   Component::EngineState& e = c.Engine();
+  const ComponentType& type = *e.type;
   auto remove = [&](Phase phase, int& slot) {
     if (slot < 0) return;
     Bucket& bucket = buckets_[phase][type.id];
@@ -264,21 +270,29 @@ void Game::Forget(Component& c) {
 
 void Game::Compact() {
   for (int phase = 0; phase < kPhaseCount; ++phase) {
-    for (int b = 0; b < usedBuckets_; ++b) {
-      Bucket& bucket = buckets_[phase][b];
-      if (!bucket.holes) continue;
-      bucket.holes = false;
-      size_t out = 0;
-      for (Component* c : bucket.items) {
-        if (!c) continue;
-        int& slot = phase == kUpdate  ? c->Engine().updateSlot
-                    : phase == kFixed ? c->Engine().fixedSlot
-                                      : c->Engine().lateSlot;
-        slot = static_cast<int>(out);
-        bucket.items[out++] = c;
+    std::vector<int>& listed = listed_[phase];
+    size_t kept = 0;
+    for (int id : listed) {
+      Bucket& bucket = buckets_[phase][id];
+      if (bucket.holes) {
+        bucket.holes = false;
+        size_t out = 0;
+        for (Component* c : bucket.items) {
+          if (!c) continue;
+          int& slot = phase == kUpdate  ? c->Engine().updateSlot
+                      : phase == kFixed ? c->Engine().fixedSlot
+                                        : c->Engine().lateSlot;
+          slot = static_cast<int>(out);
+          bucket.items[out++] = c;
+        }
+        bucket.items.resize(out);
       }
-      bucket.items.resize(out);
+      if (bucket.items.empty())
+        bucket.listed = false;
+      else
+        listed[kept++] = id;
     }
+    listed.resize(kept);
   }
   if (sequenceHoles_) {
     // A record goes back to the free list only here, once it has left `sequences_`: handing it

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentType.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/Transform.h"
 #include "platform/services/Input.h"
@@ -133,9 +134,10 @@ class Game {
   }
 
   struct Bucket {
-    const ComponentType* type = nullptr;
-    std::vector<Component*> items;
+    ComponentType::Batch batch = nullptr;
+    std::vector<Component*> items;  // null: delisted, removed at the end of the frame
     bool holes = false;
+    bool listed = false;  // in listed_: it has items
   };
   enum Phase { kUpdate, kFixed, kLate, kPhaseCount };
   struct DelayedCall {
@@ -152,7 +154,6 @@ class Game {
   void RunDelayedCalls();
   void EndDeadFrames(SequenceRoot* root);  // a component of the chain was destroyed
   void Compact();
-  std::vector<Bucket>& Buckets(Phase p) { return buckets_[p]; }
 
   // The log is declared first so that it outlives every service that writes to it.
   std::unique_ptr<Log> log_;
@@ -178,7 +179,8 @@ class Game {
   bool inPhysicsStep_ = false;
 
   std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
-  int usedBuckets_ = 0;
+  std::vector<int> listed_[kPhaseCount];      // ids of the buckets that have items
+  bool listedUnsorted_[kPhaseCount] = {};
   std::vector<Component*> pendingStart_;
   std::vector<SequenceRoot*> sequences_;
   bool sequenceHoles_ = false;

@@ -131,5 +131,32 @@ TEST(FrameLoop, FixedStepsFollowTheAccumulatorWithACap) {
   EXPECT_NEAR(game.Time(), 1.10f, 1e-5f) << "game time counts the whole stall";
 }
 
+template <int N>
+class Ordered : public Component {
+  HW_COMPONENT_INLINE(Ordered)
+ public:
+  void Update() override { HookLog().push_back("update" + std::to_string(N)); }
+};
+
+TEST(FrameLoop, UpdatesGoInTypeOrderWhicheverTypeFilledFirst) {
+  (void)Ordered<1>::StaticType();  // type 1 before type 2
+  (void)Ordered<2>::StaticType();
+  Game game;
+  Scene& scene = game.NewScene("s");
+  scene.CreateObject("Two").AddComponent<Ordered<2>>();
+  GameObject& one = scene.CreateObject("One");
+  one.AddComponent<Ordered<1>>();
+  HookLog().clear();
+  game.Frame(0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"update1", "update2"}));
+  scene.Destroy(one);  // type 1's list runs empty and leaves the dispatch
+  game.Frame(0.02f);
+  scene.CreateObject("OneAgain").AddComponent<Ordered<1>>();
+  HookLog().clear();
+  game.Frame(0.02f);
+  game.Frame(0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"update1", "update2", "update1", "update2"}));
+}
+
 }  // namespace
 }  // namespace hw
