@@ -260,7 +260,7 @@ void Game::Forget(Component& c) {
     for (SequenceRoot* r : roots) {
       if (!r->alive) continue;
       if (r->running)
-        r->unwindPending = true;  // at its next wait, in RunSequence
+        r->unwindPending = r->attention = true;  // at its next wait, in RunSequence
       else
         EndDeadFrames(r);
     }
@@ -330,6 +330,7 @@ SequenceRoot* Game::AcquireSequenceRoot() {
   r->stopRequested = false;
   r->unwindPending = false;
   r->runaway = false;
+  r->attention = false;
   r->nestedRuns = 0;
   r->wait = WaitKind::None;
   r->waitFrame = frameCount_;
@@ -344,6 +345,13 @@ void Game::RunSequence(SequenceRoot* r) {
   r->nestedRuns = 0;
   r->leaf.resume();
   r->running = false;
+  // No wait recorded: the chain ran to its end (the top is at its final suspend), or the
+  // watchdog stopped it.
+  if (r->wait == WaitKind::None || r->attention) FinishRun(r);
+}
+
+void Game::FinishRun(SequenceRoot* r) {
+  r->attention = false;
   if (r->failure) {
     std::exception_ptr failure = std::exchange(r->failure, nullptr);
     Contained(*this, r->owner, "sequence", [&] { std::rethrow_exception(failure); });
@@ -355,8 +363,6 @@ void Game::RunSequence(SequenceRoot* r) {
                    " nested sequences ran without a wait; ended as a loop without end")
                       .c_str());
   }
-  // No wait recorded: the chain ran to its end (the top is at its final suspend), or the
-  // watchdog stopped it.
   if (r->wait == WaitKind::None || r->stopRequested) {
     StopSequenceRoot(r);
   } else if (r->unwindPending) {
@@ -390,7 +396,7 @@ void Game::EndDeadFrames(SequenceRoot* r) {
 void Game::StopSequenceRoot(SequenceRoot* r) {
   if (!r->alive) return;
   if (r->running) {
-    r->stopRequested = true;
+    r->stopRequested = r->attention = true;
     return;
   }
   r->alive = false;
@@ -419,11 +425,10 @@ void Game::ResumeSequences(bool endOfFrame) {
       due = r->wait == WaitKind::EndOfFrame;
     else if (r->wait == WaitKind::NextFrame)
       due = r->waitFrame < frameCount_;
-    else if (r->wait == WaitKind::Resume)
-      due = true;
+    else if (r->wait == WaitKind::Seconds)
+      due = r->waitFrame < frameCount_ && time_ + kTimeSlack >= r->wakeTime;
     else
-      due = r->wait == WaitKind::Seconds && r->waitFrame < frameCount_ &&
-            time_ + kTimeSlack >= r->wakeTime;
+      due = r->wait == WaitKind::Resume;
     if (due) RunSequence(r);
   }
 }

@@ -116,6 +116,7 @@ class Game {
   void Forget(Component& c);  // destroyed: sequences, delayed calls, pending Start
   SequenceRoot* AcquireSequenceRoot();
   void RunSequence(SequenceRoot* root);  // resumes the leaf; finishes or stops it as needed
+  void FinishRun(SequenceRoot* root);    // the rare ends of a run: failure, stop, unwinding
   void StopSequenceRoot(SequenceRoot* root);
   void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(Component& owner);

@@ -79,6 +79,7 @@ struct SequenceRoot {
   bool stopRequested = false;
   bool unwindPending = false;  // a component of the chain was destroyed while it ran
   bool runaway = false;        // stopped by the watchdog
+  bool attention = false;      // one of the above, or a failure: the end of the run looks
   bool alive = false;
 };
 
@@ -156,8 +157,10 @@ class Sequence {
     void unhandled_exception() {
       if (continuation || !root)
         failure = std::current_exception();
-      else
+      else {
         root->failure = std::current_exception();
+        root->attention = true;
+      }
     }
   };
   using Handle = co::coroutine_handle<promise_type>;
@@ -192,7 +195,7 @@ class Sequence {
     if (!p.root) return true;  // not started by the engine: never resumed
 #ifndef NDEBUG
     if (++p.root->nestedRuns > kSequenceRunawayBound) {
-      p.root->runaway = true;  // the engine logs and ends it once control is back
+      p.root->runaway = p.root->attention = true;  // logged and ended once control is back
       return true;
     }
 #endif
