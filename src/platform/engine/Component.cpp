@@ -52,10 +52,6 @@ void Component::SetEnabled(bool enabled) {
     gameObject_->DisableComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return engine_.enabledInHierarchy;
-}
-
 SequenceHandle Component::StartSequence(Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h || engine_.destroyed) {

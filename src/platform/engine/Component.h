@@ -88,7 +88,7 @@ class Component {
   // enabled flag: a disabled component keeps its state but runs no hook but OnDestroy
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return engine_.enabledInHierarchy; }
   // Destroyed: its OnDestroy has run (or is running); it is in no list of the engine.
   bool IsDestroyed() const { return engine_.destroyed; }
 
@@ -118,7 +118,7 @@ class Component {
     bool started = false;
     bool enabledInHierarchy = false;  // OnEnable ran and OnDisable has not
     bool destroyed = false;
-    bool hearsTriggers = true;  // from the type, cached here for the physics' report loop
+    bool hearsTriggers = true;            // from the type, cached here for the physics' report loop
     const ComponentType* type = nullptr;  // Type(), cached here for the finders
     int updateSlot = -1, fixedSlot = -1, lateSlot = -1, startSlot = -1;
   };

@@ -323,7 +323,6 @@ SequenceRoot* Game::AcquireSequenceRoot() {
   }
   SequenceRoot* r = freeRoots_.back();
   freeRoots_.pop_back();
-  r->game = this;
   r->clock = &clock_;
   r->alive = true;
   r->running = false;
@@ -342,7 +341,6 @@ void Game::RunSequence(SequenceRoot* r) {
   if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
   r->running = true;
   r->wait = WaitKind::None;
-  r->nestedRuns = 0;
   r->leaf.resume();
   r->running = false;
   // No wait recorded: the chain ran to its end (the top is at its final suspend), or the
@@ -352,9 +350,10 @@ void Game::RunSequence(SequenceRoot* r) {
 
 void Game::FinishRun(SequenceRoot* r) {
   r->attention = false;
-  if (r->failure) {
-    std::exception_ptr failure = std::exchange(r->failure, nullptr);
-    Contained(*this, r->owner, "sequence", [&] { std::rethrow_exception(failure); });
+  if (r->top && r->top.done()) {
+    auto top = Sequence::Handle::from_address(r->top.address());
+    if (std::exception_ptr failure = std::exchange(top.promise().failure, nullptr))
+      Contained(*this, r->owner, "sequence", [&] { std::rethrow_exception(failure); });
   }
   if (r->runaway) {
     r->runaway = false;

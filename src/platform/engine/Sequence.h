@@ -62,26 +62,26 @@ struct SequenceClock {
   int endOfFrameWaiters = 0;  // lets the end-of-frame pass skip a frame where nobody waits
 };
 
-// The engine's record of one started (top-level) sequence.
+// The engine's record of one started (top-level) sequence. One cache line: the resume pass
+// reads one for every sequence of the frame.
 struct SequenceRoot {
   co::coroutine_handle<> top;   // the started coroutine
   co::coroutine_handle<> leaf;  // the innermost nested one, the one to resume
   Component* owner = nullptr;
-  Game* game = nullptr;
   SequenceClock* clock = nullptr;
   double wakeTime = 0.0;
   int64_t waitFrame = 0;
   uint32_t generation = 0;
   uint32_t nestedRuns = 0;  // nested sequences run since the last wait (the watchdog's count)
   WaitKind wait = WaitKind::None;
-  std::exception_ptr failure;  // escaped the top of the chain: logged, and the sequence ends
   bool running = false;
   bool stopRequested = false;
   bool unwindPending = false;  // a component of the chain was destroyed while it ran
   bool runaway = false;        // stopped by the watchdog
-  bool attention = false;      // one of the above, or a failure: the end of the run looks
+  bool attention = false;      // one of the above, or a failure of the top: the run's end looks
   bool alive = false;
 };
+static_assert(sizeof(SequenceRoot) <= 64);
 
 // Identifies a started sequence for StopSequence; stale handles are ignored.
 struct SequenceHandle {
@@ -103,7 +103,9 @@ inline void SequenceWait(SequenceRoot* root, co::coroutine_handle<> h, WaitKind 
   if (!root) return;
   root->leaf = h;
   root->wait = kind;
+#ifndef NDEBUG
   root->nestedRuns = 0;
+#endif
   if (kind == WaitKind::EndOfFrame) ++root->clock->endOfFrameWaiters;
   root->waitFrame = root->clock->frame;
   root->wakeTime = root->clock->time + seconds;
@@ -119,7 +121,7 @@ class Sequence {
     Component* owner = nullptr;   // the component it runs on, when it is a member's sequence
     bool visiting = false;        // noted on `owner` (SequenceVisit)
     bool inlineRun = false;       // being run from its caller's co_await, up to a wait or its end
-    std::exception_ptr failure;   // a nested one's, for its caller's co_await
+    std::exception_ptr failure;   // a nested one's for its caller's co_await; the top's is logged
 
     promise_type() = default;
     // The object of a member-function sequence (or the first parameter of a free one).
@@ -155,12 +157,8 @@ class Sequence {
     void return_void() {}
     // A nested sequence hands its failure to its caller's co_await; the top one to the engine.
     void unhandled_exception() {
-      if (continuation || !root)
-        failure = std::current_exception();
-      else {
-        root->failure = std::current_exception();
-        root->attention = true;
-      }
+      failure = std::current_exception();
+      if (!continuation && root) root->attention = true;
     }
   };
   using Handle = co::coroutine_handle<promise_type>;
