@@ -35,7 +35,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetActive(bool active) {
-  if (active == activeSelf_) return;
+  if (active == activeSelf_ || destroyed_) return;  // a dead object stays inactive
   activeSelf_ = active;
   const Transform* parent = transform_.Parent();
   bool parentActive =

@@ -171,8 +171,9 @@ void Scene::DestroyNow(GameObject& root) {
     if (!o->destroyed_ && !o->activeInHierarchy_) o->RunDisableHooks();
 
   // OnDestroy in hierarchy order, each object before its children, over what is in the subtree
-  // when its turn comes: a child moved out before then survives, one created or moved in meanwhile
-  // dies too. Repeated until the dead objects hold no live child.
+  // when its turn comes: an object dies when its parent is dead by then, so a child moved out
+  // before its turn survives and one created or moved in meanwhile dies too. Repeated until the
+  // dead objects hold no live child.
   std::vector<GameObject*> finished;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -180,7 +181,8 @@ void Scene::DestroyNow(GameObject& root) {
       GameObject* o = stack.back();
       stack.pop_back();
       if (o->destroyed_) continue;
-      if (o != &root && !o->transform_.IsChildOf(root.transform_)) continue;
+      const Transform* parent = o->transform_.parent_;
+      if (o != &root && !(parent && parent->gameObject().destroyed_)) continue;
       o->destroyed_ = true;
       o->activeInHierarchy_ = false;
       // Index loop: an OnDestroy may add a component (it is finished here too, unwoken).
