@@ -97,6 +97,7 @@ class Component {
   SequenceHandle StartSequence(Sequence sequence);
   void StopSequence(SequenceHandle handle);
   void StopAllSequences();
+  bool HasSequences() const { return !sequences_.empty(); }  // started here and not ended
 
   // delayed call of a method of this component after `seconds` of game time; dropped when the
   // component is destroyed
@@ -108,8 +109,7 @@ class Component {
   }
   void CancelInvokes();
 
-  bool HasSequences() const { return !sequences_.empty(); }  // started here and not ended
-  Lifetime& Life() { return life_; }
+  Lifetime& Life() { return life_; }  // what a Ref to this component watches
 
  private:
   // engine bookkeeping, private to the engine
