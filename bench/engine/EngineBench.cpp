@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/GameSession.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
@@ -27,13 +28,12 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace hw {
 namespace {
 
-int gCounter = 0;
-
 template <int N>
 class Counter : public Component {
   HW_COMPONENT_INLINE(Counter)
  public:
-  void Update() override { ++gCounter; }
+  void Update() override { ++updates; }
+  int updates = 0;
 };
 
 // 10,000 components of 4 types created in mixed order; one iteration is one frame.
@@ -59,10 +59,10 @@ void BM_UpdateDispatch(benchmark::State& state) {
     }
   }
   game.Frame(0.0f);  // Start everything
-  for (auto _ : state) {
-    game.Frame(0.0f);
-    benchmark::DoNotOptimize(gCounter);
-  }
+  for (auto _ : state) game.Frame(0.0f);
+  const auto* first = scene.Roots().front()->gameObject().GetComponent<Counter<0>>();
+  if (!first || first->updates != static_cast<int>(state.iterations()) + 1)
+    state.SkipWithError("an update was not dispatched");
   state.counters["per_component"] = benchmark::Counter(
       static_cast<double>(kComponents),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -104,6 +104,33 @@ void BM_SequenceFrame(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceFrame);
+
+// One headless frame of the first shipped level (`clearing`) at 1/60 s, loaded as `haulwright
+// run` loads it: in-memory services, the portrait reference screen. The level idles (no input).
+void BM_LevelFrame(benchmark::State& state) {
+  GameOptions options;
+  options.persistent = false;
+  options.echoLog = false;
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  if (!session || !session->StartScene("clearing", errors)) {
+    state.SkipWithError(errors.empty() ? "clearing refused" : errors.front().c_str());
+    return;
+  }
+  Game& game = session->GetGame();
+  game.Input().screenSize = {720, 1280};
+  for (int i = 0; i < 60; ++i) game.Frame(1.0f / 60);  // past the first-frame work
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = gAllocations.load(std::memory_order_relaxed);
+    game.Frame(1.0f / 60);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["objects"] = static_cast<double>(game.ActiveScene()->ObjectCount());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hw

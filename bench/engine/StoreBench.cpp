@@ -1,5 +1,7 @@
-// Preference store timing: a write during play must stay under 2 ms, every single one, so the
-// counters report the median and the worst write rather than the mean.
+// Preference store timing. The frame thread's cost of a write must stay far below a frame, every
+// single one, so the counters report the median and the worst write rather than the mean; the
+// commit itself runs on the store's writer thread and is measured from the write to the moment
+// it is in the file.
 //
 // The files go to a fresh directory under $HW_BENCH_DIR, else the system temp directory; point
 // it at the disk the data directory lives on (a tmpfs hides the cost of syncing).
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/SqlitePrefStore.h"
@@ -62,8 +65,9 @@ std::vector<std::string> PlayKeys() {
   return keys;
 }
 
-// Writes as the game makes them during play: one value per change, a TruckSpecs record now and
-// then, a checkpoint (outside the timing) every 2000 writes as a scene load would.
+// Writes as the game makes them during play, timed on the frame thread: one value per change, a
+// TruckSpecs record now and then, the end of a frame every 10 writes, a checkpoint request every
+// 2000 writes as a scene load would make.
 void BM_StoreWrite(benchmark::State& state) {
   BenchDir dir;
   std::string message;
@@ -71,6 +75,7 @@ void BM_StoreWrite(benchmark::State& state) {
   if (!store) return state.SkipWithError(("no store: " + message).c_str());
   for (int i = 0; i < 300; ++i) store->SetString("Skin_" + std::to_string(i) + "_Unlock", "1");
   store->Checkpoint();
+  store->Flush();
 
   const std::vector<std::string> keys = PlayKeys();
   const std::string upgradesKey = "L3_TruckSpecs";
@@ -82,20 +87,19 @@ void BM_StoreWrite(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     bool ok = n % 10 == 9 ? store->SetString(upgradesKey, upgrades)
                           : store->SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
+    if (n % 10 == 9) store->EndFrame();
+    if (++n % 2000 == 0) store->Checkpoint();
     micros.push_back(Micros(Clock::now() - start));
-    if (!ok) return state.SkipWithError(store->LastError().c_str());
-    if (++n % 2000 == 0) {
-      state.PauseTiming();
-      store->Checkpoint();
-      state.ResumeTiming();
-    }
+    if (!ok) return state.SkipWithError("write refused");
   }
+  if (!store->Flush()) return state.SkipWithError(store->LastError().c_str());
   Report(state, micros);
 }
 BENCHMARK(BM_StoreWrite)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// What a scene load pays: folding 2000 writes back into the file and truncating the WAL.
-void BM_StoreCheckpoint(benchmark::State& state) {
+// From a write on the frame thread to the moment it is in the file, at one write per frame:
+// this must stay within a frame (16.7 ms).
+void BM_StoreCommitLatency(benchmark::State& state) {
   BenchDir dir;
   std::string message;
   auto store = dir.Ok() ? SqlitePrefStore::Open(dir.File("prefs.sqlite"), &message) : nullptr;
@@ -104,15 +108,44 @@ void BM_StoreCheckpoint(benchmark::State& state) {
   std::vector<double> micros;
   int n = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < 2000; ++i, ++n)
-      store->SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
-    state.ResumeTiming();
     Clock::time_point start = Clock::now();
-    store->Checkpoint();
+    store->SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
+    ++n;
+    store->EndFrame();
+    while (store->WritesCommitted() < store->WritesMade()) std::this_thread::yield();
     micros.push_back(Micros(Clock::now() - start));
   }
   Report(state, micros);
+}
+BENCHMARK(BM_StoreCommitLatency)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// What a scene load's checkpoint costs the writer: folding 2000 writes back into the file and
+// truncating the WAL, from the request to its end (the frame thread only makes the request).
+void BM_StoreCheckpoint(benchmark::State& state) {
+  BenchDir dir;
+  std::string message;
+  auto store = dir.Ok() ? SqlitePrefStore::Open(dir.File("prefs.sqlite"), &message) : nullptr;
+  if (!store) return state.SkipWithError(("no store: " + message).c_str());
+  const std::vector<std::string> keys = PlayKeys();
+  std::vector<double> micros, request;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 2000; ++i, ++n) {
+      store->SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
+      if (i % 10 == 9) store->Flush();  // a commit per frame, as play makes them
+    }
+    store->Flush();
+    state.ResumeTiming();
+    Clock::time_point start = Clock::now();
+    store->Checkpoint();
+    request.push_back(Micros(Clock::now() - start));
+    store->Flush();
+    micros.push_back(Micros(Clock::now() - start));
+  }
+  Report(state, micros);
+  std::sort(request.begin(), request.end());
+  if (!request.empty()) state.counters["request_max_us"] = request.back();
 }
 BENCHMARK(BM_StoreCheckpoint)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "app/InputScript.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Scene.h"
@@ -36,6 +37,10 @@ bool ParseSize(const std::string& text, glm::ivec2& out) {
   out = {w, h};
   return true;
 }
+
+constexpr const char* kEmptyDataDir =
+    "--data-dir needs a directory; an empty path is refused (leave the option out to use the "
+    "player's data directory)";
 
 void PrintAll(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) std::cerr << l << "\n";
@@ -82,6 +87,12 @@ int RunHeadless(GameSession& session, const std::string& scene, int frames, bool
   auto next = Clock::now();
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     game.Frame(kFrameTime);
+    if (const SceneFailure* failure = session.LastSceneFailure()) {
+      std::fprintf(stderr, "haulwright: frame %d: the scene '%s' could not be loaded\n", frame,
+                   failure->scene.c_str());
+      game.inputStep = nullptr;
+      return 1;
+    }
     if (!autopilot && (frame + 1) % 600 == 0) {
       Scene* s = game.ActiveScene();
       std::printf("frame %d  time %.2f s  scene %s\n", frame + 1, game.TimeExact(),
@@ -93,7 +104,15 @@ int RunHeadless(GameSession& session, const std::string& scene, int frames, bool
       std::this_thread::sleep_until(next);
     }
   }
+  game.inputStep = nullptr;
   return 0;
+}
+
+// Standard output that could not take everything written to it (a full disk, /dev/full, a
+// closed pipe) makes a command fail instead of reporting success over a cut output.
+bool StandardOutputDelivered() {
+  std::cout.flush();
+  return std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 #if HW_WINDOW
@@ -109,9 +128,19 @@ bool HasDisplay() {
   return (x && *x) || (w && *w) || Offscreen();
 }
 #endif
+
+int RunCommand(int argc, char** argv);
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+  const int code = RunCommand(argc, argv);
+  if (StandardOutputDelivered() || code != 0) return code;  // a failed command said why
+  std::cerr << "haulwright: the standard output could not be written in full\n";
+  return 1;
+}
+
+namespace {
+int RunCommand(int argc, char** argv) {
   CLI::App app{
       "Haulwright: drive, cut, haul and build.\n"
       "Without a command it opens the game window (or runs headless without a display)."};
@@ -120,7 +149,7 @@ int RunCommandLine(int argc, char** argv) {
   GameOptions play;
   bool headless = false, autopilot = false;
   int frames = -1;
-  std::string scene, size, screenshot;
+  std::string scene, size, screenshot, windowInput;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_flag("--autopilot", autopilot,
                "Headless: play by moving the pointer only, printing progress lines");
@@ -128,7 +157,10 @@ int RunCommandLine(int argc, char** argv) {
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
   app.add_option("--size", size, "Window size WxH (default 720x1280)");
   app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (window only)");
-  app.add_option("--data-dir", play.dataDir, "Keep the player's store in DIR");
+  app.add_option("--input", windowInput,
+                 "Window: JSON lines of scripted input in place of the device (as `run --input`)");
+  CLI::Option* playDataDir =
+      app.add_option("--data-dir", play.dataDir, "Keep the player's store in DIR");
   app.add_option("--seed", play.seed, "Random seed (default 1)");
   app.add_option("--content", play.contentDir, "Content directory")->capture_default_str();
 
@@ -147,7 +179,8 @@ int RunCommandLine(int argc, char** argv) {
   run->add_option("--dump", scenario.dumpFile,
                   "Write the final state as JSON to FILE ('-': stdout)");
   run->add_option("--size", runSize, "Screen size WxH for the input (default 720x1280)");
-  run->add_option("--data-dir", runGame.dataDir, "Keep the player's store in DIR");
+  CLI::Option* runDataDir =
+      run->add_option("--data-dir", runGame.dataDir, "Keep the player's store in DIR");
   run->add_option("--seed", runGame.seed, "Random seed (default 1)");
   run->add_option("--content", runGame.contentDir, "Content directory")->capture_default_str();
 
@@ -171,16 +204,28 @@ int RunCommandLine(int argc, char** argv) {
     std::vector<std::string> args = prefs->remaining();
     std::string dataDir;
     std::vector<std::string> rest;
+    bool dataDirGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
-      if (args[i] == "--data-dir" && i + 1 < args.size())
+      if (args[i] == "--data-dir") {
+        if (i + 1 == args.size()) {
+          std::cerr << "haulwright prefs: --data-dir needs a directory\n";
+          return 2;
+        }
         dataDir = args[++i];
-      else if (args[i].rfind("--data-dir=", 0) == 0)
+        dataDirGiven = true;
+      } else if (args[i].rfind("--data-dir=", 0) == 0) {
         dataDir = args[i].substr(11);
-      else if (args[i] == "--help" || args[i] == "-h") {
+        dataDirGiven = true;
+      } else if (args[i] == "--help" || args[i] == "-h") {
         std::cout << prefs->get_description() << "\n";
         return 0;
-      } else
+      } else {
         rest.push_back(args[i]);
+      }
+    }
+    if (dataDirGiven && dataDir.empty()) {
+      std::cerr << "haulwright prefs: " << kEmptyDataDir << "\n";
+      return 2;
     }
     return RunPrefsCommand(rest, dataDir);
   }
@@ -207,6 +252,10 @@ int RunCommandLine(int argc, char** argv) {
   }
 
   if (*run) {
+    if (runDataDir->count() > 0 && runGame.dataDir.empty()) {
+      std::cerr << "run: " << kEmptyDataDir << "\n";
+      return 2;
+    }
     if (!runSize.empty() && !ParseSize(runSize, scenario.screen)) {
       std::cerr << "run: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
       return 2;
@@ -216,6 +265,10 @@ int RunCommandLine(int argc, char** argv) {
     return RunScenario(*session, scenario, std::cout, std::cerr);
   }
 
+  if (playDataDir->count() > 0 && play.dataDir.empty()) {
+    std::cerr << "haulwright: " << kEmptyDataDir << "\n";
+    return 2;
+  }
   glm::ivec2 window{720, 1280};
   if (!size.empty() && !ParseSize(size, window)) {
     std::cerr << "haulwright: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
@@ -232,7 +285,21 @@ int RunCommandLine(int argc, char** argv) {
     w.frames = frames;
     w.screenshot = screenshot;
     w.offscreen = Offscreen();  // the first scene is already running: w.scene stays empty
-    return frontend::Run(session->GetGame(), w);
+    InputScript script;
+    if (!windowInput.empty()) {
+      std::vector<std::string> errors;
+      if (!script.Load(windowInput, errors)) {
+        PrintAll(errors);
+        return 1;
+      }
+      w.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
+    }
+    const int code = frontend::Run(session->GetGame(), w);
+    if (const SceneFailure* failure = session->LastSceneFailure()) {
+      std::cerr << "haulwright: the scene '" << failure->scene << "' could not be loaded\n";
+      return code == 0 ? 1 : code;
+    }
+    return code;
   }
 #endif
   if (!headless)
@@ -244,9 +311,13 @@ int RunCommandLine(int argc, char** argv) {
 #endif
                  "; running headless\n";
   if (!screenshot.empty()) std::cerr << "haulwright: --screenshot needs the window; ignored\n";
+  if (!windowInput.empty())
+    std::cerr << "haulwright: --input needs the window (headless: run --input); ignored\n";
   session->GetGame().Input().screenSize = window;
   if (autopilot && frames < 0) frames = 60 * 60 * 10;  // ten minutes of game time at the most
   return RunHeadless(*session, scene, frames, autopilot);
 }
+
+}  // namespace
 
 }  // namespace hw

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/FailureScene.h"
 #include "app/GameTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/HeadlessServices.h"
+#include "platform/services/TextFile.h"
 
 #if __has_include("platform/services/SqlitePrefStore.h") && \
-                  __has_include("platform/services/DataDirectory.h")
+                  __has_include("platform/services/DataDirectory.h") && !defined(__EMSCRIPTEN__)
 #include "platform/services/DataDirectory.h"
 #include "platform/services/SqlitePrefStore.h"
 #define HW_HAS_SQLITE_STORE 1
@@ -50,8 +52,49 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options,
   RegisterGameTypes(s->types_);
   s->content_ = std::make_unique<ContentLoader>(*s->game_, s->types_, options.contentDir);
   if (!s->content_->LoadAssets(errors)) return nullptr;
-  s->game_->SetSceneSource(s->content_->Source());
+  s->Preload();
+  GameSession* session = s.get();
+  s->game_->SetSceneSource(
+      [session](Game&, const std::string& name) { return session->LoadDuringPlay(name); });
   return s;
+}
+
+void GameSession::Preload() {
+  for (const std::string& name : content_->SceneNames()) {
+    SceneText& scene = sceneTexts_[name];
+    scene.file = content_->ContentDir() + "/scenes/" + name + ".json";
+    if (!TextFile::Read(scene.file, scene.text, scene.error)) scene.text.clear();
+  }
+  // A template that is refused here is read again, and reported, by the scene that uses it.
+  std::vector<std::string> ignored;
+  for (const std::string& name : content_->TemplateNames()) content_->Template(name, ignored);
+}
+
+std::unique_ptr<Scene> GameSession::BuildScene(const std::string& name,
+                                               std::vector<std::string>& errors) {
+  auto it = sceneTexts_.find(name);
+  if (it == sceneTexts_.end()) {
+    errors.push_back("no scene '" + name + "' in " + content_->ContentDir() +
+                     "/scenes (the scenes are read when the game starts)");
+    return nullptr;
+  }
+  const SceneText& scene = it->second;
+  if (!scene.error.empty()) {
+    errors.push_back(scene.file + ": cannot be read: " + scene.error);
+    return nullptr;
+  }
+  return content_->BuildSceneText(scene.text, scene.file, name, errors);
+}
+
+std::unique_ptr<Scene> GameSession::LoadDuringPlay(const std::string& name) {
+  std::vector<std::string> errors;
+  std::unique_ptr<Scene> scene = BuildScene(name, errors);
+  if (scene) return scene;
+  Log& log = game_->GetLog();
+  log.Line("the scene '" + name + "' could not be loaded:");
+  for (const std::string& e : errors) log.Line("  " + e);
+  failure_ = std::make_unique<SceneFailure>(SceneFailure{name, errors, game_->FrameCount() + 1});
+  return FailureScene::Build(*game_, name, errors);
 }
 
 void GameSession::InstallServices() {
@@ -64,7 +107,9 @@ void GameSession::InstallServices() {
     warnings_.push_back(error + "; progress is kept in memory only");
   } else {
     std::string message;
-    auto store = SqlitePrefStore::Open(DataDirectory::PrefsFile(dir), &message);
+    SqlitePrefStore::Options storeOptions;
+    storeOptions.log = [&g](const std::string& line) { g.GetLog().Line(line); };
+    auto store = SqlitePrefStore::Open(DataDirectory::PrefsFile(dir), &message, storeOptions);
     if (!message.empty()) warnings_.push_back(message);
     if (store)
       g.SetPrefs(std::move(store));
@@ -96,8 +141,8 @@ GameSession::~GameSession() {
 
 bool GameSession::StartScene(const std::string& nameOrFile, std::vector<std::string>& errors) {
   std::unique_ptr<Scene> scene;
-  if (content_->HasScene(nameOrFile)) {
-    scene = content_->BuildScene(nameOrFile, errors);
+  if (HasScene(nameOrFile)) {
+    scene = BuildScene(nameOrFile, errors);
   } else {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(nameOrFile, ec)) {

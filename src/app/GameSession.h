@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +20,27 @@ struct GameOptions {
   bool echoLog = true;     // the engine log goes to stderr as well
 };
 
+// A scene load that failed during play (Game::LoadScene, applied at the start of a frame).
+struct SceneFailure {
+  std::string scene;
+  std::vector<std::string> errors;  // the loader's messages
+  int64_t frame = 0;                // Game::FrameCount() of the frame it happened in
+};
+
 // The one set-up every command and test uses: a Game with its services, every component and
 // asset class registered, the assets loaded and the scene source installed.
 //
-// Services: with `persistent`, the SQLite preference store and the analytics file in the data
-// directory (when this build has them; otherwise, and when the directory cannot be used, the
-// in-memory store, with a message in Warnings()), stored haptics; else the headless recorders.
-// Random is seeded with `seed`.
+// Services: with `persistent`, the SQLite preference store (its lines go to the game's log)
+// and the analytics file in the data directory (when this build has them; otherwise, and when
+// the directory cannot be used, the in-memory store, with a message in Warnings()), stored
+// haptics; else the headless recorders. Random is seeded with `seed`.
+//
+// Nothing is read from disk on the frame path: Create reads every scene text of the content
+// directory (DIR/scenes/*.json) and builds every template, so the scene source builds a scene
+// from memory. A scene added to the directory later is not seen until the next start.
+//
+// A scene load during play that fails puts FailureScene in its place (the message on screen,
+// the messages in the log) and is kept in LastSceneFailure() for the command to report.
 class GameSession {
  public:
   // Null with `errors` when the assets are refused (every message, one per line).
@@ -38,21 +54,36 @@ class GameSession {
   const std::vector<std::string>& Warnings() const { return warnings_; }
   const GameOptions& Options() const { return options_; }
 
-  // True when the content directory has the scene `name`.
-  bool HasScene(const std::string& name) const { return content_->HasScene(name); }
+  // True when the content directory had the scene `name` at start.
+  bool HasScene(const std::string& name) const { return sceneTexts_.count(name) > 0; }
   // Makes a scene current now: a content scene by name, else a scene file by path. False with
   // the messages when it is refused (the current scene stays).
   bool StartScene(const std::string& nameOrFile, std::vector<std::string>& errors);
+  // Builds a content scene from its text read at start; null with the messages.
+  std::unique_ptr<Scene> BuildScene(const std::string& name, std::vector<std::string>& errors);
+
+  // The last scene load of play that failed, or null.
+  const SceneFailure* LastSceneFailure() const { return failure_.get(); }
 
  private:
+  struct SceneText {
+    std::string file;
+    std::string text;
+    std::string error;  // why it could not be read
+  };
+
   GameSession() = default;
   void InstallServices();
+  void Preload();
+  std::unique_ptr<Scene> LoadDuringPlay(const std::string& name);
 
   GameOptions options_;
   std::unique_ptr<Game> game_;
   TypeRegistry types_;
   std::unique_ptr<ContentLoader> content_;
   std::vector<std::string> warnings_;
+  std::map<std::string, SceneText> sceneTexts_;
+  std::unique_ptr<SceneFailure> failure_;
 };
 
 }  // namespace hw

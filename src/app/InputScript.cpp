@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentLoader.h"
+#include "platform/services/TextFile.h"
 
 namespace hw {
 
@@ -117,9 +118,9 @@ bool InputScript::Parse(const std::string& text, const std::string& file,
 }
 
 bool InputScript::Load(const std::string& path, std::vector<std::string>& errors) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    errors.push_back(path + ": cannot be read");
+  std::string text, error;
+  if (!TextFile::Read(path, text, error)) {
+    errors.push_back(path + ": cannot be read as an input script: " + error);
     return false;
   }
   return Parse(text, path, errors);

@@ -31,6 +31,7 @@ class InputScript {
 
   // Parses the text; false with one message per bad line ("FILE:LINE: problem").
   bool Parse(const std::string& text, const std::string& file, std::vector<std::string>& errors);
+  // Reads and parses a file; a directory, an unreadable file and one over 64 MiB are refused.
   bool Load(const std::string& path, std::vector<std::string>& errors);
 
   // Fills `input` for run frame `frame`: clears the frame's edges, then applies its events.

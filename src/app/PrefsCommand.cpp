@@ -1,5 +1,6 @@
 #include "app/PrefsCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -9,6 +10,9 @@
 namespace hw {
 
 namespace {
+
+// How long set and delete wait for another program's lock on the store.
+constexpr int kWaitMs = 2000;
 
 const char* const kUsage =
     "usage: haulwright prefs list | get KEY | set KEY VALUE | delete KEY [--data-dir DIR]";
@@ -27,8 +31,20 @@ Kind Classify(const std::string& value, int* number) {
   return Kind::Int;
 }
 
+// A row the game does not read (a real, a blob, NULL, a 64-bit integer put in by hand) shows
+// as its SQL literal.
 std::string ValueText(const SqlitePrefStore& store, const std::string& key) {
+  std::string literal;
+  if (store.SkippedValue(key, &literal)) return literal;
   return store.HoldsInt(key) ? std::to_string(store.GetInt(key)) : store.GetString(key);
+}
+
+// True when `out` took everything written to it; else says so on `err`.
+bool Delivered(std::ostream& out, std::ostream& err, const char* action) {
+  out.flush();
+  if (out) return true;
+  err << "haulwright prefs " << action << ": the output could not be written\n";
+  return false;
 }
 
 }  // namespace
@@ -72,34 +88,40 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     return 1;
   }
   std::string message;
-  auto store = SqlitePrefStore::Open(DataDirectory::PrefsFile(dir), &message);
+  SqlitePrefStore::Options options;
+  options.closeWaitMs = -1;  // after a failed Flush nothing is written behind the message
+  auto store = SqlitePrefStore::Open(DataDirectory::PrefsFile(dir), &message, options);
   if (!message.empty()) err << "haulwright prefs: " << message << "\n";
   if (!store) return 1;
 
   if (action == "list") {
-    for (const std::string& key : store->Keys())
-      out << key << "=" << ValueText(*store, key) << "\n";
-    return 0;
+    std::vector<std::string> keys = store->Keys();
+    for (const std::string& key : store->SkippedKeys()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) out << key << "=" << ValueText(*store, key) << "\n";
+    return Delivered(out, err, "list") ? 0 : 1;
   }
   const std::string& key = args[1];
-  if (action == "set") {
-    bool ok = kind == Kind::Int ? store->SetInt(key, number) : store->SetString(key, args[2]);
-    if (!ok) {
-      err << "haulwright prefs set: " << store->LastError() << "\n";
-      return 1;
-    }
-    return 0;
-  }
-  if (!store->HasKey(key)) {
+  const bool known = store->HasKey(key) || store->SkippedValue(key, nullptr);
+  if (action != "set" && !known) {
     err << "haulwright prefs " << action << ": no key '" << key << "' in " << store->Path() << "\n";
     return 1;
   }
   if (action == "get") {
     out << ValueText(*store, key) << "\n";
-    return 0;
+    return Delivered(out, err, "get") ? 0 : 1;
   }
-  if (!store->DeleteKey(key)) {
-    err << "haulwright prefs delete: " << store->LastError() << "\n";
+  if (action == "set") {
+    if (kind == Kind::Int)
+      store->SetInt(key, number);
+    else
+      store->SetString(key, args[2]);
+  } else {
+    store->DeleteKey(key);
+  }
+  if (!store->Flush(kWaitMs)) {
+    err << "haulwright prefs " << action << ": " << store->LastError()
+        << "; nothing was changed (is the game running?)\n";
     return 1;
   }
   return 0;

@@ -62,6 +62,14 @@ int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostre
   };
   for (; frame < options.frames; ++frame) {
     game.Frame(options.dt);
+    if (const SceneFailure* failure = session.LastSceneFailure()) {
+      game.inputStep = nullptr;
+      err << "run: frame " << frame << ": the scene '" << failure->scene << "' could not be loaded"
+          << (session.Options().echoLog ? " (see above)" : ":") << "\n";
+      if (!session.Options().echoLog)
+        for (const std::string& e : failure->errors) err << "  " << e << "\n";
+      return 1;
+    }
     if ((frame + 1) % 600 == 0) progress << Summary(game, frame + 1, options.frames) << std::endl;
   }
   game.inputStep = nullptr;
@@ -73,6 +81,11 @@ int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostre
         StateDump::Text(StateDump::Make(game, &session.Content().Templates(), options.frames));
     if (options.dumpFile == "-") {
       out << text;
+      out.flush();
+      if (!out) {
+        err << "run: the dump could not be written to the standard output\n";
+        return 1;
+      }
     } else {
       std::ofstream file(options.dumpFile, std::ios::binary | std::ios::trunc);
       file << text;
@@ -82,6 +95,11 @@ int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostre
         return 1;
       }
     }
+  }
+  out.flush();
+  if (!out) {
+    err << "run: the progress lines could not be written to the standard output\n";
+    return 1;
   }
   return 0;
 }

@@ -19,8 +19,10 @@ struct ScenarioOptions {
 // `haulwright run`: the scene, a fixed time step, scripted input and a dump at the end. Every
 // frame: the input step applies the script's events of that frame to game.Input() and routes
 // pointer edges to the interface (RouteUiInput, when this build has it). Prints one summary
-// line per 600 frames and one at the end to `out`. Returns the exit code: 0 done, 1 the scene or
-// a file was refused (messages on `err`), 2 a bad option.
+// line per 600 frames and one at the end to `out`. A scene load during the run that fails
+// (GameSession::LastSceneFailure) ends it at that frame, without a dump. Returns the exit
+// code: 0 done; 1 the scene, a scene loaded during the run or a file was refused, or the
+// output could not be written (messages on `err`); 2 a bad option.
 int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostream& out,
                 std::ostream& err);
 

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
+#include "app/GameSession.h"
 #include "app/StateDump.h"
 #include "frontend/Frontend.h"
 #include "frontend/web/WebDevice.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/BrowserPrefStore.h"
-#include "platform/services/HeadlessServices.h"
 #include "platform/services/StoredHaptics.h"
 
 namespace hw {
@@ -21,12 +19,6 @@ namespace hw {
 namespace {
 constexpr const char* kContentDir = "/content";  // packed into the page's data file
 constexpr const char* kBootScene = "boot";
-
-// Engine log lines go to the browser's console (as warnings: they are diagnostics).
-class ConsoleLog : public Log {
- public:
-  void Line(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
-};
 
 // The pointer as the engine saw it, counted over the whole run, for the debug hook.
 struct InputSeen {
@@ -36,14 +28,15 @@ struct InputSeen {
 
 // Everything the page keeps for its whole life; destroyed never (the tab's end frees it).
 struct WebGame {
-  std::unique_ptr<Game> game;
-  TypeRegistry types;
-  std::unique_ptr<ContentLoader> content;
+  std::unique_ptr<GameSession> session;
   InputSeen input;
   std::string reply;  // the debug hook's last answer, valid until the next call
 };
 WebGame* web = nullptr;
 
+// The browser's services in place of the session's headless ones: the store on the page's
+// storage, vibrations behind the stored setting. Engine log lines already go to the console
+// (as warnings: they are diagnostics).
 void InstallServices(Game& game) {
   Log& log = game.GetLog();
   std::string message;
@@ -66,8 +59,9 @@ std::string FirstScene(const ContentLoader& content, Log& log) {
   return kBootScene;
 }
 
-int Fail(Game& game, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) game.GetLog().Line(l);
+// The lines go where the engine log goes (standard error: the browser's console).
+int Fail(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
   frontend::ShowFailure("The game could not start. The browser's console says why.");
   return 1;
 }
@@ -76,6 +70,10 @@ const char* Reply(std::string text) {
   web->reply = std::move(text);
   return web->reply.c_str();
 }
+
+Game* LiveGame() {
+  return web && web->session ? &web->session->GetGame() : nullptr;
+}
 }  // namespace
 
 }  // namespace hw
@@ -83,25 +81,21 @@ const char* Reply(std::string text) {
 int main() {
   using namespace hw;
   web = new WebGame();
-  web->game = std::make_unique<Game>();
-  Game& game = *web->game;
-  game.SetLog(std::make_unique<ConsoleLog>());
-  game.SetRandom(std::make_unique<SeededRandom>(1));
-  InstallServices(game);
-  RegisterPlatformTypes(web->types);
-  RegisterGameTypes(web->types);
-  web->content = std::make_unique<ContentLoader>(game, web->types, kContentDir);
+  GameOptions options;
+  options.contentDir = kContentDir;
+  options.persistent = false;  // the session's headless services, replaced below
   std::vector<std::string> errors;
-  if (!web->content->LoadAssets(errors)) {
+  web->session = GameSession::Create(options, errors);
+  if (!web->session) {
     errors.push_back("the page's content is refused");
-    return Fail(game, errors);
+    return Fail(errors);
   }
-  game.SetSceneSource(web->content->Source());
-  const std::string first = FirstScene(*web->content, game.GetLog());
-  std::unique_ptr<Scene> scene = web->content->BuildScene(first, errors);
-  if (!scene) return Fail(game, errors);
-  game.SetScene(std::move(scene));
-  if (frontend::Run(game, frontend::WindowOptions{}) != 0) return Fail(game, {});
+  GameSession& session = *web->session;
+  Game& game = session.GetGame();
+  InstallServices(game);
+  if (!session.StartScene(FirstScene(session.Content(), game.GetLog()), errors))
+    return Fail(errors);
+  if (frontend::Run(game, frontend::WindowOptions{}) != 0) return Fail({});
 
   // count what the engine's input state shows, after the front end filled it
   auto deviceStep = game.inputStep;
@@ -122,16 +116,17 @@ extern "C" {
 
 const char* hw_debug_state() {
   using namespace hw;
-  if (!web || !web->game) return "null";
-  Game& g = *web->game;
-  return Reply(
-      StateDump::Text(StateDump::Make(g, &web->content->Templates(), int(g.FrameCount()))));
+  Game* g = LiveGame();
+  if (!g) return "null";
+  return Reply(StateDump::Text(
+      StateDump::Make(*g, &web->session->Content().Templates(), int(g->FrameCount()))));
 }
 
 const char* hw_debug_input() {
   using namespace hw;
-  if (!web || !web->game) return "null";
-  const InputState& in = web->game->Input();
+  Game* g = LiveGame();
+  if (!g) return "null";
+  const InputState& in = g->Input();
   const InputSeen& s = web->input;
   Json j = {
       {"down", in.pointerDown},
@@ -142,19 +137,21 @@ const char* hw_debug_input() {
       {"framesDown", s.framesDown},
       {"lastPress", {s.lastPress.x, s.lastPress.y}},
       {"lastRelease", {s.lastRelease.x, s.lastRelease.y}},
-      {"frames", web->game->FrameCount()},
-      {"time", web->game->TimeExact()},
+      {"frames", g->FrameCount()},
+      {"time", g->TimeExact()},
   };
   return Reply(j.dump());
 }
 
 // Writes through the game's own store, as the game's values do. 1 when the store took it.
 int hw_debug_set_pref_int(const char* key, int value) {
-  return hw::web && hw::web->game && hw::web->game->Prefs().SetInt(key, value) ? 1 : 0;
+  hw::Game* g = hw::LiveGame();
+  return g && g->Prefs().SetInt(key, value) ? 1 : 0;
 }
 
 int hw_debug_set_pref_string(const char* key, const char* value) {
-  return hw::web && hw::web->game && hw::web->game->Prefs().SetString(key, value) ? 1 : 0;
+  hw::Game* g = hw::LiveGame();
+  return g && g->Prefs().SetString(key, value) ? 1 : 0;
 }
 
 }  // extern "C"

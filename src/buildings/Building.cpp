@@ -45,8 +45,8 @@ Building::Kind Building::KindAt(int i) {
 }
 
 int Building::SlotCount(int i) const {
-  const std::vector<GameObject*>* lists[] = {&woodsTransforms, &stonesTransforms,
-                                             &woodPlanksTransforms, &bricksTransforms};
+  const std::vector<Ref<GameObject>>* lists[] = {&woodsTransforms, &stonesTransforms,
+                                                 &woodPlanksTransforms, &bricksTransforms};
   return static_cast<int>(lists[i]->size());
 }
 

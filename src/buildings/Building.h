@@ -50,16 +50,16 @@ class Building : public Component {
   bool DeliverMaterial(const std::string& materialType);
 
   // designer-set
-  std::vector<GameObject*> woodsTransforms;  // slots, in filling order
-  std::vector<GameObject*> stonesTransforms;
-  std::vector<GameObject*> woodPlanksTransforms;
-  std::vector<GameObject*> bricksTransforms;
-  GameObject* confetti = nullptr;
-  GameObject* UIParent = nullptr;
+  std::vector<Ref<GameObject>> woodsTransforms;  // slots, in filling order
+  std::vector<Ref<GameObject>> stonesTransforms;
+  std::vector<Ref<GameObject>> woodPlanksTransforms;
+  std::vector<Ref<GameObject>> bricksTransforms;
+  Ref<GameObject> confetti;
+  Ref<GameObject> UIParent;
   std::string buildingName;  // part of every stored key
-  GameObject* completedBuilding = nullptr;
-  GameObject* buildingSkinHolder = nullptr;  // the half-built model holding the slots
-  GameObject* greenSpace = nullptr;          // shown around a completed building
+  Ref<GameObject> completedBuilding;
+  Ref<GameObject> buildingSkinHolder;  // the half-built model holding the slots
+  Ref<GameObject> greenSpace;          // shown around a completed building
 
   // next slot to fill, per kind
   int lastWoodIndex = 0;
@@ -79,7 +79,7 @@ class Building : public Component {
   static constexpr int kKinds = 4;
   struct Kind {
     const char* materialType;
-    std::vector<GameObject*>* slots;
+    std::vector<Ref<GameObject>>* slots;
     int* nextSlot;
   };
   struct Keys {

@@ -15,6 +15,12 @@ void BuildingMaterial::Reflect(Fields& fields) {
   fields("requiredCells", requiredCells);
 }
 
+void BuildingMaterial::CheckContent(std::vector<std::string>& problems) const {
+  if (requiredCells < 1)
+    problems.push_back("requiredCells: a piece takes at least 1 cell, got " +
+                       std::to_string(requiredCells));
+}
+
 void BuildingMaterial::Awake() {
   OnAwake();
 }

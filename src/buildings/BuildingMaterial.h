@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/GameResourceOf.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 
@@ -21,9 +22,10 @@ struct MaterialTypes {
 // One piece of cargo: a wood log, a stone, a wood plank or a brick. The four kinds below are the
 // only subclasses; each names its key and the stock counter that counts its pieces (the current
 // scene manager's Woods, Stones, WoodPlanks or Bricks, shared by every piece of the kind).
-class BuildingMaterial : public Component {
+class BuildingMaterial : public Component, public ContentCheck {
  public:
   void Reflect(Fields& fields) override;
+  void CheckContent(std::vector<std::string>& problems) const override;  // requiredCells >= 1
   void Awake() override;
 
   // kind

@@ -2,23 +2,15 @@
 
 #include "core/Cash.h"
 #include "core/GameEventCollector.h"
+#include "core/GameEvents.h"
 #include "core/GameEventsManager.h"
-#include "core/GameOverEvent.h"
-#include "core/GameOverPanelEvent.h"
-#include "core/GamePrepareToOverEvent.h"
-#include "core/GamePrepareToStartEvent.h"
-#include "core/GamePrepareToVictoryEvent.h"
 #include "core/GameResourceManager.h"
-#include "core/GameStartEvent.h"
 #include "core/GroundMaterial.h"
 #include "core/GroundMaterialManager.h"
 #include "core/LevelNumber.h"
+#include "core/PanelEvents.h"
 #include "core/RealLevelNumber.h"
-#include "core/ReviveEvent.h"
 #include "core/StockCounters.h"
-#include "core/UpgradeBuildingPanelEvent.h"
-#include "core/VictoryEvent.h"
-#include "core/VictoryPanelEvent.h"
 
 namespace hw {
 

@@ -1,15 +1,7 @@
 #include "core/GameEventsManager.h"
 
-#include "core/GameOverEvent.h"
-#include "core/GameOverPanelEvent.h"
-#include "core/GamePrepareToOverEvent.h"
-#include "core/GamePrepareToStartEvent.h"
-#include "core/GamePrepareToVictoryEvent.h"
-#include "core/GameStartEvent.h"
-#include "core/ReviveEvent.h"
-#include "core/UpgradeBuildingPanelEvent.h"
-#include "core/VictoryEvent.h"
-#include "core/VictoryPanelEvent.h"
+#include "core/GameEvents.h"
+#include "core/PanelEvents.h"
 #include "platform/content/Reflect.h"
 
 namespace hw {

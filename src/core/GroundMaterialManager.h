@@ -16,12 +16,12 @@ class GroundMaterialManager : public Component {
  public:
   void Start() override;
 
-  MeshRenderer* MeshRendererOf() const { return meshRenderer; }
+  MeshRenderer* MeshRendererOf() const { return meshRenderer.get(); }
 
  private:
   void OnGroundMaterialChanged(Material* material);
 
-  MeshRenderer* meshRenderer = nullptr;  // found on this object
+  Ref<MeshRenderer> meshRenderer;  // found on this object
 };
 
 }  // namespace hw

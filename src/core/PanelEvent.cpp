@@ -5,8 +5,8 @@ namespace hw {
 void PanelEvent::Show() {
   if (isActive) return;
   if (showListener.call) {
-    auto call = showListener.call;  // the listener may clear the event
-    call();
+    const Listener listener = showListener;  // the listener may clear the event
+    listener.Run();
   }
   isActive = true;
 }
@@ -14,8 +14,8 @@ void PanelEvent::Show() {
 void PanelEvent::Hide() {
   if (!isActive) return;
   if (hideListener.call) {
-    auto call = hideListener.call;
-    call();
+    const Listener listener = hideListener;
+    listener.Run();
   }
   isActive = false;
 }

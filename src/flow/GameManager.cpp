@@ -1,7 +1,7 @@
 #include "flow/GameManager.h"
 
 #include "buildings/Building.h"
-#include "core/GamePrepareToVictoryEvent.h"
+#include "core/GameEvents.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
@@ -22,11 +22,13 @@ void GameManager::Reflect(Fields& fields) {
 void GameManager::Awake() {
   instance = this;
   if (confettiParticles) confettiParticles->SetActive(false);
-  buildings = gameObject().GetComponentsInChildren<Building>();
+  buildings.clear();
+  for (Building* building : gameObject().GetComponentsInChildren<Building>())
+    buildings.emplace_back(building);
 }
 
 void GameManager::Start() {
-  lastBuilding = buildings.empty() ? nullptr : buildings.front();
+  lastBuilding = buildings.empty() ? Ref<Building>() : buildings.front();
   if (!lastBuilding)
     game().GetLog().Line("GameManager: no active construction site at or below " +
                          gameObject().Path() + "; the level cannot be won");
@@ -36,7 +38,7 @@ void GameManager::Start() {
 void GameManager::Update() {
   if (!lastBuilding) return;
   bool allComplete = true;
-  for (const Building* building : buildings) {
+  for (const Ref<Building>& building : buildings) {
     if (!building->Completed()) {
       allComplete = false;
       break;
@@ -52,8 +54,8 @@ void GameManager::Update() {
   // The first open site that still needs material, else the first open site (it is playing
   // its completion). Complete sites are passed over even when their counts say otherwise (a
   // flag stored without its counts, or slots added to a finished building).
-  Building* firstOpen = nullptr;
-  for (Building* building : buildings) {
+  Ref<Building> firstOpen;
+  for (const Ref<Building>& building : buildings) {
     if (building->Completed()) continue;
     if (!firstOpen) firstOpen = building;
     if (building->RemainedMaterials() > 0) {
@@ -94,7 +96,7 @@ void GameManager::ActivateConfetties() {
 
 int GameManager::RemainedBuildings() const {
   int remained = 0;
-  for (const Building* building : buildings)
+  for (const Ref<Building>& building : buildings)
     if (!building->Completed()) ++remained;
   return remained;
 }

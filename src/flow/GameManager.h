@@ -41,22 +41,22 @@ class GameManager : public Component {
 
   // queries
   int RemainedBuildings() const;  // sites whose Completed is false
-  const std::vector<Building*>& Buildings() const { return buildings; }
-  Building* LastBuilding() const { return lastBuilding; }
+  const std::vector<Ref<Building>>& Buildings() const { return buildings; }
+  Building* LastBuilding() const { return lastBuilding.get(); }
   // The victory camera's look-at target, set at the win (also on the victory camera's
   // VirtualCamera, when it has one).
-  GameObject* VictoryLookAt() const { return victoryLookAt; }
+  GameObject* VictoryLookAt() const { return victoryLookAt.get(); }
 
   // designer-set
-  GameObject* cameraTransform = nullptr;    // the rig moved to the last site and orbited
-  GameObject* confettiParticles = nullptr;  // hidden until the victory shot
-  GameObject* victoryCamera = nullptr;      // inactive until the victory shot
+  Ref<GameObject> cameraTransform;    // the rig moved to the last site and orbited
+  Ref<GameObject> confettiParticles;  // hidden until the victory shot
+  Ref<GameObject> victoryCamera;      // inactive until the victory shot
 
  private:
   static GameManager* instance;
-  std::vector<Building*> buildings;  // active sites at and below this object, hierarchy order
-  Building* lastBuilding = nullptr;
-  GameObject* victoryLookAt = nullptr;
+  std::vector<Ref<Building>> buildings;  // active sites at and below this object, hierarchy order
+  Ref<Building> lastBuilding;
+  Ref<GameObject> victoryLookAt;
 };
 
 }  // namespace hw

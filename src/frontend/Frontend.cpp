@@ -51,8 +51,14 @@ int Run(Game& game, const WindowOptions& options) {
 
   bool capture = false;
   bool captured = false;
+  int ran = 0;
   game.inputStep = [&](Game& g) {
-    window.FillInput(g.Input());
+    if (options.input) {
+      g.Input().screenSize = window.FramebufferSize();
+      options.input(g, ran);
+    } else {
+      window.FillInput(g.Input());
+    }
     RouteUiInput(g);
   };
   game.renderStep = [&](Game& g) {
@@ -66,7 +72,6 @@ int Run(Game& game, const WindowOptions& options) {
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = double(SDL_GetPerformanceFrequency());
-  int ran = 0;
   while (options.frames < 0 || ran < options.frames) {
     if (!window.PollEvents()) break;
     float dt = kFixedFrame;

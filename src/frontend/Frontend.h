@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace hw {
@@ -13,6 +14,10 @@ struct WindowOptions {
   int frames = -1;
   std::string screenshot;
   std::string scene;
+  // Scripted input in place of the device's pointer and keys: called at every frame's input
+  // step with the frame's index from 0; it keeps the pointer and key state from frame to frame
+  // (the screen size is the window's).
+  std::function<void(Game&, int frame)> input;
 };
 
 // Opens the window (offscreen: SDL's offscreen video driver, no display needed), installs the
@@ -25,7 +30,8 @@ struct WindowOptions {
 // on the game's log when the window, the renderer, the scene or the screenshot failed.
 //
 // The browser build (frontend/web) has its own Run behind this seam: the canvas fills the page
-// at its device pixel ratio (the size, offscreen, frames and screenshot options do not apply),
+// at its device pixel ratio (the size, offscreen, frames, screenshot and input options do not
+// apply),
 // and the browser's frame loop runs the frames with the real clock, at most 0.1 s a frame,
 // paused while the page is hidden. It returns 0 as soon as that loop is installed, so `game`
 // must live as long as the page; 1 with a message when there is no WebGL2 or the scene failed.

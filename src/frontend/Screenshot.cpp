@@ -1,6 +1,11 @@
 #include "frontend/Screenshot.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "frontend/Gl.h"
 
@@ -31,11 +36,32 @@ std::vector<uint8_t> ReadFramebuffer(int width, int height) {
 
 bool WriteScreenshot(const std::string& path, int width, int height, std::string* error) {
   const std::vector<uint8_t> rows = ReadFramebuffer(width, height);
-  if (!stbi_write_png(path.c_str(), width, height, 4, rows.data(), width * 4)) {
-    if (error) *error = "cannot write the screenshot " + path;
-    return false;
+  // The PNG is made in memory, then written with every write and the close checked: a full disk
+  // must not leave a cut file behind a success.
+  std::vector<uint8_t> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  std::string problem;
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rows.data(), width * 4)) {
+    problem = "the picture could not be encoded";
+  } else if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    struct stat st;
+    const bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+      problem = std::strerror(written ? errno : writeErrno);
+      if (regular) std::remove(path.c_str());  // a cut picture; never a device such as /dev/full
+    }
+  } else {
+    problem = std::strerror(errno);
   }
-  return true;
+  if (problem.empty()) return true;
+  if (error) *error = "cannot write the screenshot " + path + ": " + problem;
+  return false;
 }
 
 }  // namespace hw::frontend

@@ -1,11 +1,44 @@
 #include "truck/TruckTypes.h"
 
+#include "truck/BoundingTrigger.h"
+#include "truck/CarController.h"
+#include "truck/CarriageData.h"
+#include "truck/CarriageTrigger.h"
+#include "truck/HeightManager.h"
+#include "truck/InputTypes.h"
+#include "truck/ObstacleTrigger.h"
+#include "truck/ObstaclesManager.h"
+#include "truck/SkinTrigger.h"
+#include "truck/TriggerManager.h"
+#include "truck/TruckCameraPos.h"
+#include "truck/TruckData.h"
+#include "truck/TruckMovement.h"
 #include "truck/TruckSpecs.h"
+#include "truck/WheelsController.h"
 
 namespace hw {
 
 void RegisterTruckTypes(TypeRegistry& registry) {
   registry.AddAsset<TruckSpecs>();
+  registry.AddComponent<TruckData>();
+  registry.AddComponent<CarriageData>();
+  registry.AddComponent<TruckMovement>();
+  registry.AddComponent<CarriageMovement>();
+  registry.AddComponent<WheelsController>();
+  registry.AddComponent<TruckCameraPos>();
+  registry.AddComponent<HeightManager>();
+  registry.AddComponent<HeightManager1>();
+  registry.AddComponent<CarController>();
+  registry.AddComponent<CarriageTrigger>();
+  registry.AddComponent<BuildingTrigger>();
+  registry.AddComponent<SkinTrigger>();
+  registry.AddComponent<TreeSkinTrigger>();
+  registry.AddComponent<RockSkinTrigger>();
+  registry.AddComponent<BoundingTrigger>();
+  registry.AddComponent<TriggerManager>();
+  registry.AddComponent<ObstacleTrigger>();
+  registry.AddComponent<ObstaclesManager>();
+  RegisterInputTypes(registry);
 }
 
 }  // namespace hw

@@ -23,8 +23,10 @@ struct Result {
   std::string out, err;
 };
 
-// Runs the executable with `args` (no shell), capturing both streams.
-Result RunExe(const std::vector<std::string>& args) {
+// Runs the executable with `args` (no shell), capturing both streams; `stdoutPath` (when
+// given) receives the standard output instead, and `env` replaces the environment.
+Result RunExe(const std::vector<std::string>& args, const std::string& stdoutPath = "",
+              char** env = environ) {
   static int counter = 0;
   std::string base =
       ::testing::TempDir() + "hw_cli_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
@@ -36,14 +38,15 @@ Result RunExe(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1,
+                                   stdoutPath.empty() ? outPath.c_str() : stdoutPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   Result r;
   pid_t pid = 0;
-  if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), env) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -184,6 +187,127 @@ TEST_F(CommandLineTest, HeadlessRunsTheBootSceneOrAnEmptyOneForNFrames) {
   EXPECT_EQ(help.code, 0);
   for (const char* word : {"run", "check", "prefs", "--headless", "--data-dir", "--seed"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
+// A boot scene that goes on to a level scene whose template is broken, as a designer's slip
+// would leave it: the run stops at the failed load with the loader's message, never exits 0.
+TEST_F(CommandLineTest, ALevelSceneThatFailsToLoadEndsTheRunWithTheLoadersMessage) {
+  const std::string content = dir + "/content";
+  WriteText(content + "/assets.json",
+            R"({ "RealLevelNumber": { "type": "RealLevelNumber", "defaultValue": 1 } })");
+  WriteText(content + "/scenes/boot.json", R"({ "name": "boot", "objects": [ { "name": "Boot",
+    "components": { "GameResourceManager": { "realLevelNumber": "asset:RealLevelNumber" },
+                    "LevelManager": { "allScenes": ["level"] }, "Loading": {} } } ] })");
+  WriteText(content + "/scenes/level.json",
+            R"({ "name": "level", "objects": [ { "name": "Hut", "template": "Hut" } ] })");
+  WriteText(content + "/templates/Hut.json",
+            R"({ "name": "Hut", "components": { "NoSuchThing": {} } })");
+  const std::string dump = dir + "/dump.json";
+  struct Case {
+    std::vector<std::string> args;
+    const char* part;
+  };
+  const Case cases[] = {
+      {{"run", "--content", content, "--scene", "boot", "--frames", "10", "--dump", dump,
+        "--data-dir", dir + "/data"},
+       "run: frame 1: the scene 'level' could not be loaded"},
+      {{"--headless", "--content", content, "--frames", "10", "--data-dir", dir + "/data"},
+       "haulwright: frame 1: the scene 'level' could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunExe(c.args);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("Hut.json: Hut: unknown component type 'NoSuchThing'"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dump)) << "a failed run leaves no dump";
+}
+
+// An empty --data-dir used to fall back to the player's own store in the home folder.
+TEST_F(CommandLineTest, AnEmptyDataDirectoryIsRefusedAndTheHomeStoreLeftAlone) {
+  const std::string home = dir + "/home";
+  fs::create_directories(home);
+  std::string homeVar = "HOME=" + home;
+  std::vector<char*> env{homeVar.data(), nullptr};
+  const std::string content = Fixture("content/play");
+  struct Case {
+    std::vector<std::string> args;
+    int code;  // -1: the command-line parser's own
+    const char* part;
+  };
+  const char* const refused = "--data-dir needs a directory; an empty path is refused";
+  const Case cases[] = {
+      {{"run", "--content", content, "--scene", "runner", "--frames", "1", "--data-dir", ""},
+       2,
+       refused},
+      {{"run", "--content", content, "--scene", "runner", "--frames", "1", "--data-dir="},
+       -1,
+       "--data-dir"},
+      {{"--headless", "--content", content, "--frames", "1", "--data-dir", ""}, 2, refused},
+      {{"prefs", "set", "Cash", "5", "--data-dir", ""}, 2, refused},
+      {{"prefs", "list", "--data-dir="}, 2, refused},
+      {{"prefs", "list", "--data-dir"}, 2, "--data-dir needs a directory"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunExe(c.args, "", env.data());
+    if (c.code < 0)
+      EXPECT_NE(r.code, 0) << ::testing::PrintToString(c.args);
+    else
+      EXPECT_EQ(r.code, c.code) << ::testing::PrintToString(c.args) << r.err;
+    EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::is_empty(home)) << "the home folder's store was touched";
+}
+
+// Output to a device that takes nothing (/dev/full) is a failure with a message, not exit 0.
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenFailsTheCommand) {
+  const std::string data = dir + "/data";
+  ASSERT_EQ(RunExe({"prefs", "set", "Cash", "10", "--data-dir", data}).code, 0);
+  const std::string content = Fixture("content/play");
+  struct Case {
+    std::vector<std::string> args;
+    const char* part;
+  };
+  const Case cases[] = {
+      {{"prefs", "list", "--data-dir", data}, "the output could not be written"},
+      {{"prefs", "get", "Cash", "--data-dir", data}, "the output could not be written"},
+      {{"run", "--content", content, "--scene", "runner", "--frames", "1", "--dump", "-",
+        "--data-dir", data},
+       "the dump could not be written to the standard output"},
+      {{"run", "--content", content, "--scene", "runner", "--frames", "1", "--data-dir", data},
+       "the progress lines could not be written"},
+      {{"check", "--content", content}, "the standard output could not be written"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunExe(c.args, "/dev/full");
+    EXPECT_EQ(r.code, 1) << ::testing::PrintToString(c.args) << r.err;
+    EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
+  }
+}
+
+// A directory as the input script used to run as an empty script, and an endless device was
+// read whole (about 2 GB) before the size cap refused it.
+TEST_F(CommandLineTest, AnInputThatIsADirectoryOrEndlessIsRefused) {
+  const std::string content = Fixture("content/play");
+  const std::pair<std::string, const char*> cases[] = {
+      {dir, "cannot be read as an input script: is a directory"},
+      {"/dev/zero", "cannot be read as an input script: is larger than the 64 MiB limit"},
+  };
+  for (const auto& [input, part] : cases) {
+    Result r = RunExe({"run", "--content", content, "--scene", "runner", "--frames", "1", "--input",
+                       input, "--data-dir", dir + "/data"});
+    EXPECT_EQ(r.code, 1) << input << "\n" << r.err;
+    EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -132,6 +132,30 @@ TEST(GameResource, ASceneChangeResetsTheCountersAndKeepsMoneyLevelAndSpecs) {
   EXPECT_EQ(w.assets.woods->ListenerCount(), 0u);
 }
 
+// A component that listens to the money from its first frame on.
+class MoneyEar : public Component {
+  HW_COMPONENT_INLINE(MoneyEar)
+ public:
+  void Start() override { Cash::Register(Bind(this, &MoneyEar::On)); }
+  void On(int v) { heard->push_back(gameObject().Name() + "=" + std::to_string(v)); }
+  std::vector<std::string>* heard = nullptr;
+};
+
+TEST(GameResource, AListenerWhoseComponentIsDestroyedIsNeverCalledAgain) {
+  SpineWorld w;
+  Scene& scene = ValueScene(w);
+  std::vector<std::string> heard;
+  for (const char* name : {"Left", "Right"})
+    scene.CreateObject(name).AddComponent<MoneyEar>()->heard = &heard;
+  w.game.Frame(0.02f);
+  Cash::SetValue(1);
+  scene.Destroy(*scene.Find("Left"));
+  w.game.Frame(0.02f);  // the object and its component are freed here
+  Cash::SetValue(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Left=1", "Right=1", "Right=2"}));
+  EXPECT_EQ(w.assets.cash->ListenerCount(), 1u);
+}
+
 TEST(GameResource, LevelNumberKeepsTheLevelBeingPlayedUntilTheNextScene) {
   SpineWorld w;
   w.Prefs().SetInt("RLN", 3);

@@ -10,22 +10,14 @@
 #include "buildings/Building.h"
 #include "core/Cash.h"
 #include "core/GameEventCollector.h"
+#include "core/GameEvents.h"
 #include "core/GameEventsManager.h"
-#include "core/GameOverEvent.h"
-#include "core/GameOverPanelEvent.h"
-#include "core/GamePrepareToOverEvent.h"
-#include "core/GamePrepareToStartEvent.h"
-#include "core/GamePrepareToVictoryEvent.h"
 #include "core/GameResourceManager.h"
-#include "core/GameStartEvent.h"
 #include "core/GroundMaterial.h"
 #include "core/LevelNumber.h"
+#include "core/PanelEvents.h"
 #include "core/RealLevelNumber.h"
-#include "core/ReviveEvent.h"
 #include "core/StockCounters.h"
-#include "core/UpgradeBuildingPanelEvent.h"
-#include "core/VictoryEvent.h"
-#include "core/VictoryPanelEvent.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Loading.h"
@@ -173,7 +165,7 @@ inline std::unique_ptr<Scene> BuildLevelScene(Game& game, const std::string& nam
     b->greenSpace = &scene->CreateObject("Green", &site.transform());
     b->confetti = &scene->CreateObject("SiteConfetti", &site.transform());
     b->UIParent = &scene->CreateObject("UI", &site.transform());
-    const std::pair<const char*, std::pair<int, std::vector<GameObject*>*>> kinds[] = {
+    const std::pair<const char*, std::pair<int, std::vector<Ref<GameObject>>*>> kinds[] = {
         {"Wood", {setup.woods, &b->woodsTransforms}},
         {"Stone", {setup.stones, &b->stonesTransforms}},
         {"WoodPlank", {setup.woodPlanks, &b->woodPlanksTransforms}},

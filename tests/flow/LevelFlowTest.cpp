@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/SpineFixture.h"
 
@@ -25,15 +26,27 @@ TEST(LevelManager, LevelNPlaysSceneNMinusOneModCount) {
   EXPECT_EQ(LevelManager::SceneIndex(1, 0), -1);
 }
 
-TEST(LevelManager, ANumberBelowOneOrAnEmptyListLoadsNothingAndSaysWhy) {
-  for (int level : {0, -2}) {
+// A stored number below 1 would keep the game in the boot scene for good: it plays level 1,
+// says so once, and the store gets 1 back.
+TEST(LevelManager, AStoredNumberBelowOnePlaysLevelOneAndAnEmptyListLoadsNothing) {
+  for (int level : {0, -2, std::numeric_limits<int>::min()}) {
     SpineWorld w;
     w.Prefs().SetInt("RLN", level);
     w.Boot();
-    EXPECT_EQ(w.ActiveName(), "boot") << level;
+    EXPECT_EQ(w.ActiveName(), "lvA") << level;
+    EXPECT_EQ(RealLevelNumber::Value(), 1);
+    EXPECT_EQ(LevelNumber::Value(), 1);
     ASSERT_EQ(w.GetLog().lines.size(), 1u) << level;
-    EXPECT_NE(w.GetLog().lines[0].find("below 1"), std::string::npos) << w.GetLog().lines[0];
-    EXPECT_EQ(w.Prefs().GetInt("RLN"), level) << "the stored number is left as it is";
+    EXPECT_NE(w.GetLog().lines[0].find("the stored level number " + std::to_string(level) +
+                                       " (RLN) is below 1; it is read as 1"),
+              std::string::npos)
+        << w.GetLog().lines[0];
+    EXPECT_EQ(w.Prefs().GetInt("RLN"), 1);
+    w.Prefs().SetInt("RLN", level);  // broken again within the run: repaired, not logged again
+    w.Boot();
+    EXPECT_EQ(w.ActiveName(), "lvA") << level;
+    EXPECT_EQ(w.GetLog().lines.size(), 1u) << level;
+    EXPECT_EQ(w.Prefs().GetInt("RLN"), 1);
   }
   SpineWorld empty(test::LevelList{});
   empty.Boot();

@@ -178,10 +178,10 @@ TEST(Render, InterfaceTextIsDrawnInsideItsRectangle) {
     canvas.AddComponent<Canvas>();
     GameObject& label = s.CreateObject("Label", &canvas.transform());
     auto* rt = label.AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->pivot = {0, 0};
-    rt->anchoredPosition = box.min;
-    rt->sizeDelta = box.size;
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(box.min);
+    rt->SetSizeDelta(box.size);
     label.AddComponent<UiImage>()->color = {0, 0, 0.5f, 1};
     auto* text = label.AddComponent<UiText>();
     text->text = "HAUL 123";
@@ -210,10 +210,10 @@ TEST(Render, InterfaceTextIsDrawnInsideItsRectangle) {
 UiImage& Image(Scene& s, GameObject& canvas, const char* name, glm::vec2 min, glm::vec2 size) {
   GameObject& o = s.CreateObject(name, &canvas.transform());
   auto* rt = o.AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = {0, 0};
-  rt->pivot = {0, 0};
-  rt->anchoredPosition = min;
-  rt->sizeDelta = size;
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetAnchoredPosition(min);
+  rt->SetSizeDelta(size);
   auto* image = o.AddComponent<UiImage>();
   image->color = {1, 1, 1, 1};
   return *image;

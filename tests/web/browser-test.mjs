@@ -215,7 +215,10 @@ async function main() {
     await page.setViewportSize({ width: phone.width, height: phone.height });
     await sleep(300);
 
-    // a tap reaches the engine at the tapped point
+    // a tap reaches the engine at the tapped point, and starts the game
+    const startLine = (dump) => dump.objects.find((o) => o.components.UiText &&
+        /tap to start/i.test(String(o.components.UiText.text)));
+    const waiting = startLine(await state(page));
     // (headless chromium lets sound start on its own; a phone waits for a gesture, as here)
     const silent = await page.evaluate(async () => {
       if (!globalThis.Module || !Module.hwAudio) return 'no Web Audio';
@@ -230,6 +233,13 @@ async function main() {
           near(tapped.lastPress, toEngine(180, 400)),
           'a tap is one press and one release where the finger was',
           `press at ${tapped.lastPress}, expected ${toEngine(180, 400)}`);
+    if (waiting) {
+      const started = startLine(await state(page));
+      check(waiting.activeInHierarchy && started && !started.activeInHierarchy,
+            'the tap takes the start screen away', waiting.path);
+    } else {
+      note('this build shows no "Tap to start" line: the tap was checked at the engine\'s input');
+    }
 
     // sound: every clip handed to Web Audio, running once the player has touched the page
     const sound = await page.evaluate(() => globalThis.Module && Module.hwAudio &&
@@ -273,7 +283,7 @@ async function main() {
     if (from.size) {
       const moved = [...from].filter(([p, a]) => to.has(p) &&
           Math.hypot(to.get(p)[0] - a[0], to.get(p)[2] - a[2]) > 0.5);
-      check(moved.length > 0, 'the tap starts the game and the drag moves the truck',
+      check(moved.length > 0, 'the drag drives the truck',
             [...from].map(([p, a]) => `${p} ${a} -> ${to.get(p)}`).join('; '));
     } else {
       note('the truck has no movement component in this build: the drag was checked as far as ' +

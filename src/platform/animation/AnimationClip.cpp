@@ -172,7 +172,7 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
     if (!t.position.empty()) {
       const glm::vec3 p = SampleKeys(t.position, time, t.smooth);
       if (auto* rt = o->GetComponent<RectTransform>()) {
-        if (rt->anchoredPosition != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
+        if (rt->AnchoredPosition() != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
       } else if (tr.LocalPosition() != p) {
         tr.SetLocalPosition(p);
       }
@@ -196,7 +196,7 @@ bool AnimationClip::Fire(const AnimationEvent& event, GameObject& target,
   // A receiver may add components: call a snapshot.
   std::vector<Component*> receivers;
   for (const auto& c : target.Components())
-    if (!c->Engine().destroyed) receivers.push_back(c.get());
+    if (!c->IsDestroyed()) receivers.push_back(c.get());
   bool any = false;
   for (Component* c : receivers) {
     const HandlerTable::Entry* entry = HandlerTable::Shared().Find(*c, event.function);

@@ -23,10 +23,15 @@ class HandlerTable;
 //   DIR/scenes/NAME.json: scenes, built by name (the Game's scene source).
 //
 // A bad file (not JSON, unknown component or field, value of the wrong type, dangling
-// reference, a path naming two objects where a reference needs one) is refused with one line
-// per problem, "FILE: OBJECT PATH: Type.field: problem"; nothing of a refused file is used.
-// Fields a file leaves out keep the code's defaults. Any input, whatever its bytes, gives either
-// a scene or messages.
+// reference, a path naming two objects where a reference needs one, templates that multiply
+// past kMaxObjectsPerBuild) is refused with one line per problem, "FILE: OBJECT PATH:
+// Type.field: problem"; nothing of a refused file is used. Fields a file leaves out keep the
+// code's defaults. Any input, whatever its bytes, gives either a scene or messages. Loading
+// from a folder without content gives nothing (an empty game); CheckAll refuses it.
+//
+// The sources: ContentLoader.cpp (files, templates, scenes, checking), ContentAssets.cpp,
+// ContentObjects.cpp (objects, transforms, components) and ContentReferences.cpp (references,
+// handlers, content checks), sharing ContentBuild.h.
 //
 // The loader must outlive every scene it built (they point into the template store) and be
 // destroyed before its Game.
@@ -59,7 +64,8 @@ class ContentLoader {
   GameObject* Template(const std::string& name, std::vector<std::string>& errors);
   const Scene& Templates() const { return *templates_; }
 
-  // Every asset, template and scene under the directory; one line per problem.
+  // Every asset, template and scene under the directory; one line per problem. A directory
+  // that does not exist or holds no content (no assets, templates or scenes) is a problem too.
   std::vector<std::string> CheckAll();
 
   // listing (names without ".json", sorted)
@@ -69,19 +75,34 @@ class ContentLoader {
 
   static constexpr int kMaxJsonDepth = 100;  // deeper files are refused, not recursed into
   static constexpr size_t kMaxTemplateNesting = 32;
+  // The most objects one build may create: a scene with every template it loads on the way and
+  // every copy it makes of them (a template that holds two copies of the next, 30 deep, would
+  // make a billion). The build that reaches it is refused, naming the chain of templates under
+  // way; the objects made so far are dropped with the refused files.
+  static constexpr size_t kMaxObjectsPerBuild = 200000;
+  void SetObjectLimit(size_t limit) { objectLimit_ = limit; }  // tests and tools
 
  private:
   struct Build;
-  GameObject* BuildObject(const Json& j, Transform* parent, Build& b, int depth);
-  void ApplyObject(GameObject& o, const Json& j, Build& b, bool isOverride, int depth);
+  class BuildScope;
+  friend class BuildScope;
+
+  // objects
+  GameObject* BuildObject(const Json& j, Transform* parent, Build& b);
+  void ApplyObject(GameObject& o, const Json& j, Build& b);
   void ApplyTransform(GameObject& o, const Json& j, Build& b);
   void ApplyComponents(GameObject& o, const Json& j, Build& b);
+  // False (after one message per outermost build) when `count` more objects pass the limit.
+  bool MayCreate(size_t count, Build& b, const std::string& at);
+  GameObject* FindUnique(const Scene& scene, GameObject* below, const std::string& path,
+                         std::string& problem) const;
+  // references
   void Resolve(Build& b);
   void ResolveRef(const PendingRef& r, Build& b);
   void ResolveHandler(const PendingHandler& h, Build& b);
   void CheckComponents(GameObject& root, Build& b);
-  GameObject* FindUnique(const Scene& scene, GameObject* below, const std::string& path,
-                         std::string& problem) const;
+  GameObject* TemplateForReference(const std::string& name, Build& b);
+  // assets and files
   Asset* FindAsset(const std::string& name) const;
   bool ParseFile(const std::string& path, const std::string& text, Json& out,
                  std::vector<std::string>& errors) const;
@@ -95,6 +116,13 @@ class ContentLoader {
   std::map<std::string, GameObject*> buildingTemplates_;   // root, null until created
   std::map<std::string, std::unique_ptr<Asset>> staging_;  // assets while they load
   bool assetsLoaded_ = false;
+
+  // the outermost build under way (see BuildScope)
+  std::vector<std::string> chain_;  // the scene or asset files, then the templates in progress
+  size_t created_ = 0;
+  bool overLimit_ = false;
+  std::set<std::string> failedTemplates_;  // refused in this build: not read again
+  size_t objectLimit_ = kMaxObjectsPerBuild;
 };
 
 // Reads a whole file; false when it cannot be read (or is larger than `maxBytes`).

@@ -29,10 +29,46 @@ const char* KindOf(const Json& v) {
 }
 }  // namespace
 
+void PendingFields::Add(const void* owner, std::string path, PendingRef ref) {
+  refsOf_[owner].push_back(refs_.size());
+  refs_.push_back(Entry<PendingRef>{owner, std::move(path), std::move(ref)});
+}
+
+void PendingFields::Add(const void* owner, std::string path, PendingHandler handler) {
+  handlersOf_[owner].push_back(handlers_.size());
+  handlers_.push_back(Entry<PendingHandler>{owner, std::move(path), std::move(handler)});
+}
+
+template <class V>
+void PendingFields::ForgetIn(std::vector<Entry<V>>& entries, const std::vector<size_t>& indices,
+                             const std::string& path, bool below) {
+  for (size_t i : indices) {
+    Entry<V>& e = entries[i];
+    if (e.forgotten) continue;
+    const std::string& p = e.path;
+    if (p == path || (below && p.size() > path.size() && p.compare(0, path.size(), path) == 0 &&
+                      (p[path.size()] == '[' || p[path.size()] == '.')))
+      e.forgotten = true;
+  }
+}
+
+void PendingFields::Forget(const void* owner, const std::string& path, bool below) {
+  if (auto it = refsOf_.find(owner); it != refsOf_.end()) ForgetIn(refs_, it->second, path, below);
+  if (auto it = handlersOf_.find(owner); it != handlersOf_.end())
+    ForgetIn(handlers_, it->second, path, below);
+}
+
+void PendingFields::Clear() {
+  refs_.clear();
+  handlers_.clear();
+  refsOf_.clear();
+  handlersOf_.clear();
+}
+
 ContentReader::ContentReader(const Json& object, std::string where,
-                             std::vector<std::string>& errors, std::vector<PendingRef>& refs,
-                             std::vector<PendingHandler>& handlers)
-    : where_(std::move(where)), errors_(errors), refs_(refs), handlers_(handlers) {
+                             std::vector<std::string>& errors, PendingFields& pending,
+                             const void* owner)
+    : where_(std::move(where)), errors_(errors), pending_(pending), owner_(owner) {
   frames_.push_back(Frame{&object, "", {}});
   if (!object.is_object()) {
     Error(std::string("expected an object of fields, got ") + KindOf(object));
@@ -190,6 +226,7 @@ void ContentReader::Quat(const char* name, glm::quat& v) {
 void ContentReader::Ref(const char* name, const RefSlot& slot) {
   const Json* j = Take(name);
   if (!j) return;
+  pending_.Forget(owner_, fieldPath_, false);  // this read decides the field
   if (j->is_null()) {
     slot.set(slot.field, nullptr);
     return;
@@ -199,12 +236,13 @@ void ContentReader::Ref(const char* name, const RefSlot& slot) {
                              "\"template:Name\" or null), got ") +
                  KindOf(*j));
   std::string at = where_ + (fieldPath_.empty() ? "" : "." + fieldPath_);
-  refs_.push_back(PendingRef{slot, j->get<std::string>(), std::move(at)});
+  pending_.Add(owner_, fieldPath_, PendingRef{slot, j->get<std::string>(), std::move(at)});
 }
 
 void ContentReader::Handler(const char* name, HandlerRef& v) {
   const Json* j = Take(name);
   if (!j) return;
+  pending_.Forget(owner_, fieldPath_, false);
   if (j->is_null()) {
     v = HandlerRef{};
     return;
@@ -214,7 +252,7 @@ void ContentReader::Handler(const char* name, HandlerRef& v) {
                  KindOf(*j));
   v.target = j->get<std::string>();
   std::string at = where_ + (fieldPath_.empty() ? "" : "." + fieldPath_);
-  handlers_.push_back(PendingHandler{&v, v.target, std::move(at)});
+  pending_.Add(owner_, fieldPath_, PendingHandler{&v, v.target, std::move(at)});
 }
 
 void ContentReader::List(const char* name, const ListSlot& slot) {
@@ -222,6 +260,7 @@ void ContentReader::List(const char* name, const ListSlot& slot) {
   if (!j) return;
   if (!j->is_array()) return Error(std::string("expected a list, got ") + KindOf(*j));
   std::string base = fieldPath_;
+  pending_.Forget(owner_, base, true);  // the resize frees what an earlier read pointed into
   slot.resize(slot.field, j->size());
   for (size_t i = 0; i < j->size(); ++i) {
     element_ = &(*j)[i];

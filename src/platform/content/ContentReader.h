@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/Reflect.h"
@@ -21,18 +22,66 @@ struct PendingHandler {
   std::string where;
 };
 
+// What the readers of one build leave to resolve, in reading order, by owner (the component or
+// asset read) and field path ("slots[2].piece").
+//
+// One owner may be read more than once in a build (a component named as "Type" and "Type#1",
+// a child declared and named again in "overrides"). A later read of a field replaces what the
+// earlier one left for it; reading a list again resizes it, which frees the slots that the
+// earlier entries point into, so every entry below the list is forgotten before the resize.
+// An entry left here therefore always points at a live field.
+class PendingFields {
+ public:
+  void Add(const void* owner, std::string path, PendingRef ref);
+  void Add(const void* owner, std::string path, PendingHandler handler);
+  // Forgets the owner's entries at `path`, and with `below` those of its elements too.
+  void Forget(const void* owner, const std::string& path, bool below);
+  void Clear();
+
+  // live entries, in reading order
+  template <class F>
+  void ForEachRef(F&& f) const {
+    for (const Entry<PendingRef>& e : refs_)
+      if (!e.forgotten) f(e.value);
+  }
+  template <class F>
+  void ForEachHandler(F&& f) const {
+    for (const Entry<PendingHandler>& e : handlers_)
+      if (!e.forgotten) f(e.value);
+  }
+
+ private:
+  template <class V>
+  struct Entry {
+    const void* owner;
+    std::string path;
+    V value;
+    bool forgotten = false;
+  };
+  template <class V>
+  static void ForgetIn(std::vector<Entry<V>>& entries, const std::vector<size_t>& indices,
+                       const std::string& path, bool below);
+
+  std::vector<Entry<PendingRef>> refs_;
+  std::vector<Entry<PendingHandler>> handlers_;
+  // per owner: its entries' indices, so a repeated read scans only its own
+  std::unordered_map<const void*, std::vector<size_t>> refsOf_, handlersOf_;
+};
+
 // Reads designer-set fields from one JSON object through a Reflect description. Values of the
 // wrong type, out of range or of unknown fields are reported (with `where` and the field path)
 // and leave the field at its default; references and handlers are collected for a later pass.
 //
-//   ContentReader reader(json, "scenes/a.json: Level/Truck: CarriageData", errors, refs, hs);
+//   ContentReader reader(json, "scenes/a.json: Level/Truck: CarriageData", errors, pending,
+//                        &component);
 //   reader.Ignore("type");
 //   component.Reflect(reader);
 //   reader.Finish();  // unknown fields
 class ContentReader : public Fields {
  public:
+  // `owner` is the component or asset whose Reflect this reader visits.
   ContentReader(const Json& object, std::string where, std::vector<std::string>& errors,
-                std::vector<PendingRef>& refs, std::vector<PendingHandler>& handlers);
+                PendingFields& pending, const void* owner);
 
   void Ignore(const char* key);  // a key the caller has read itself
   void Finish();
@@ -69,8 +118,8 @@ class ContentReader : public Fields {
 
   std::string where_;
   std::vector<std::string>& errors_;
-  std::vector<PendingRef>& refs_;
-  std::vector<PendingHandler>& handlers_;
+  PendingFields& pending_;
+  const void* owner_;
   std::vector<Frame> frames_;
   const Json* element_ = nullptr;  // a list element's value, for the next field call
   std::string elementPath_;

@@ -58,6 +58,10 @@ std::string HandlerTable::CheckArgument(
       bool v;
       return ParseBool(argument, v) ? std::string() : "'" + argument + "' is not true or false";
     }
+    case Arg::Template:
+      return TemplateName(argument).empty()
+                 ? "'" + argument + "' is not a template (\"template:Name\")"
+                 : std::string();
     case Arg::Asset: {
       if (!findAsset) return {};
       Asset* a = findAsset(AssetName(argument));
@@ -104,6 +108,10 @@ bool HandlerTable::ParseBool(const std::string& text, bool& out) {
 
 std::string HandlerTable::AssetName(const std::string& text) {
   return text.rfind("asset:", 0) == 0 ? text.substr(6) : text;
+}
+
+std::string HandlerTable::TemplateName(const std::string& text) {
+  return text.rfind("template:", 0) == 0 ? text.substr(9) : std::string();
 }
 
 }  // namespace hw

@@ -15,8 +15,23 @@ namespace hw {
 
 // Public methods of component classes by name, so that content can bind a button or an
 // animation event to them ("@Path:TypeName.Method" in a HandlerRef field, "function" in a clip's
-// event). A method takes no argument or one: int, float, bool, string, or a pointer to an asset
-// class (the argument text names the asset, "Name" or "asset:Name").
+// event). A method takes no argument or one: int, float, bool, string, a pointer to an asset
+// class, or a GameObject* that is a template to copy.
+//
+// In a HandlerRef field the argument is bound in parentheses and checked at load, so a bad one
+// refuses the file:
+//
+//   "@Level/Shop:ShopItem.Buy"                  no argument
+//   "@Level/Shop:ShopItem.Add(3)"               int, float ("0.5"), bool ("true"/"false"/"1"/"0")
+//   "@Level/Hud:Toast.Say(Well done)"           string: the text between the parentheses
+//   "@Level/Hud:Sound.Play(asset:Click)"        asset of the parameter's class ("Click" too)
+//   "@Level/Yard:Spawner.Spawn(template:Tree)"  template: resolved at load to the template's
+//                                               root (a misspelt name is a load error), which the
+//                                               method may copy with Scene::Instantiate
+//
+// A caller may pass its own argument text, which then replaces the bound one (a template
+// argument cannot be replaced: it is resolved at load). A clip's event passes its "argument"
+// text, so a template argument is not available to animation events.
 //
 // The table is type metadata, like a ComponentType: one per process (Shared()), filled by the
 // registration functions. A class lists its handlers in a static `RegisterHandlers(HandlerTable&)`
@@ -29,10 +44,12 @@ namespace hw {
 // A handler registered on a base class serves every subclass.
 class HandlerTable {
  public:
-  enum class Arg { None, Int, Float, Bool, String, Asset };
+  enum class Arg { None, Int, Float, Bool, String, Asset, Template };
   // Calls the method on `target` (which the entry accepts) with the argument text. Returns
-  // false, without calling, when the text does not convert to the method's argument.
+  // false, without calling, when the text does not convert to the method's argument (always
+  // for Arg::Template, whose argument is an object).
   using Call = std::function<bool(Component& target, const std::string& argument)>;
+  using TemplateCall = std::function<void(Component& target, GameObject& original)>;
   struct Entry {
     std::string method;
     const char* owner = "";  // the registering class, for messages
@@ -41,6 +58,7 @@ class HandlerTable {
     bool (*acceptsAsset)(const Asset&) = nullptr;  // Arg::Asset
     bool (*accepts)(const Component&) = nullptr;
     Call call;
+    TemplateCall callWithTemplate;  // Arg::Template
   };
 
   static HandlerTable& Shared();
@@ -101,12 +119,20 @@ class HandlerTable {
         [](const Asset& a) { return dynamic_cast<const A*>(&a) != nullptr; });
   }
 
+  template <class T>
+  void Add(const std::string& method, void (T::*fn)(GameObject*)) {
+    Insert<T>(
+        method, Arg::Template, "", [](Component&, const std::string&) { return false; }, nullptr,
+        [fn](Component& c, GameObject& original) { (static_cast<T&>(c).*fn)(&original); });
+  }
+
   // lookup: the entry for `method` that serves `target` (one registered on its own class
   // first, then one of a base class), or null
   const Entry* Find(const Component& target, const std::string& method) const;
   bool HasMethod(const std::string& method) const { return entries_.count(method) != 0; }
   // Empty when `argument` converts to the entry's argument (assets are looked up with
-  // `findAsset` when given), else what is wrong with it.
+  // `findAsset` when given; a template argument only needs its "template:" form here, the
+  // loader resolves it), else what is wrong with it.
   static std::string CheckArgument(const Entry& entry, const std::string& argument,
                                    const std::function<Asset*(const std::string&)>& findAsset);
 
@@ -115,11 +141,13 @@ class HandlerTable {
   static bool ParseFloat(const std::string& text, float& out);
   static bool ParseBool(const std::string& text, bool& out);  // "true"/"false"/"1"/"0"
   static std::string AssetName(const std::string& text);      // strips "asset:"
+  // The name in "template:Name", or empty when the text is not of that form.
+  static std::string TemplateName(const std::string& text);
 
  private:
   template <class T>
   void Insert(const std::string& method, Arg arg, const char* assetType, Call call,
-              bool (*acceptsAsset)(const Asset&) = nullptr) {
+              bool (*acceptsAsset)(const Asset&) = nullptr, TemplateCall withTemplate = {}) {
     Entry e;
     e.method = method;
     if constexpr (requires { T::StaticType(); }) e.owner = T::StaticType().name;
@@ -128,6 +156,7 @@ class HandlerTable {
     e.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     e.call = std::move(call);
     e.acceptsAsset = acceptsAsset;
+    e.callWithTemplate = std::move(withTemplate);
     Put(std::move(e));
   }
   void Put(Entry entry);

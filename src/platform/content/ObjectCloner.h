@@ -8,9 +8,9 @@ class GameObject;
 class Scene;
 
 // Deep copy of an object tree into a scene, for Scene::Instantiate. Objects and components are
-// created first; then every component's fields are copied through its Reflect description,
-// with references (objects, components, handlers' components) that point into the original
-// tree redirected to their copies. The copy is returned detached and not yet awake.
+// created first; then every component's fields are copied by ContentCopy, with references
+// (objects, components, handlers' components, handles and lists of them alike) that point into
+// the original tree redirected to their copies. The copy is returned detached and not yet awake.
 class ObjectCloner {
  public:
   explicit ObjectCloner(Scene& target) : target_(target) {}

@@ -12,12 +12,14 @@
 
 namespace hw {
 
-// Typed access to a reference field (`T* field` where T is a GameObject, a component class or an
-// asset class), so that one visitor can read, set and type-check it without knowing T.
+// Typed access to a reference field, so that one visitor can read, set and type-check it without
+// knowing its type: a Ref<GameObject>, Ref<Transform> or Ref<component class> (kind Object or
+// Component), or a plain `T*` to an asset class (kind Asset). A Ref<Transform> reads and takes
+// its object, so loaders, cloners and writers only ever meet objects, components and assets.
 struct RefSlot {
   enum class Kind { Object, Component, Asset };
   Kind kind;
-  void* field;                               // address of the T* member
+  void* field;                               // address of the member
   const char* typeName;                      // for messages
   void* (*get)(void* field);                 // the pointee as GameObject*/Component*/Asset*
   bool (*set)(void* field, void* value);     // false when the value is not a T (field unchanged)
@@ -39,17 +41,18 @@ struct StructSlot {
 };
 
 // A handler bound by name (a button's on-click, an animation event): the designer names a
-// method of a component, "@Object/Path:TypeName.Method"; the content loader resolves the text
-// into `component` and `method`. A clone redirects `component` like any reference, so a copied
-// button calls the copy's method.
+// method of a component, "@Object/Path:TypeName.Method" (see HandlerTable for arguments); the
+// content loader resolves the text into `component` and `method`. A clone redirects `component`
+// like any reference, so a copied button calls the copy's method. A handler whose component is
+// gone does nothing.
 struct HandlerRef {
   std::string target;  // designer text, kept for dumps and clones
-  Component* component = nullptr;
+  ::hw::Ref<Component> component;
   std::function<void(Component&, const std::string& argument)> method;
 
   explicit operator bool() const { return component && method; }
   void operator()(const std::string& argument = {}) const {
-    if (component && method) method(*component, argument);
+    if (Component* c = component.get(); c && method) method(*c, argument);
   }
 };
 
@@ -93,6 +96,11 @@ class Fields {
 
   template <class T>
   void operator()(const char* name, T*& v) {
+    static_assert(!std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject> &&
+                      !std::is_same_v<T, Transform>,
+                  "a field that refers to a scene object or a component is a Ref<T> (or a "
+                  "std::vector<Ref<T>>), which reads null once its target is destroyed; a plain "
+                  "T* field is for assets only");
     Ref(name, MakeRefSlot(v));
   }
 
@@ -119,7 +127,7 @@ class Fields {
     Struct(name, StructSlot{&v, [](void* f, Fields& fs) { static_cast<S*>(f)->Reflect(fs); }});
   }
 
-  // A handle field (Ref<GameObject> or Ref<component class>).
+  // A handle field: Ref<GameObject>, Ref<Transform> or Ref<component class>.
   template <class T>
   static RefSlot MakeRefSlot(::hw::Ref<T>& v) {
     RefSlot s{};
@@ -132,9 +140,21 @@ class Fields {
         *static_cast<::hw::Ref<GameObject>*>(f) = static_cast<GameObject*>(value);
         return true;
       };
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      s.kind = RefSlot::Kind::Object;
+      s.typeName = "Transform";
+      s.get = [](void* f) -> void* {
+        Transform* t = static_cast<::hw::Ref<Transform>*>(f)->get();
+        return t ? &t->gameObject() : nullptr;
+      };
+      s.set = [](void* f, void* value) {
+        auto* o = static_cast<GameObject*>(value);
+        *static_cast<::hw::Ref<Transform>*>(f) = o ? &o->transform() : nullptr;
+        return true;
+      };
     } else {
       static_assert(std::is_base_of_v<Component, T>,
-                    "a handle field points at an object or a component");
+                    "a handle field points at an object, a transform or a component");
       s.kind = RefSlot::Kind::Component;
       s.typeName = TypeNameOf<T>();
       s.get = [](void* f) -> void* {
@@ -152,44 +172,22 @@ class Fields {
     return s;
   }
 
+  // An asset field.
   template <class T>
   static RefSlot MakeRefSlot(T*& v) {
+    static_assert(std::is_base_of_v<Asset, T>, "a plain pointer field points at an asset");
     RefSlot s{};
     s.field = &v;
-    if constexpr (std::is_same_v<T, GameObject>) {
-      s.kind = RefSlot::Kind::Object;
-      s.typeName = "GameObject";
-      s.get = [](void* f) -> void* { return *static_cast<GameObject**>(f); };
-      s.set = [](void* f, void* value) {
-        *static_cast<GameObject**>(f) = static_cast<GameObject*>(value);
-        return true;
-      };
-    } else if constexpr (std::is_base_of_v<Component, T>) {
-      s.kind = RefSlot::Kind::Component;
-      s.typeName = TypeNameOf<T>();
-      s.get = [](void* f) -> void* { return static_cast<Component*>(*static_cast<T**>(f)); };
-      s.set = [](void* f, void* value) {
-        auto* c = static_cast<Component*>(value);
-        T* typed = dynamic_cast<T*>(c);
-        if (c && !typed) return false;
-        *static_cast<T**>(f) = typed;
-        return true;
-      };
-      s.findOn = [](GameObject& o) -> Component* { return o.GetComponent<T>(); };
-    } else {
-      static_assert(std::is_base_of_v<Asset, T>,
-                    "a reference field points at an object, a component or an asset");
-      s.kind = RefSlot::Kind::Asset;
-      s.typeName = TypeNameOf<T>();
-      s.get = [](void* f) -> void* { return static_cast<Asset*>(*static_cast<T**>(f)); };
-      s.set = [](void* f, void* value) {
-        auto* a = static_cast<Asset*>(value);
-        T* typed = dynamic_cast<T*>(a);
-        if (a && !typed) return false;
-        *static_cast<T**>(f) = typed;
-        return true;
-      };
-    }
+    s.kind = RefSlot::Kind::Asset;
+    s.typeName = TypeNameOf<T>();
+    s.get = [](void* f) -> void* { return static_cast<Asset*>(*static_cast<T**>(f)); };
+    s.set = [](void* f, void* value) {
+      auto* a = static_cast<Asset*>(value);
+      T* typed = dynamic_cast<T*>(a);
+      if (a && !typed) return false;
+      *static_cast<T**>(f) = typed;
+      return true;
+    };
     return s;
   }
 

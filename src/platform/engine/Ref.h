@@ -72,17 +72,18 @@ class Lifetime {
   bool ended_ = false;
 };
 
-// Lifetime of the objects a handle can point at; a Transform lives as long as its object.
+// Lifetime of the objects a handle can point at; a Transform lives as long as its object. A
+// class of the game that others refer to and that dies with its owner rather than with a scene
+// object (a record a component keeps) may embed a Lifetime too, end it when it goes, and declare
+// its own LifetimeOf beside it.
 Lifetime& LifetimeOf(Component& c);
 Lifetime& LifetimeOf(GameObject& o);
 Lifetime& LifetimeOf(Transform& t);
 
+// A Ref<T> member may name a class that is only declared (`class Piece;`): copying, moving,
+// destroying and reading it need no definition; setting it and dereferencing it do.
 template <class T>
 class Ref {
-  static_assert(std::is_base_of_v<Component, T> || std::is_same_v<T, GameObject> ||
-                    std::is_same_v<T, Transform>,
-                "Ref points at a GameObject, a Transform or a component");
-
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -135,6 +136,10 @@ class Ref {
   operator T*() const { return get(); }  // reads like the pointer it replaces
 
   void Reset(T* p) {
+    static_assert(
+        requires(T & target) { LifetimeOf(target); },
+        "Ref points at a GameObject, a Transform, a component or another class with a "
+        "Lifetime (a `Lifetime& LifetimeOf(T&)` beside it)");
     detail::LifeToken* t = p ? LifetimeOf(*p).Token() : nullptr;
     detail::Retain(t);
     detail::Release(token_);
@@ -143,7 +148,9 @@ class Ref {
   }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+  // `T*`, not `const T*`: an exact match, so `ptr != ref` is not ambiguous with the built-in
+  // comparison through `operator T*` (clang); a const pointer compares through that operator.
+  friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:

@@ -27,6 +27,7 @@ void Transform::Detach() {
   std::vector<Transform*>& list = parent_ ? parent_->children_ : gameObject_.GetScene().roots_;
   auto it = std::find(list.begin(), list.end(), this);
   if (it != list.end()) list.erase(it);
+  if (parent_) ++parent_->childListVersion_;
   parent_ = nullptr;
 }
 
@@ -43,6 +44,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Detach();
   parent_ = parent;
   (parent ? parent->children_ : gameObject_.GetScene().roots_).push_back(this);
+  if (parent) ++parent->childListVersion_;
   if (keepWorld) {
     if (parent) {
       glm::quat parentRot = parent->Rotation();
@@ -82,7 +84,7 @@ Transform::~Transform() {
 
 void Transform::MarkDirty() {
   ++version_;
-  dirty_ = true;
+  stale_ = kWorldStale | kInverseStale;
   if (watchers_ > 0 && !queued_) {
     queued_ = true;
     gameObject_.GetScene().GetGame().QueueMovedTransform(*this);
@@ -93,14 +95,19 @@ void Transform::MarkDirty() {
 // --- local placement ------------------------------------------------------------------
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(q);
+  if (q == localRotation_) return;  // the kept rotation again (normalising it may move a bit)
+  const glm::quat n = glm::normalize(q);
+  if (n == localRotation_) return;
+  localRotation_ = n;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
 }
@@ -113,18 +120,35 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 // --- world placement ------------------------------------------------------------------
 
-const glm::mat4& Transform::LocalToWorld() const {
-  if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    dirty_ = false;
+void Transform::Refresh() const {
+  // translation * rotation * scale, written out: the same numbers as the three products
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                  glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+  if (parent_) {
+    if (parent_->stale_ & kWorldStale) parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    lossyScale_ = parent_->lossyScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
   }
+  stale_ = static_cast<uint8_t>(stale_ & ~kWorldStale);
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+  if (stale_ & kWorldStale) Refresh();
   return world_;
 }
 
-glm::mat4 Transform::WorldToLocal() const {
-  return glm::inverse(LocalToWorld());
+const glm::mat4& Transform::WorldToLocal() const {
+  if (stale_ & kInverseStale) {
+    worldInverse_ = glm::inverse(LocalToWorld());
+    stale_ = static_cast<uint8_t>(stale_ & ~kInverseStale);
+  }
+  return worldInverse_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -136,9 +160,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-  glm::quat q = localRotation_;
-  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-  return q;
+  if (stale_ & kWorldStale) Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -153,9 +176,8 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-  glm::vec3 s = localScale_;
-  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
-  return s;
+  if (stale_ & kWorldStale) Refresh();
+  return lossyScale_;
 }
 
 // --- directions -----------------------------------------------------------------------

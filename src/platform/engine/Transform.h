@@ -12,7 +12,12 @@ enum class Space { Self, World };
 
 // Placement of a scene object. The world is y-up; +z is a thing's facing (`Forward`), +y its
 // `Up`, +x its `Right`; a positive angle about +y turns +z towards +x. Angles are in degrees.
-// World placement is cached and recomputed lazily after a change of the object or an ancestor.
+//
+// World placement (matrix, rotation, lossy scale and the inverse matrix) is cached: every local
+// and world setter, SetParent and the motion operations mark the transform and its descendants
+// stale, and the next read recomputes from the nearest fresh ancestor down. A setter that leaves
+// the placement as it was (the same value again) is no move: caches, Version() and the move
+// notices stay as they are.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : gameObject_(owner) {}
@@ -31,6 +36,10 @@ class Transform {
   size_t ChildCount() const { return children_.size(); }
   Transform* GetChild(size_t i) const { return children_[i]; }
   const std::vector<Transform*>& Children() const { return children_; }
+  // Grows whenever SetParent or a destroy takes a child out of this list or puts one in. An
+  // object made or copied under a parent joins the list without it; its components hear of the
+  // arrival through OnEnable.
+  uint32_t ChildListVersion() const { return childListVersion_; }
   size_t SiblingIndex() const;
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
@@ -51,9 +60,9 @@ class Transform {
   void SetRotation(const glm::quat& q);
   glm::vec3 EulerAngles() const;  // degrees
   void SetEulerAngles(const glm::vec3& degrees);
-  glm::vec3 LossyScale() const;
+  glm::vec3 LossyScale() const;  // the product of the local scales up to the root
   const glm::mat4& LocalToWorld() const;
-  glm::mat4 WorldToLocal() const;
+  const glm::mat4& WorldToLocal() const;
 
   // directions
   glm::vec3 Forward() const;
@@ -94,7 +103,9 @@ class Transform {
   friend class ObjectCloner;
   friend class Game;
   void MarkDirty();
-  void Detach();  // leaves the parent's or the scene's list
+  void Detach();         // leaves the parent's or the scene's list
+  void Refresh() const;  // recomputes the world placement from the parent's
+  static constexpr uint8_t kWorldStale = 1, kInverseStale = 2;
 
   GameObject& gameObject_;
   Transform* parent_ = nullptr;
@@ -103,8 +114,12 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 world_{1.0f};
-  mutable bool dirty_ = true;
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 lossyScale_{1.0f};
+  mutable uint8_t stale_ = kWorldStale | kInverseStale;
   uint32_t version_ = 1;
+  uint32_t childListVersion_ = 0;
   mutable int watchers_ = 0;
   bool queued_ = false;  // in the Game's moved list
 };

@@ -37,4 +37,13 @@ inline glm::vec3 SafeExtent(const glm::vec3& size) {
   return e;
 }
 
+// The scale that stretches a box of `size` to `target` on every axis, keeping 1 on an axis
+// shorter than kMinExtent (a flat or empty piece is not stretched along it).
+inline glm::vec3 ScaleToSize(const glm::vec3& size, const glm::vec3& target) {
+  glm::vec3 scale(1.0f);
+  for (int i = 0; i < 3; ++i)
+    if (size[i] >= kMinExtent) scale[i] = target[i] / size[i];
+  return scale;
+}
+
 }  // namespace hw

@@ -20,13 +20,13 @@ class CameraBrain : public Component {
   void LateUpdate() override;
 
   // state
-  VirtualCamera* Current() const { return current_; }
+  VirtualCamera* Current() const { return current_.get(); }
   bool Blending() const { return blendDuration_ > 0.0f && blendElapsed_ < blendDuration_; }
 
   float defaultBlend = 1.0f;
 
  private:
-  VirtualCamera* current_ = nullptr;
+  Ref<VirtualCamera> current_;
   VirtualCamera::Pose from_;
   float blendElapsed_ = 0.0f;
   float blendDuration_ = 0.0f;

@@ -25,9 +25,9 @@ class VirtualCamera : public Component {
   void OnDisable() override;
 
   // targets
-  GameObject* Follow() const { return follow; }
+  GameObject* Follow() const { return follow.get(); }
   void SetFollow(GameObject* target) { follow = target; }
-  GameObject* LookAt() const { return lookAt; }
+  GameObject* LookAt() const { return lookAt.get(); }
   void SetLookAt(GameObject* target) { lookAt = target; }
 
   // selection
@@ -45,8 +45,8 @@ class VirtualCamera : public Component {
   // Places the object after its targets and returns the placement.
   Pose UpdatePose();
 
-  GameObject* follow = nullptr;
-  GameObject* lookAt = nullptr;
+  Ref<GameObject> follow;
+  Ref<GameObject> lookAt;
   glm::vec3 followOffset{0.0f, 20.0f, -14.0f};
   int priority = 10;
   float fieldOfView = 50.0f;

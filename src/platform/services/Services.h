@@ -9,7 +9,9 @@ namespace hw {
 // rules name, never directly as globals.
 
 // Persistent key-value preference store: integer and string values under string keys.
-// A write is durable once the call returns true (the store decides when it reaches the disk).
+// A write that returns true reads back as written for the rest of the run; the store takes it
+// to the disk off the frame path, soon after (see SqlitePrefStore), and never makes the caller
+// wait for the disk.
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
@@ -23,8 +25,12 @@ class PrefStore {
   virtual bool DeleteKey(const std::string& key) = 0;
   // Every key, sorted, for tools and dumps.
   virtual std::vector<std::string> Keys() const = 0;
-  // A safe point for housekeeping (scene loads): the SQLite store checkpoints its journal here.
+  // A safe point for housekeeping (scene loads): the SQLite store checkpoints its journal soon
+  // after.
   virtual void Checkpoint() {}
+  // Called once at the end of every frame: a store without a writer thread commits the frame's
+  // writes here.
+  virtual void EndFrame() {}
 };
 
 // Plays sound clips once. Clips are named assets.

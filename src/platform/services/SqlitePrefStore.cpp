@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -59,28 +60,123 @@ int Run(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) 
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A write-ahead journal with content beside a database that is missing or empty.
+bool OrphanJournal(const std::string& path) {
+  struct stat db, wal;
+  if (stat((path + "-wal").c_str(), &wal) != 0 || !S_ISREG(wal.st_mode) || wal.st_size == 0)
+    return false;
+  if (stat(path.c_str(), &db) != 0) return errno == ENOENT;
+  return S_ISREG(db.st_mode) && db.st_size == 0;
+}
+
+// A value the store does not load, written as the SQL literal that would store it again.
+std::string Literal(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+      return "NULL";
+    case SQLITE_BLOB: {
+      static const char kHex[] = "0123456789abcdef";
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      const int size = sqlite3_column_bytes(stmt, column);
+      std::string text = "x'";
+      for (int i = 0; i < size; ++i) {
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 15];
+      }
+      return text + "'";
+    }
+    default: {  // an integer beyond 32 bits or a real: SQLite's own text for it
+      const unsigned char* text = sqlite3_column_text(stmt, column);
+      return text ? reinterpret_cast<const char*>(text) : "";
+    }
+  }
+}
+
+// The reason a statement failed, in the words a player can act on where SQLite's are terse.
+std::string Describe(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  std::string message = sqlite3_errmsg(db);
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return "another program holds its lock: " + message;
+  if (primary == SQLITE_FULL) return "the disk is full: " + message;
+  if (primary == SQLITE_READONLY) return "the file is read-only: " + message;
+  return message;
+}
+
 }  // namespace
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {}
+SqlitePrefStore::SqlitePrefStore(std::string path, Options options)
+    : path_(std::move(path)), options_(std::move(options)) {
+#if !HW_STORE_WRITER_THREAD
+  options_.writer = Writer::PerFrame;
+#endif
+}
 
 SqlitePrefStore::~SqlitePrefStore() {
+#if HW_STORE_WRITER_THREAD
+  if (writer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();  // from here on this thread is the writer
+  }
+#endif
+  bool work = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    work = !queue_.empty() || !pending_.empty();
+  }
+  if (options_.closeWaitMs < 0) {
+    Close();
+    return;
+  }
+  if (work && db_) Pass(options_.closeWaitMs);
+  if (!pending_.empty()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(std::to_string(pending_.size()) +
+                     " value(s) written in this run could not be " +
+                     "saved to the preference store " + path_ + " (" + lastError_ +
+                     "); the file keeps the values it had");
+  }
+  Deliver();
   Close();
 }
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
                                                        std::string* message) {
+  return Open(path, message, Options());
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
+                                                       std::string* message, Options options) {
   std::string ignored;
   if (!message) message = &ignored;
   message->clear();
 
-  std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path));
+  std::string damage;
+  if (OrphanJournal(path)) {
+    // SQLite deletes a WAL that has no database; it may hold the player's last progress.
+    std::string movedTo, error;
+    if (!MoveAside(path, std::time(nullptr), &movedTo, &error)) {
+      *message = "the preference store " + path + " is missing but its journal " + path +
+                 "-wal is there, and it could not be moved aside (" + error +
+                 "); it was left untouched";
+      return nullptr;
+    }
+    damage = "the preference store " + path + " is missing but its journal " + path +
+             "-wal is there; the journal was moved to " + movedTo +
+             "-wal and the game starts with empty preferences";
+  }
+
+  std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, options));
   std::string reason;
   OpenResult result = store->OpenFile(&reason);
   if (result == OpenResult::Failed) {
     *message = "cannot open the preference store " + path + ": " + reason;
     return nullptr;
   }
-  std::string damage;
   if (result == OpenResult::Damaged) {
     store->Close();
     std::string movedTo, error;
@@ -89,7 +185,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
                  ") and could not be moved aside (" + error + "); it was left untouched";
       return nullptr;
     }
-    store.reset(new SqlitePrefStore(path));
+    store.reset(new SqlitePrefStore(path, options));
     std::string again;
     if (store->OpenFile(&again) != OpenResult::Ok) {
       *message = "the preference store " + path + " cannot be read (" + reason +
@@ -99,16 +195,17 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
     damage = "the preference store " + path + " cannot be read (" + reason + "); it was moved to " +
              movedTo + " and the game starts with empty preferences";
   }
-  if (!store->skippedKeys_.empty()) {
+  if (!store->skipped_.empty()) {
     std::string list;
-    for (const std::string& key : store->skippedKeys_) list += (list.empty() ? "" : ", ") + key;
+    for (const auto& [key, literal] : store->skipped_) list += (list.empty() ? "" : ", ") + key;
     damage += std::string(damage.empty() ? "" : "; ") + "the preference store " + path + " has " +
-              std::to_string(store->skippedKeys_.size()) +
+              std::to_string(store->skipped_.size()) +
               " value(s) that are neither a 32-bit integer nor a text, ignored and left in the "
               "file: " +
               list;
   }
   *message = damage;
+  store->StartWriter();
   return store;
 }
 
@@ -204,7 +301,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenFile(std::string* reason) {
       if (text)
         entry.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(select, 1));
     } else {
-      skippedKeys_.push_back(key);
+      skipped_[key] = Literal(select, 1);
       continue;
     }
     values_[key] = std::move(entry);
@@ -230,6 +327,8 @@ void SqlitePrefStore::Close() {
   db_ = nullptr;
 }
 
+// --- the frame thread's side -------------------------------------------------------------
+
 bool SqlitePrefStore::HasKey(const std::string& key) const {
   return values_.count(key) > 0;
 }
@@ -246,39 +345,51 @@ std::string SqlitePrefStore::GetString(const std::string& key,
 }
 
 bool SqlitePrefStore::SetInt(const std::string& key, int value) {
-  Entry entry;
+  Change change;
+  change.key = key;
+  change.entry.i = value;
+  Entry& entry = values_[key];
+  entry.isInt = true;
   entry.i = value;
-  return Write(key, entry);
+  entry.s.clear();
+  Queue(std::move(change));
+  return true;
 }
 
 bool SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
-  Entry entry;
+  Change change;
+  change.key = key;
+  change.entry.isInt = false;
+  change.entry.s = value;
+  Entry& entry = values_[key];
   entry.isInt = false;
+  entry.i = 0;
   entry.s = value;
-  return Write(key, entry);
-}
-
-bool SqlitePrefStore::Write(const std::string& key, const Entry& entry) {
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (entry.isInt)
-    sqlite3_bind_int(upsert_, 2, entry.i);
-  else
-    sqlite3_bind_text(upsert_, 2, entry.s.data(), static_cast<int>(entry.s.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  if (rc != SQLITE_DONE) return Fail("write");
-  values_[key] = entry;
+  Queue(std::move(change));
   return true;
 }
 
 bool SqlitePrefStore::DeleteKey(const std::string& key) {
-  sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(erase_);
-  sqlite3_reset(erase_);
-  sqlite3_clear_bindings(erase_);
-  if (rc != SQLITE_DONE) return Fail("delete");
-  return values_.erase(key) > 0;
+  const bool present = values_.erase(key) + skipped_.count(key) > 0;
+  if (!present) return false;
+  Change change;
+  change.key = key;
+  change.erase = true;
+  Queue(std::move(change));
+  return true;
+}
+
+void SqlitePrefStore::Queue(Change change) {
+  if (!skipped_.empty()) skipped_.erase(change.key);  // the row is replaced or removed
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(change));
+    made_.store(made_.load() + 1);
+    wake = writerIdle_ && !failing_;
+  }
+  if (wake) wake_.notify_one();
+  if (hasLines_.load(std::memory_order_relaxed)) Deliver();
 }
 
 bool SqlitePrefStore::HoldsInt(const std::string& key) const {
@@ -293,13 +404,209 @@ std::vector<std::string> SqlitePrefStore::Keys() const {
   return keys;
 }
 
-void SqlitePrefStore::Checkpoint() {
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (rc != SQLITE_OK) Fail("checkpoint");
+std::vector<std::string> SqlitePrefStore::SkippedKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, literal] : skipped_) keys.push_back(key);
+  return keys;
 }
 
-bool SqlitePrefStore::Fail(const char* what) {
-  lastError_ = std::string(what) + " failed in " + path_ + ": " + sqlite3_errmsg(db_);
+bool SqlitePrefStore::SkippedValue(const std::string& key, std::string* literal) const {
+  auto it = skipped_.find(key);
+  if (it == skipped_.end()) return false;
+  if (literal) *literal = it->second;
+  return true;
+}
+
+void SqlitePrefStore::Checkpoint() {
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++checkpointAsked_;
+    wake = writerIdle_ && !failing_;
+  }
+  if (wake) wake_.notify_one();
+  Deliver();
+}
+
+void SqlitePrefStore::EndFrame() {
+  if (options_.writer == Writer::PerFrame) {
+    bool due = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      due = Due(Clock::now());
+    }
+    if (due) Pass(0);  // never waits for a lock: the next frames retry
+  }
+  if (hasLines_.load(std::memory_order_relaxed)) Deliver();
+}
+
+bool SqlitePrefStore::Flush(int busyWaitMs) {
+  bool ok = false;
+#if HW_STORE_WRITER_THREAD
+  if (writer_.joinable()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const uint64_t target = made_.load();
+    const uint64_t checkpoints = checkpointAsked_;
+    const uint64_t serial = ++urgentAsked_;
+    urgentWaitMs_ = busyWaitMs;
+    wake_.notify_one();
+    done_.wait(lock, [&] {
+      return urgentDone_ >= serial ||
+             (committed_.load() >= target && checkpointServed_ >= checkpoints);
+    });
+    ok = committed_.load() >= target;
+    lock.unlock();
+    Deliver();
+    return ok;
+  }
+#endif
+  Pass(busyWaitMs);
+  ok = committed_.load() >= made_.load();
+  Deliver();
+  return ok;
+}
+
+std::string SqlitePrefStore::LastError() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastError_;
+}
+
+void SqlitePrefStore::Deliver() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines.swap(lines_);
+    hasLines_.store(false);
+  }
+  if (options_.log)
+    for (const std::string& line : lines) options_.log(line);
+}
+
+bool SqlitePrefStore::Due(Clock::time_point now) const {
+  if (urgentAsked_ > urgentDone_) return true;
+  if (failing_) return now >= retryAt_;
+  return !queue_.empty() || checkpointAsked_ > checkpointServed_;
+}
+
+// --- the writer's side -------------------------------------------------------------------
+
+void SqlitePrefStore::StartWriter() {
+#if HW_STORE_WRITER_THREAD
+  if (options_.writer != Writer::Thread) return;
+  try {
+    writer_ = std::thread(&SqlitePrefStore::WriterMain, this);
+  } catch (const std::exception&) {
+    options_.writer = Writer::PerFrame;  // no thread to be had: commit once per frame instead
+  }
+#else
+  options_.writer = Writer::PerFrame;
+#endif
+}
+
+void SqlitePrefStore::WriterMain() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_) {
+    if (!Due(Clock::now())) {
+      writerIdle_ = true;
+      if (failing_)
+        wake_.wait_until(lock, retryAt_);
+      else
+        wake_.wait(lock);
+      writerIdle_ = false;
+      continue;
+    }
+    const int wait = urgentAsked_ > urgentDone_ ? urgentWaitMs_ : options_.busyWaitMs;
+    lock.unlock();
+    Pass(wait);
+    lock.lock();
+  }
+}
+
+void SqlitePrefStore::Pass(int busyWaitMs) {
+  std::deque<Change> batch;
+  uint64_t checkpoints = 0, serving = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch.swap(queue_);
+    pendingThrough_ = made_.load();
+    checkpoints = checkpointAsked_;
+    serving = urgentAsked_;
+  }
+  for (Change& change : batch) {
+    std::string key = change.key;
+    pending_.insert_or_assign(std::move(key), std::move(change));
+  }
+
+  std::string reason, checkpointReason;
+  const bool committed = pending_.empty() || Commit(busyWaitMs, &reason);
+  if (committed) pending_.clear();
+  bool checkpointed = true;
+  const bool checkpointAsked = committed && checkpoints > checkpointServed_;
+  if (checkpointAsked) checkpointed = RunCheckpoint(busyWaitMs, &checkpointReason);
+
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (committed) {
+      committed_.store(pendingThrough_);
+      if (failing_) {
+        lines_.push_back("the preference store " + path_ +
+                         " takes writes again; every value is saved");
+        lastError_.clear();
+      }
+      failing_ = false;
+      retryDelayMs_ = 0;
+      // A checkpoint that meets a reader is dropped: the next scene load asks again.
+      if (checkpointAsked) checkpointServed_ = checkpoints;
+      if (!checkpointed) lastError_ = "checkpoint failed in " + path_ + ": " + checkpointReason;
+    } else {
+      lastError_ = "write failed in " + path_ + ": " + reason;
+      if (!failing_)
+        lines_.push_back("the preference store " + path_ + " cannot take writes (" + reason +
+                         "); the game keeps the values in memory and saves them when it can");
+      failing_ = true;
+      retryDelayMs_ = retryDelayMs_ == 0 ? 100 : std::min(2 * retryDelayMs_, 2000);
+      retryAt_ = Clock::now() + std::chrono::milliseconds(retryDelayMs_);
+    }
+    urgentDone_ = std::max(urgentDone_, serving);
+    hasLines_.store(!lines_.empty());
+  }
+  done_.notify_all();
+}
+
+bool SqlitePrefStore::Commit(int busyWaitMs, std::string* reason) {
+  sqlite3_busy_timeout(db_, busyWaitMs);
+  auto fail = [&](int rc) {
+    *reason = Describe(db_, rc);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  for (const auto& [key, change] : pending_) {
+    sqlite3_stmt* stmt = change.erase ? erase_ : upsert_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!change.erase) {
+      if (change.entry.isInt)
+        sqlite3_bind_int(stmt, 2, change.entry.i);
+      else
+        sqlite3_bind_text(stmt, 2, change.entry.s.data(), static_cast<int>(change.entry.s.size()),
+                          SQLITE_STATIC);
+    }
+    rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) return fail(rc);
+  }
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  return true;
+}
+
+bool SqlitePrefStore::RunCheckpoint(int busyWaitMs, std::string* reason) {
+  sqlite3_busy_timeout(db_, busyWaitMs);
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  *reason = Describe(db_, rc);
   return false;
 }
 
@@ -316,7 +623,7 @@ bool SqlitePrefStore::MoveAside(const std::string& path, std::time_t when, std::
     for (const char* suffix : kJournalSuffixes) taken = taken || Exists(stem + suffix);
     if (taken) continue;
     int err = 0;
-    if (!MoveNoClobber(path, stem, &err)) {
+    if (Exists(path) && !MoveNoClobber(path, stem, &err)) {
       if (err == EEXIST) continue;
       *error = "cannot rename " + path + " to " + stem + ": " + std::strerror(err);
       return false;

@@ -4,14 +4,29 @@
 
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hw {
 
 HW_DEFINE_COMPONENT(Canvas)
 
 void Canvas::Reflect(Fields& f) {
-  f("referenceResolution", referenceResolution);
+  const glm::vec2 before = referenceResolution_;
+  f("referenceResolution", referenceResolution_);
   f("sortOrder", sortOrder);
+  if (referenceResolution_ != before) PlaceAfresh();  // written by a load or a copy
+}
+
+void Canvas::SetReferenceResolution(const glm::vec2& reference) {
+  if (reference == referenceResolution_) return;
+  referenceResolution_ = reference;
+  PlaceAfresh();
+}
+
+void Canvas::PlaceAfresh() {
+  if (RectTransform* own = gameObject().GetComponent<RectTransform>()) own->placed_ = false;
+  RectTransform::InvalidateBelow(transform());
 }
 
 float Canvas::ScaleFactor(const glm::vec2& screen, const glm::vec2& reference) {
@@ -21,7 +36,7 @@ float Canvas::ScaleFactor(const glm::vec2& screen, const glm::vec2& reference) {
 }
 
 float Canvas::ScaleFactor() const {
-  return ScaleFactor(glm::vec2(game().Input().screenSize), referenceResolution);
+  return ScaleFactor(glm::vec2(game().Input().screenSize), referenceResolution_);
 }
 
 glm::vec2 Canvas::CanvasSize() const {

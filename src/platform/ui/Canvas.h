@@ -11,6 +11,10 @@ namespace hw {
 // scaled so that the reference fits the screen; the longer side of a screen with another aspect
 // gets more canvas units. Canvas units and screen pixels both have (0, 0) at the bottom-left,
 // y up. Canvases draw in `sortOrder`, lowest first (ties in hierarchy order), over the world.
+//
+// The elements below keep their placement until something they are placed by changes (see
+// RectTransform); a new screen size reaches every element at its next read, a new reference
+// resolution through SetReferenceResolution.
 class Canvas : public Component {
   HW_COMPONENT(Canvas)
  public:
@@ -22,9 +26,15 @@ class Canvas : public Component {
   glm::vec2 ScreenToCanvas(const glm::vec2& screen) const { return screen / ScaleFactor(); }
   glm::vec2 CanvasToScreen(const glm::vec2& canvas) const { return canvas * ScaleFactor(); }
   static float ScaleFactor(const glm::vec2& screenSize, const glm::vec2& reference);
+  const glm::vec2& ReferenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(const glm::vec2& reference);
 
-  glm::vec2 referenceResolution{720.0f, 1280.0f};
   int sortOrder = 0;
+
+ private:
+  void PlaceAfresh();  // every element of this canvas is placed again at its next read
+
+  glm::vec2 referenceResolution_{720.0f, 1280.0f};
 };
 
 }  // namespace hw

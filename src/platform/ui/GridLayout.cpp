@@ -38,8 +38,19 @@ int GridLayout::ColumnCount() const {
   return fit >= 1.0f ? static_cast<int>(std::min(fit, 10000.0f)) : 1;
 }
 
+void GridLayout::OnEnable() {
+  pending_ = true;
+}
+
+void GridLayout::LateUpdate() {
+  if (!area_) area_ = gameObject().GetComponent<RectTransform>();
+  // the area's change flags are taken every frame, so that they describe this frame only
+  const bool changed = area_ ? area_->ConsumeLayoutChange() : true;
+  if (changed || pending_ || !(Current() == laidOut_)) Apply();
+}
+
 void GridLayout::Apply() {
-  const auto* own = gameObject().GetComponent<RectTransform>();
+  RectTransform* own = gameObject().GetComponent<RectTransform>();
   const glm::vec2 area = own ? own->Size() : glm::vec2(0.0f);
   std::vector<RectTransform*> entries;
   for (Transform* child : transform().Children()) {
@@ -63,10 +74,13 @@ void GridLayout::Apply() {
     const int row = static_cast<int>(i / cols);
     const float x = left + column * (cellSize.x + spacing.x);
     const float top = area.y - padding.z - row * (cellSize.y + spacing.y);
-    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
-    rt->sizeDelta = cellSize;
-    rt->anchoredPosition = glm::vec2(x, top - cellSize.y) + rt->pivot * cellSize;
+    rt->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rt->SetSizeDelta(cellSize);
+    rt->SetAnchoredPosition(glm::vec2(x, top - cellSize.y) + rt->Pivot() * cellSize);
   }
+  if (own) own->ConsumeLayoutChange();  // what this layout set is no change to lay out again
+  laidOut_ = Current();
+  pending_ = false;
 }
 
 }  // namespace hw

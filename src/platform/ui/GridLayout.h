@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 
 namespace hw {
@@ -14,13 +15,14 @@ namespace hw {
 // bottom); `childAlignment` places the block of columns left, centred or right in the width.
 // With `columns` 0 or below, as many columns as fit the width (at least one). Children take the
 // cell's size; the grid takes over their anchors, sizeDelta and anchoredPosition. Like
-// RowLayout, the grid is applied every frame after Update (LateUpdate) and whenever Apply() is
-// called.
+// RowLayout, the grid lays out after Update (LateUpdate) only in a frame where its area, a child
+// or its own settings changed, and whenever Apply() is called.
 class GridLayout : public Component {
   HW_COMPONENT(GridLayout)
  public:
   void Reflect(Fields& fields) override;
-  void LateUpdate() override { Apply(); }
+  void OnEnable() override;
+  void LateUpdate() override;
 
   void Apply();
   int ColumnCount() const;  // the columns the grid uses for its current width
@@ -30,6 +32,20 @@ class GridLayout : public Component {
   int columns = 3;
   glm::vec4 padding{0.0f};
   TextAlign childAlignment = TextAlign::Left;
+
+ private:
+  struct Settings {
+    glm::vec2 cellSize, spacing;
+    int columns;
+    glm::vec4 padding;
+    TextAlign childAlignment;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings Current() const { return {cellSize, spacing, columns, padding, childAlignment}; }
+
+  Ref<RectTransform> area_;  // the RectTransform of this object
+  Settings laidOut_{};
+  bool pending_ = true;
 };
 
 }  // namespace hw

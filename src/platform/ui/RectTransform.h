@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -15,10 +16,21 @@ class Canvas;
 // plus `anchoredPosition`. The object's Transform adds its local rotation about z and its local
 // scale (x, y) around the pivot, for children too; its local position is not used.
 // An object without a RectTransform passes its parent's rectangle on; a Canvas starts a new one.
+//
+// Placement is computed on demand and kept until one of its inputs changes: a setter below (on
+// the element or an ancestor), the Transform's local rotation or scale (its own or an
+// ancestor's), a new parent, the screen size, or the canvas's SetReferenceResolution. The
+// fields are written through the setters (and by Reflect, when loading or copying); a setter
+// given the value the field already holds changes nothing.
+//
+// Layout components (RowLayout) place the children of their element. They ask
+// ConsumeLayoutChange() once a frame and lay out again only when it answers true.
 class RectTransform : public Component {
   HW_COMPONENT(RectTransform)
  public:
   void Reflect(Fields& fields) override;
+  void OnEnable() override;   // shown: the parent's layout takes this element in again
+  void OnDisable() override;  // hidden or destroyed: the parent's layout closes the gap
 
   struct Rect {
     glm::vec2 min{0.0f};
@@ -42,12 +54,17 @@ class RectTransform : public Component {
   Canvas* GetCanvas() const;  // the nearest canvas above (or on) this object, or null
 
   // placement
-  void SetAnchoredPosition(const glm::vec2& p) { anchoredPosition = p; }
-  void SetSizeDelta(const glm::vec2& s) { sizeDelta = s; }
-  void SetAnchors(const glm::vec2& min, const glm::vec2& max) {
-    anchorMin = min;
-    anchorMax = max;
-  }
+  const glm::vec2& AnchorMin() const { return anchorMin_; }
+  const glm::vec2& AnchorMax() const { return anchorMax_; }
+  const glm::vec2& Pivot() const { return pivot_; }
+  const glm::vec2& AnchoredPosition() const { return anchoredPosition_; }
+  const glm::vec2& SizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(const glm::vec2& a) { SetAnchors(a, anchorMax_); }
+  void SetAnchorMax(const glm::vec2& a) { SetAnchors(anchorMin_, a); }
+  void SetAnchors(const glm::vec2& min, const glm::vec2& max);
+  void SetPivot(const glm::vec2& p);
+  void SetAnchoredPosition(const glm::vec2& p);
+  void SetSizeDelta(const glm::vec2& s);
 
   // The frame an object's children are placed in: the rectangle in the object's own space and
   // the matrix from that space to canvas units. For a Canvas the whole canvas, bottom-left
@@ -57,15 +74,44 @@ class RectTransform : public Component {
     glm::mat3 toCanvas{1.0f};
     float scale = 1.0f;  // screen pixels per canvas unit
   };
-  static Frame FrameOf(const GameObject& object);
-  // The frame of `object` given its parent's frame (for walks from the canvas down).
+  static Frame FrameOf(const GameObject& object);  // the kept placement where there is one
+  // The frame of `object` given its parent's frame, computed afresh (for walks from the canvas
+  // down that place every element anyway, such as drawing).
   static Frame Place(const Frame& parentFrame, const GameObject& object);
+  const Frame& GetFrame() const;  // this element's kept placement, brought up to date
 
-  glm::vec2 anchorMin{0.5f};
-  glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 anchoredPosition{0.0f};
-  glm::vec2 sizeDelta{100.0f};
+  // layout
+  // True once after the children of this element need placing again: a child came or left
+  // (SetParent, destroy), was shown or hidden, changed its size or pivot, its LayoutElement or
+  // its text; or this element's own size changed. A layout component calls it once a frame and
+  // lays out when it answers true, and once more at the end of its own layout, so that what the
+  // layout set itself is not taken for a change.
+  bool ConsumeLayoutChange();
+  // Tells the layout of `object`'s parent (if that parent has a RectTransform) that one of its
+  // children changed what the layout reads (LayoutElement, UiText).
+  static void ChildLayoutChanged(const GameObject& object);
+  uint32_t PlacementCount() const { return placements_; }  // frames computed so far
+
+ private:
+  friend class Canvas;
+  void Invalidate();  // this element and the elements below it are placed afresh when read
+  static void InvalidateBelow(const Transform& t);  // down to a nested canvas
+  void TellParentLayout() const;
+
+  glm::vec2 anchorMin_{0.5f};
+  glm::vec2 anchorMax_{0.5f};
+  glm::vec2 pivot_{0.5f};
+  glm::vec2 anchoredPosition_{0.0f};
+  glm::vec2 sizeDelta_{100.0f};
+
+  mutable Frame frame_;
+  mutable bool placed_ = false;
+  mutable uint32_t placedVersion_ = 0;  // the Transform's Version() the frame was computed at
+  mutable glm::ivec2 placedScreen_{0};
+  mutable uint32_t placements_ = 0;
+  bool childrenChanged_ = true;
+  uint32_t laidOutChildList_ = 0;
+  glm::vec2 laidOutSize_{-1.0f};
 };
 
 }  // namespace hw

@@ -25,8 +25,19 @@ void RowLayout::Reflect(Fields& f) {
   NamedEnumField(f, "childVerticalAlignment", childVerticalAlignment, kVerticalNames);
 }
 
+void RowLayout::OnEnable() {
+  pending_ = true;
+}
+
+void RowLayout::LateUpdate() {
+  if (!area_) area_ = gameObject().GetComponent<RectTransform>();
+  // the area's change flags are taken every frame, so that they describe this frame only
+  const bool changed = area_ ? area_->ConsumeLayoutChange() : true;
+  if (changed || pending_ || !(Current() == laidOut_)) Apply();
+}
+
 void RowLayout::Apply() {
-  const auto* own = gameObject().GetComponent<RectTransform>();
+  RectTransform* own = gameObject().GetComponent<RectTransform>();
   const glm::vec2 area = own ? own->Size() : glm::vec2(0.0f);
   std::vector<RectTransform*> entries;
   for (Transform* child : transform().Children()) {
@@ -39,13 +50,13 @@ void RowLayout::Apply() {
   }
   float total = 0.0f;
   for (size_t i = 0; i < entries.size(); ++i)
-    total += entries[i]->sizeDelta.x + (i ? spacing : 0.0f);
+    total += entries[i]->SizeDelta().x + (i ? spacing : 0.0f);
   const float inner = area.x - padding.x - padding.y;
   float x = padding.x;
   if (childAlignment == TextAlign::Center) x += (inner - total) * 0.5f;
   if (childAlignment == TextAlign::Right) x += inner - total;
   for (RectTransform* rt : entries) {
-    const glm::vec2 size = rt->sizeDelta;
+    const glm::vec2 size = rt->SizeDelta();
     float y;  // bottom edge, from the row's bottom
     switch (childVerticalAlignment) {
       case TextVerticalAlign::Top:
@@ -58,10 +69,14 @@ void RowLayout::Apply() {
         y = padding.w;
         break;
     }
-    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
-    rt->anchoredPosition = glm::vec2(x, y) + rt->pivot * size;
+    rt->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rt->SetAnchoredPosition(glm::vec2(x, y) + rt->Pivot() * size);
     x += size.x + spacing;
   }
+  if (own) own->ConsumeLayoutChange();  // what this layout set is no change to lay out again
+  laidOut_ = Current();
+  pending_ = false;
+  ++layouts_;
 }
 
 }  // namespace hw

@@ -35,7 +35,7 @@ bool PlaceOver(RectTransform& element, const RectTransform& target) {
   if (!(std::abs(glm::determinant(parentToCanvas)) > kMinDeterminant) || !(own.scale > 0.0f))
     return false;
   const glm::vec2 delta = target.ScreenPosition() / own.scale - glm::vec2(own.toCanvas[2]);
-  element.SetAnchoredPosition(element.anchoredPosition +
+  element.SetAnchoredPosition(element.AnchoredPosition() +
                               glm::vec2(glm::inverse(parentToCanvas) * glm::vec3(delta, 0.0f)));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/content/NamedEnum.h"
 #include "platform/content/Reflect.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hw {
 
@@ -22,6 +23,12 @@ void UiText::Reflect(Fields& f) {
   f("wrap", wrap);
   f("outlineWidth", outlineWidth);
   f("outlineColor", outlineColor);
+}
+
+void UiText::SetText(std::string t) {
+  if (t == text) return;
+  text = std::move(t);
+  RectTransform::ChildLayoutChanged(gameObject());
 }
 
 }  // namespace hw

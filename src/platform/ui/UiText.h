@@ -13,14 +13,15 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 // Interface text inside its RectTransform, in DejaVu Sans (bold when `bold`). `fontSize` is the
 // font's size (its em) in canvas units; lines are about 1.16 × fontSize apart. Lines break at "\n"
 // and, with `wrap`, between words that would leave the rectangle. An outline of `outlineWidth`
-// canvas units in `outlineColor` keeps it readable over the world.
+// canvas units in `outlineColor` keeps it readable over the world. A new text (SetText) is told
+// to the layout of the element's parent.
 class UiText : public Component {
   HW_COMPONENT(UiText)
  public:
   void Reflect(Fields& fields) override;
 
   const std::string& Text() const { return text; }
-  void SetText(std::string t) { text = std::move(t); }
+  void SetText(std::string t);
 
   std::string text;
   float fontSize = 40.0f;

@@ -156,15 +156,15 @@ TEST_F(StateMotion, ARevealGrowsTheBuildingShowsItsModelAndHidesTheScaffoldOnTim
 TEST_F(StateMotion, EachToastSlidesOnScreenAndReportsItsEndWhenItsClipEnds) {
   GameObject& toast = scene->CreateObject("Toast");
   auto* rt = toast.AddComponent<RectTransform>();
-  rt->anchoredPosition = {0, 100};
+  rt->SetAnchoredPosition({0, 100});
   Probe* ends = toast.AddComponent<Probe>();
   Animator& a = Animate(toast, "Toast");
   a.SetBool("Show", true);
   Frames(2);  // 0.1 s: half way in
-  EXPECT_NEAR(rt->anchoredPosition.y, -11.0f, 1e-3f);
+  EXPECT_NEAR(rt->AnchoredPosition().y, -11.0f, 1e-3f);
   EXPECT_FLOAT_EQ(toast.transform().LocalPosition().y, 0.0f);  // placed by its rectangle
   Frames(4);                                                   // 0.3 s: on screen
-  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, -122.0f);
+  EXPECT_FLOAT_EQ(rt->AnchoredPosition().y, -122.0f);
   // The end reaches its handler in the frame the clip reaches its end, once per toast.
   std::vector<int> endFrames;
   for (int frame = 7; frame <= 60 && endFrames.size() < 2; ++frame) {
@@ -172,7 +172,7 @@ TEST_F(StateMotion, EachToastSlidesOnScreenAndReportsItsEndWhenItsClipEnds) {
     if (ends->hits > static_cast<int>(endFrames.size())) endFrames.push_back(frame);
   }
   EXPECT_EQ(endFrames, (std::vector<int>{20, 41}));  // 1 s in; then a gap frame and 1 s more
-  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 100.0f);
+  EXPECT_FLOAT_EQ(rt->AnchoredPosition().y, 100.0f);
   a.SetBool("Show", false);
   Frames(40);
   EXPECT_EQ(ends->hits, 2);

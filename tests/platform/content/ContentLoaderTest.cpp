@@ -6,6 +6,7 @@
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/HeadlessServices.h"
+#include "support/TempDir.h"
 
 namespace hw {
 namespace {
@@ -147,6 +148,51 @@ TEST_F(ContentLoaderTest, HandlersBindByNameWithBoundOrCallerArguments) {
   EXPECT_EQ(ProbeAt(*scene, "Yard/Crate (2)/Lid")->hits, 0);
 }
 
+TEST_F(ContentLoaderTest, HandlerArgumentsAndObjectNamesMayHoldColons) {
+  std::vector<std::string> errors;
+  auto scene = Build(R"~({"objects":[{"name":"Gate: North","components":{"Probe":{
+      "onClick":"@Gate: North:Probe.UseClip(asset:Fade)",
+      "onEvents":["@Gate: North:Probe.Say(time: 10:30)"]}}}]})~",
+                     errors);
+  ASSERT_TRUE(scene) << Joined(errors);
+  Probe* p = ProbeAt(*scene, "Gate: North");
+  p->onClick();
+  EXPECT_EQ(p->clip, game.Assets().Find("Fade"));
+  p->onEvents[0]();
+  EXPECT_EQ(p->said, (std::vector<std::string>{"time: 10:30"}));
+}
+
+TEST_F(ContentLoaderTest, AHandlerWhoseTargetIsGoneDoesNothing) {
+  std::vector<std::string> errors;
+  auto built = Build(R"~({"objects":[{"name":"A","components":{"Probe":{
+      "onClick":"@B:Probe.Hit"}}},{"name":"B","components":{"Probe":{}}}]})~",
+                     errors);
+  ASSERT_TRUE(built) << Joined(errors);
+  Scene& scene = game.SetScene(std::move(built));
+  Probe* a = ProbeAt(scene, "A");
+  a->onClick();
+  EXPECT_EQ(ProbeAt(scene, "B")->hits, 1);
+  scene.Destroy(*scene.Find("B"));
+  game.Frame(0.02f);
+  EXPECT_FALSE(a->onClick);
+  a->onClick();  // nothing to call, nothing freed to read
+  EXPECT_EQ(a->hits, 0);
+}
+
+TEST_F(ContentLoaderTest, ATransformFieldTakesAnObjectPath) {
+  std::vector<std::string> errors;
+  auto scene = Build(R"({"objects":[{"name":"A","components":{"Probe":{"mount":"@A/B"}},
+                                       "children":[{"name":"B"}]}]})",
+                     errors);
+  ASSERT_TRUE(scene) << Joined(errors);
+  Probe* p = ProbeAt(*scene, "A");
+  EXPECT_EQ(p->mount, &scene->Find("A/B")->transform());
+  Json written;
+  ContentWriter writer(written);
+  p->Reflect(writer);
+  EXPECT_EQ(written["mount"], "@A/B");
+}
+
 TEST_F(ContentLoaderTest, AssetsAreOneInstanceForEveryScene) {
   std::vector<std::string> errors;
   auto a = loader->BuildScene("yard", errors);
@@ -240,6 +286,110 @@ TEST_F(ContentLoaderTest, RefusesBadScenesNamingFileObjectAndField) {
   }
 }
 
+// One component read twice in a build: the later read of a field wins, and no reference or
+// handler of the earlier read is left pointing into a list it has since resized (under
+// AddressSanitizer this was a write to freed memory).
+TEST_F(ContentLoaderTest, AComponentReadTwiceKeepsWhatTheLatestReadSays) {
+  struct Case {
+    const char* why;
+    const char* text;
+    const char* probe;
+    std::vector<std::string> targets;  // paths
+    bool target;                       // whether `target` is still set
+    int hits;                          // after calling every onEvents handler once
+  };
+  const Case cases[] = {
+      {"\"Probe\" and \"Probe#1\" name one component",
+       R"~({"objects":[{"name":"A"},{"name":"B"},{"name":"S","components":{
+           "Probe":{"targets":["@A"],"onEvents":["@S:Probe.Hit"],"target":"@S"},
+           "Probe#1":{"targets":["@A","@B","@S","@B"],
+                      "onEvents":["@S:Probe.Hit","@S:Probe.Add(2)","@S:Probe.Hit"]}}}]})~",
+       "S",
+       {"A", "B", "S", "B"},
+       true,
+       4},
+      {"a child declared and named again in overrides",
+       R"~({"objects":[{"name":"A"},{"name":"P","children":[{"name":"C","components":{
+           "Probe":{"targets":["@A"],"onEvents":["@P/C:Probe.Hit"],"target":"@P/C"}}}],
+           "overrides":{"C":{"components":{"Probe":{"targets":["@P","@A","@P/C","@A"],
+             "onEvents":["@P/C:Probe.Add(2)","@P/C:Probe.Add(2)"],"target":null}}}}}]})~",
+       "P/C",
+       {"P", "A", "P/C", "A"},
+       false,
+       4},
+      {"a shorter list the second time",
+       R"~({"objects":[{"name":"A"},{"name":"B"},{"name":"S","components":{
+           "Probe":{"targets":["@A","@B","@S"],"onEvents":["@S:Probe.Hit","@S:Probe.Hit"]},
+           "Probe#1":{"targets":["@B"],"onEvents":[]}}}]})~",
+       "S",
+       {"B"},
+       false,
+       0},
+      {"a second read that leaves the lists alone",
+       R"~({"objects":[{"name":"A"},{"name":"S","components":{
+           "Probe":{"targets":["@A","@S"],"onEvents":["@S:Probe.Add(5)"]},
+           "Probe#1":{"count":5}}}]})~",
+       "S",
+       {"A", "S"},
+       false,
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> errors;
+    auto scene = Build(c.text, errors);
+    ASSERT_TRUE(scene) << Joined(errors);
+    Probe* p = ProbeAt(*scene, c.probe);
+    ASSERT_TRUE(p);
+    std::vector<std::string> targets;
+    for (const Ref<GameObject>& t : p->targets) targets.push_back(t ? t->Path() : "null");
+    EXPECT_EQ(targets, c.targets);
+    EXPECT_EQ(static_cast<bool>(p->target), c.target);
+    for (const HandlerRef& h : p->onEvents) h();
+    EXPECT_EQ(p->hits, c.hits);
+  }
+}
+
+// "@Path:Type.Method(template:Name)": the template is found at load, and the handler gets it.
+TEST_F(ContentLoaderTest, AHandlerArgumentMayNameATemplate) {
+  std::vector<std::string> errors;
+  auto scene = Build(R"~({"objects":[{"name":"S","components":{"Probe":{
+      "onClick":"@S:Probe.Spawn(template:Crate)"}}}]})~",
+                     errors);
+  ASSERT_TRUE(scene) << Joined(errors);
+  Probe* p = ProbeAt(*scene, "S");
+  p->onClick();
+  p->onClick();
+  ASSERT_EQ(p->spawned.size(), 2u);
+  EXPECT_EQ(p->spawned[0]->Name(), "Crate");
+  EXPECT_EQ(&p->spawned[0]->GetScene(), scene.get());
+  ASSERT_EQ(p->spawned[1]->transform().ChildCount(), 1u) << "a whole copy of the template";
+  EXPECT_EQ(p->spawned[1]->transform().GetChild(0)->gameObject().Name(), "Lid");
+  p->onClick("template:Stack");
+  EXPECT_EQ(p->spawned.size(), 2u) << "a template argument is bound at load";
+  EXPECT_NE(Joined(*logLines).find("cannot be replaced"), std::string::npos);
+
+  struct Case {
+    const char* handler;
+    const char* message;
+  };
+  const Case bad[] = {
+      {"@S:Probe.Spawn(template:Crat)", "S: Probe.onClick: Probe.Spawn: no template 'Crat'"},
+      {"@S:Probe.Spawn(Crate)", "Probe.Spawn: 'Crate' is not a template (\"template:Name\")"},
+      {"@S:Probe.Spawn", "Probe.Spawn: '' is not a template"},
+      {"@S:Probe.Add(template:Crate)", "Probe.Add: 'template:Crate' is not an integer"},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.handler);
+    errors.clear();
+    std::string text =
+        std::string(R"({"objects":[{"name":"S","components":{"Probe":{"onClick":")") + c.handler +
+        R"("}}}]})";
+    EXPECT_FALSE(Build(text, errors));
+    EXPECT_NE(Joined(errors).find(c.message), std::string::npos) << Joined(errors);
+  }
+}
+
 TEST_F(ContentLoaderTest, ABrokenTemplateUsedTwiceIsReportedOnce) {
   std::vector<std::string> errors;
   EXPECT_FALSE(Build(
@@ -289,6 +439,75 @@ TEST_F(ContentLoaderTest, TemplateErrorsAreReportedWithTheTemplateFile) {
   std::vector<std::string> all = loader->CheckAll();
   EXPECT_NE(Joined(all).find("Loop.json: template 'Loop' contains itself"), std::string::npos);
   EXPECT_EQ(Joined(all).find("yard.json"), std::string::npos) << Joined(all);
+}
+
+// Templates L0..L29, each holding two copies of the next, and scenes "deep" (a copy of L0) and
+// "shallow" (a copy of L25, 31 objects).
+void WriteDoublingTemplates(const test::TempDir& dir) {
+  std::filesystem::create_directories(dir.File("templates"));
+  std::filesystem::create_directories(dir.File("scenes"));
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "L" + std::to_string(i), next = "L" + std::to_string(i + 1);
+    std::ofstream out(dir.File("templates/" + name + ".json"));
+    out << R"({"name":")" << name << '"';
+    if (i < 29)
+      out << R"(,"children":[{"name":"a","template":")" << next << R"("},{"name":"b","template":")"
+          << next << R"("}])";
+    out << "}";
+  }
+  std::ofstream(dir.File("scenes/deep.json"))
+      << R"({"name":"deep","objects":[{"name":"Top","template":"L0"}]})";
+  std::ofstream(dir.File("scenes/shallow.json"))
+      << R"({"name":"shallow","objects":[{"name":"Top","template":"L25"}]})";
+}
+
+TEST(ContentLimits, ABuildStopsAtTheObjectLimitAndNamesTheTemplateChain) {
+  test::TempDir dir;
+  WriteDoublingTemplates(dir);
+  Game game;
+  TypeRegistry types;
+  test::RegisterProbeTypes(types);
+  ContentLoader loader(game, types, dir.Path());
+  loader.SetObjectLimit(1000);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(loader.BuildScene("deep", errors));
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_NE(errors[0].find("the build would make more than 1000 objects (chain: scene deep > L0 > "
+                           "L1 > L2 > L3"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(errors[0].rfind(dir.File("templates/L"), 0), 0u) << "named from the template file";
+  EXPECT_LE(loader.Templates().ObjectCount(), 1000u);
+
+  errors.clear();
+  auto shallow = loader.BuildScene("shallow", errors);
+  ASSERT_TRUE(shallow) << "the limit counts one build at a time: " << Joined(errors);
+  EXPECT_EQ(shallow->ObjectCount(), 31u);
+  EXPECT_EQ(loader.kMaxObjectsPerBuild, 200000u);
+}
+
+TEST(ContentCheck, AFolderWithoutContentIsAProblem) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.File("empty/scenes"));
+  std::ofstream(dir.File("file")) << "{}";
+  struct Case {
+    std::string folder;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.File("missing"), dir.File("missing") + ": no such content folder"},
+      {dir.File("file"), dir.File("file") + ": no such content folder (it is a file)"},
+      {dir.File("empty"), dir.File("empty") + ": no content here"},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    TypeRegistry types;
+    test::RegisterProbeTypes(types);
+    ContentLoader loader(game, types, c.folder);
+    std::vector<std::string> problems = loader.CheckAll();
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_EQ(problems[0].rfind(c.message, 0), 0u) << problems[0];
+  }
 }
 
 // A bad asset file refuses every asset: the store stays empty and nothing points at them.

@@ -8,6 +8,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace hw::test {
@@ -41,6 +42,8 @@ class Probe : public Component {
     f("entry", entry);
     f("entries", entries);
     f("onClick", onClick);
+    f("onEvents", onEvents);
+    f("mount", mount);
   }
   static void RegisterHandlers(HandlerTable& t) {
     t.Add<Probe>("Hit", &Probe::Hit);
@@ -49,6 +52,7 @@ class Probe : public Component {
     t.Add<Probe>("Toggle", &Probe::Toggle);
     t.Add<Probe>("Say", &Probe::Say);
     t.Add<Probe>("UseClip", &Probe::UseClip);
+    t.Add<Probe>("Spawn", &Probe::Spawn);
   }
   void Hit() { ++hits; }
   void Add(int n) { hits += n; }
@@ -56,6 +60,7 @@ class Probe : public Component {
   void Toggle(bool b) { on = b; }
   void Say(const std::string& s) { said.push_back(s); }
   void UseClip(AnimationClip* c) { clip = c; }
+  void Spawn(GameObject* original) { spawned.emplace_back(&scene().Instantiate(*original)); }
 
   int count = 1;  // defaults the content may leave alone
   float speed = 1.0f;
@@ -64,18 +69,21 @@ class Probe : public Component {
   glm::vec3 offset{0.0f};
   glm::vec4 tint{1.0f};
   glm::quat turn{1, 0, 0, 0};
-  Probe* target = nullptr;
-  GameObject* other = nullptr;
-  GameObject* prefab = nullptr;
+  Ref<Probe> target;
+  Ref<GameObject> other;
+  Ref<GameObject> prefab;
   AnimationClip* clip = nullptr;
   std::vector<glm::vec3> points;
-  std::vector<GameObject*> targets;
+  std::vector<Ref<GameObject>> targets;
   ProbeEntry entry;
   std::vector<ProbeEntry> entries;
   HandlerRef onClick;
+  std::vector<HandlerRef> onEvents;
+  Ref<Transform> mount;
 
   int hits = 0;
   std::vector<std::string> said;
+  std::vector<Ref<GameObject>> spawned;
 };
 
 inline void RegisterProbeTypes(TypeRegistry& r) {

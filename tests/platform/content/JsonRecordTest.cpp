@@ -61,7 +61,7 @@ struct Everything {
 
 struct WithReference {
   int count = 0;
-  GameObject* target = nullptr;
+  Ref<GameObject> target;
   void Reflect(Fields& f) {
     f("count", count);
     f("target", target);

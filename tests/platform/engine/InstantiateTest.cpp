@@ -14,9 +14,10 @@ class Part : public Component {
   int count = 0;
   std::string label;
   glm::vec3 offset{0.0f};
-  GameObject* target = nullptr;  // an object: inside the tree or outside it
-  Part* partner = nullptr;       // a component reference
-  std::vector<Part*> chain;      // a list of references
+  Ref<GameObject> target;        // an object: inside the tree or outside it
+  Ref<Part> partner;             // a component reference
+  std::vector<Ref<Part>> chain;  // a list of references
+  Ref<Transform> mount;          // a transform reads and takes its object
   bool awakeSawPartner = false;
 
   void Reflect(Fields& f) override {
@@ -26,6 +27,7 @@ class Part : public Component {
     f("target", target);
     f("partner", partner);
     f("chain", chain);
+    f("mount", mount);
   }
   void Awake() override { awakeSawPartner = partner != nullptr; }
 };
@@ -35,6 +37,7 @@ TEST(Instantiate, CopiesFieldsAndRedirectsReferencesIntoTheCopy) {
   Scene templates(game, "templates");  // never live: a template store
   Scene& scene = game.NewScene("level");
   GameObject& outside = scene.CreateObject("Outside");
+  Part& outsidePart = *outside.AddComponent<Part>();
 
   GameObject& root = templates.CreateObject("Truck");
   GameObject& trailer = templates.CreateObject("Trailer", &root.transform());
@@ -48,7 +51,8 @@ TEST(Instantiate, CopiesFieldsAndRedirectsReferencesIntoTheCopy) {
   head->offset = {1, 2, 3};
   head->target = &outside;
   head->partner = tail;
-  head->chain = {tail, head};
+  head->chain = {tail, head, &outsidePart};
+  head->mount = &trailer.transform();
   tail->partner = head;
   tail->target = &trailer;
 
@@ -66,7 +70,9 @@ TEST(Instantiate, CopiesFieldsAndRedirectsReferencesIntoTheCopy) {
   EXPECT_EQ(copyHead->offset, glm::vec3(1, 2, 3));
   EXPECT_EQ(copyHead->target, &outside) << "a reference outside the tree is kept";
   EXPECT_EQ(copyHead->partner, copyTail) << "a reference inside the tree points into the copy";
-  EXPECT_EQ(copyHead->chain, (std::vector<Part*>{copyTail, copyHead}));
+  EXPECT_EQ(copyHead->chain, (std::vector<Ref<Part>>{copyTail, copyHead, &outsidePart}))
+      << "a list of handles is redirected element by element";
+  EXPECT_EQ(copyHead->mount, &copyTrailer->transform());
   EXPECT_EQ(copyTail->partner, copyHead);
   EXPECT_EQ(copyTail->target, copyTrailer);
   EXPECT_TRUE(copyHead->awakeSawPartner) << "fields are set before the copy wakes";
@@ -94,6 +100,35 @@ TEST(Instantiate, InactiveTemplateChildStaysInactiveAndWakesLater) {
   EXPECT_TRUE(test::HookLog().empty());
   copyHidden->SetActive(true);
   EXPECT_EQ(test::HookLog(), (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
+}
+
+TEST(Instantiate, InactiveCopyWakesOnlyWhenActivated) {
+  for (bool placed : {false, true}) {
+    test::HookLog().clear();
+    Game game;
+    Scene templates(game, "templates");
+    Scene& scene = game.NewScene("level");
+    GameObject& holder = scene.CreateObject("Holder");
+    GameObject& root = templates.CreateObject("Log");
+    root.AddComponent<test::Recorder>();
+    templates.CreateObject("Bark", &root.transform()).AddComponent<test::Recorder>();
+
+    GameObject& copy =
+        placed ? scene.Instantiate(root, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0),
+                                   &holder.transform(), Scene::Activation::Inactive)
+               : scene.Instantiate(root, &holder.transform(), Scene::Activation::Inactive);
+    EXPECT_FALSE(copy.ActiveSelf()) << "placed " << placed;
+    EXPECT_FALSE(copy.ActiveInHierarchy());
+    EXPECT_TRUE(root.ActiveSelf()) << "the template is untouched";
+    if (placed) {
+      EXPECT_EQ(copy.transform().Position(), glm::vec3(1, 2, 3));
+    }
+    game.Frame(0.02f);
+    EXPECT_TRUE(test::HookLog().empty()) << "no Awake before it is activated";
+    copy.SetActive(true);
+    EXPECT_EQ(test::HookLog(), (std::vector<std::string>{"Log.Awake", "Log.OnEnable", "Bark.Awake",
+                                                         "Bark.OnEnable"}));
+  }
 }
 
 }  // namespace

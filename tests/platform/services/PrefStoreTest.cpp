@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/PrefsCommand.h"
 #include "platform/services/SqlitePrefStore.h"
@@ -58,7 +61,11 @@ std::string ValidStoreBytes(const TempDir& dir, std::string* live = nullptr,
     for (int i = 0; i < 400; ++i)
       store->SetString("key" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
     store->Checkpoint();
-    for (int i = 0; i < 20; ++i) store->SetInt("late" + std::to_string(i), i);
+    EXPECT_TRUE(store->Flush());
+    for (int i = 0; i < 20; ++i) {
+      store->SetInt("late" + std::to_string(i), i);
+      EXPECT_TRUE(store->Flush());  // one commit each
+    }
     if (live) *live = ReadFile(path);
     if (wal) *wal = ReadFile(path + "-wal");
   }
@@ -112,9 +119,13 @@ TEST(SqlitePrefStore, CheckpointsOnlyWhenAsked) {
   auto store = SqlitePrefStore::Open(path, nullptr);
   ASSERT_TRUE(store);
   // SQLite's automatic checkpoint would fold the WAL back at 1000 pages; this goes well past it.
-  for (int i = 0; i < 2500; ++i) ASSERT_TRUE(store->SetInt("Cash", i));
+  for (int i = 0; i < 2500; ++i) {
+    ASSERT_TRUE(store->SetInt("Cash", i));
+    ASSERT_TRUE(store->Flush());  // one commit each, as writes a frame apart would be
+  }
   EXPECT_GT(fs::file_size(path + "-wal"), 2000u * 4096u);
   store->Checkpoint();
+  EXPECT_TRUE(store->Flush());
   EXPECT_EQ(store->LastError(), "");
   EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
   EXPECT_TRUE(store->SetInt("Cash", 5000));
@@ -122,21 +133,176 @@ TEST(SqlitePrefStore, CheckpointsOnlyWhenAsked) {
   EXPECT_EQ(SqlitePrefStore::Open(path, nullptr)->GetInt("Cash"), 5000);
 }
 
-TEST(SqlitePrefStore, RefusedWriteReportsFailureAndKeepsTheOldValue) {
-  TempDir dir;
-  const std::string path = dir.File("prefs.sqlite");
-  auto store = SqlitePrefStore::Open(path, nullptr);
-  ASSERT_TRUE(store->SetInt("Cash", 1));
-  ASSERT_TRUE(store->SetString("Name", "a"));
-  Sql(path, "DROP TABLE prefs");  // someone else breaks the file under the running store
-  EXPECT_FALSE(store->SetInt("Cash", 2));
-  EXPECT_NE(store->LastError().find("write failed in " + path), std::string::npos)
-      << store->LastError();
-  EXPECT_FALSE(store->SetString("Name", "b"));
-  EXPECT_FALSE(store->DeleteKey("Cash"));
-  EXPECT_NE(store->LastError().find("no such table"), std::string::npos) << store->LastError();
-  EXPECT_EQ(store->GetInt("Cash"), 1);
-  EXPECT_EQ(store->GetString("Name"), "a");
+// Both ways of committing, each with a log that records the store's lines.
+struct WriterCase {
+  const char* name;
+  SqlitePrefStore::Writer writer;
+};
+const WriterCase kWriters[] = {{"writer thread", SqlitePrefStore::Writer::Thread},
+                               {"once per frame", SqlitePrefStore::Writer::PerFrame}};
+
+struct LoggedStore {
+  LoggedStore(const std::string& path, SqlitePrefStore::Writer writer, int busyWaitMs = 50,
+              int closeWaitMs = 2000) {
+    SqlitePrefStore::Options options;
+    options.writer = writer;
+    options.busyWaitMs = busyWaitMs;
+    options.closeWaitMs = closeWaitMs;
+    options.log = [this](const std::string& line) { lines.push_back(line); };
+    std::string message;
+    store = SqlitePrefStore::Open(path, &message, options);
+    EXPECT_TRUE(store) << message;
+  }
+  // Lines that contain `part`.
+  size_t Count(const std::string& part) const {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+      return l.find(part) != std::string::npos;
+    }));
+  }
+  std::vector<std::string> lines;  // declared first: the store logs into it while it closes
+  std::unique_ptr<SqlitePrefStore> store;
+};
+
+// A second connection that holds the write lock, as the sqlite3 tool or another game would.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('Theirs', 5)");
+  }
+  void Release() {
+    if (db_) Exec("COMMIT");
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  ~LockHolder() { Release(); }
+
+ private:
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  }
+  sqlite3* db_ = nullptr;
+};
+
+TEST(SqlitePrefStore, WritesReachTheFileOffTheCallersPathAndReadBackAtOnce) {
+  for (const WriterCase& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    LoggedStore s(path, w.writer);
+    ASSERT_TRUE(s.store);
+    EXPECT_EQ(s.store->WriterKind(), w.writer);
+    ASSERT_TRUE(s.store->SetInt("Cash", 1));
+    ASSERT_TRUE(s.store->SetString("Name", "a"));
+    ASSERT_TRUE(s.store->SetInt("Cash", 2));  // merged with the first while it waits
+    EXPECT_EQ(s.store->GetInt("Cash"), 2);
+    EXPECT_EQ(s.store->GetString("Name"), "a");
+    EXPECT_EQ(s.store->WritesMade(), 3u);
+    if (w.writer == SqlitePrefStore::Writer::PerFrame) {
+      EXPECT_EQ(s.store->WritesCommitted(), 0u) << "committed before the frame ended";
+      s.store->EndFrame();
+      EXPECT_EQ(s.store->WritesCommitted(), 3u) << "the frame's writes wait for the next frame";
+    }
+    EXPECT_TRUE(s.store->Flush());
+    EXPECT_EQ(s.store->WritesCommitted(), 3u);
+    std::unique_ptr<SqlitePrefStore> other = SqlitePrefStore::Open(path, nullptr);
+    EXPECT_EQ(other->GetInt("Cash"), 2);
+    EXPECT_EQ(other->GetString("Name"), "a");
+    EXPECT_TRUE(s.lines.empty()) << ::testing::PrintToString(s.lines);
+  }
+}
+
+// With another writer holding the lock, no call waits for it: the values read back as written,
+// the failure is logged once with the file, the writes are retried and land once the lock goes,
+// and the other writer's own rows stay.
+TEST(SqlitePrefStore, AnotherWritersLockStallsNoFrameAndTheWritesLandLater) {
+  for (const WriterCase& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    // A busy wait as long as the old store's: any call that waited for it would take 2 s.
+    LoggedStore s(path, w.writer, 2000);
+    ASSERT_TRUE(s.store);
+    s.store->SetInt("Cash", 1);
+    ASSERT_TRUE(s.store->Flush());
+
+    LockHolder holder(path);
+    ASSERT_TRUE(s.store->SetInt("Cash", 99));
+    s.store->EndFrame();
+    // Time for the writer thread to be inside its busy wait while the frames go on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 10; ++frame) {
+      ASSERT_TRUE(s.store->SetInt("Cash", 100 + frame));
+      ASSERT_TRUE(s.store->SetString("Site", "piece " + std::to_string(frame)));
+      s.store->Checkpoint();
+      s.store->EndFrame();
+      EXPECT_EQ(s.store->GetInt("Cash"), 100 + frame);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+        << "a frame waited for the lock";
+    EXPECT_FALSE(s.store->Flush(10));
+    EXPECT_NE(s.store->LastError().find(path), std::string::npos) << s.store->LastError();
+    EXPECT_NE(s.store->LastError().find("locked"), std::string::npos) << s.store->LastError();
+    EXPECT_FALSE(s.store->Flush(10));
+    s.store->EndFrame();
+    EXPECT_EQ(s.Count("cannot take writes"), 1u) << ::testing::PrintToString(s.lines);
+    EXPECT_EQ(s.Count(path), 1u);
+    EXPECT_EQ(s.store->GetString("Site"), "piece 9");
+    EXPECT_EQ(SqlitePrefStore::Open(path, nullptr)->GetInt("Cash"), 1) << "nothing half-written";
+
+    holder.Release();
+    EXPECT_TRUE(s.store->Flush());
+    EXPECT_EQ(s.Count("takes writes again"), 1u) << ::testing::PrintToString(s.lines);
+    auto reopened = SqlitePrefStore::Open(path, nullptr);
+    EXPECT_EQ(reopened->GetInt("Cash"), 109);
+    EXPECT_EQ(reopened->GetString("Site"), "piece 9");
+    EXPECT_EQ(reopened->GetInt("Theirs"), 5);
+  }
+}
+
+// A file that refuses every write (someone dropped the table under the running store): the
+// game's values read back as written for the whole run, the failure is logged once, and at
+// close the store says how many values it could not keep.
+TEST(SqlitePrefStore, RefusedWritesReadBackAsWrittenAndAreCountedAtClose) {
+  for (const WriterCase& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    std::vector<std::string> lines;
+    {
+      LoggedStore s(path, w.writer, 50, 50);
+      ASSERT_TRUE(s.store);
+      s.store->SetInt("Cash", 1);
+      s.store->SetString("Name", "a");
+      ASSERT_TRUE(s.store->Flush());
+      Sql(path, "DROP TABLE prefs");
+      EXPECT_TRUE(s.store->SetInt("Cash", 2));
+      EXPECT_TRUE(s.store->SetString("Name", "b"));
+      EXPECT_TRUE(s.store->DeleteKey("Cash"));
+      EXPECT_TRUE(s.store->SetInt("Cash", 3));
+      for (int frame = 0; frame < 3; ++frame) s.store->EndFrame();
+      EXPECT_FALSE(s.store->Flush(10));
+      EXPECT_NE(s.store->LastError().find("write failed in " + path), std::string::npos)
+          << s.store->LastError();
+      EXPECT_NE(s.store->LastError().find("no such table"), std::string::npos)
+          << s.store->LastError();
+      EXPECT_FALSE(s.store->Flush(10));
+      EXPECT_EQ(s.store->GetInt("Cash"), 3);
+      EXPECT_EQ(s.store->GetString("Name"), "b");
+      EXPECT_EQ(s.Count("cannot take writes"), 1u) << ::testing::PrintToString(s.lines);
+      s.store.reset();
+      lines = s.lines;
+    }
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[1].find("2 value(s) written in this run could not be saved to the "
+                            "preference store " +
+                            path),
+              std::string::npos)
+        << lines[1];
+  }
 }
 
 TEST(SqlitePrefStore, UnusablePlaceGivesNoStoreAndSaysWhy) {
@@ -167,12 +333,64 @@ TEST(SqlitePrefStore, RowsEditedIntoOtherKindsAreSkippedAndKept) {
     EXPECT_FALSE(store->HasKey(key));
   }
   EXPECT_EQ(store->SkippedKeys().size(), 4u);
+  const std::pair<const char*, const char*> literals[] = {
+      {"Pi", "3.14"}, {"Huge", "10000000000"}, {"Blob", "x'00'"}, {"Nothing", "NULL"}};
+  for (const auto& [key, literal] : literals) {
+    std::string text;
+    EXPECT_TRUE(store->SkippedValue(key, &text)) << key;
+    EXPECT_EQ(text, literal);
+  }
+  EXPECT_FALSE(store->SkippedValue("Cash", nullptr));
   EXPECT_EQ(store->GetInt("Cash"), 10);
   EXPECT_TRUE(store->SetInt("Pi", 3));  // writing a skipped key replaces it
+  EXPECT_FALSE(store->SkippedValue("Pi", nullptr));
+  EXPECT_TRUE(store->DeleteKey("Nothing"));  // and a skipped row can be deleted
+  EXPECT_FALSE(store->SkippedValue("Nothing", nullptr));
   store.reset();
   store = SqlitePrefStore::Open(path, &message);
   EXPECT_EQ(store->GetInt("Pi"), 3);
-  EXPECT_EQ(store->SkippedKeys(), (std::vector<std::string>{"Blob", "Huge", "Nothing"}));
+  EXPECT_EQ(store->SkippedKeys(), (std::vector<std::string>{"Blob", "Huge"}));
+}
+
+// SQLite deletes a write-ahead journal that has no database beside it, and with it the last
+// progress it holds: the store moves it aside instead, whole, and starts empty.
+TEST(SqlitePrefStore, AJournalWithoutItsDatabaseIsMovedAsideNotDeleted) {
+  TempDir scratch;
+  std::string wal;
+  ValidStoreBytes(scratch, nullptr, &wal);
+  ASSERT_GT(wal.size(), 4096u);
+  const char* const cases[] = {"no database", "an empty database"};
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    WriteFile(path + "-wal", wal);
+    if (std::string(c) == "an empty database") WriteFile(path, "");
+    std::string message;
+    auto store = SqlitePrefStore::Open(path, &message);
+    ASSERT_TRUE(store) << message;
+    EXPECT_NE(message.find("is missing but its journal " + path + "-wal is there"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("the game starts with empty preferences"), std::string::npos);
+    std::string aside;
+    for (const std::string& f : Files(dir.Path()))
+      if (f.rfind("prefs.sqlite.corrupt-", 0) == 0 && f.size() > 4 &&
+          f.compare(f.size() - 4, 4, "-wal") == 0)
+        aside = f;
+    ASSERT_FALSE(aside.empty()) << ::testing::PrintToString(Files(dir.Path()));
+    EXPECT_NE(message.find(dir.File(aside)), std::string::npos) << message;
+    EXPECT_TRUE(ReadFile(dir.File(aside)) == wal) << "the journal was not kept whole";
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_TRUE(store->SetInt("RLN", 2));
+    store.reset();
+    EXPECT_EQ(SqlitePrefStore::Open(path, nullptr)->GetInt("RLN"), 2);
+  }
+  TempDir empty;  // an empty journal holds nothing to keep
+  WriteFile(empty.File("prefs.sqlite-wal"), "");
+  std::string message;
+  EXPECT_TRUE(SqlitePrefStore::Open(empty.File("prefs.sqlite"), &message));
+  EXPECT_EQ(message, "");
 }
 
 // Each damaged file is moved aside byte for byte and the store starts empty and working.
@@ -288,28 +506,46 @@ TEST(SqlitePrefStore, MoveAsidePicksAFreeName) {
   EXPECT_FALSE(fs::exists(path + "-shm"));
 }
 
-// A child process writes as fast as it can, acknowledging each write that returned true through
-// a pipe, and is killed at an arbitrary point (now and then inside a checkpoint).
+// A child process plays frames of writes as fast as it can, acknowledging through a pipe each
+// write the store reports committed, and is killed at an arbitrary point (now and then inside a
+// commit or a checkpoint). Without a writer thread every write older than one frame is
+// committed by then, so it is acknowledged at the frame's end.
 TEST(SqlitePrefStore, KilledWriterLeavesEveryAcknowledgedWrite) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
+  const SqlitePrefStore::Writer writers[] = {SqlitePrefStore::Writer::Thread,
+                                             SqlitePrefStore::Writer::PerFrame,
+                                             SqlitePrefStore::Writer::Thread};
   int acknowledged[3] = {-1, -1, -1};
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     const std::string prefix = "r" + std::to_string(round) + "_";
+    const SqlitePrefStore::Writer writer = writers[round];
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeFds[0]);
-      auto store = SqlitePrefStore::Open(path, nullptr);
+      SqlitePrefStore::Options options;
+      options.writer = writer;
+      auto store = SqlitePrefStore::Open(path, nullptr, options);
       if (!store) _exit(3);
+      std::vector<std::pair<int, uint64_t>> unacknowledged;  // (i, its last write)
       for (int i = 0;; ++i) {
         if (!store->SetInt(prefix + std::to_string(i), i)) _exit(4);
         if (!store->SetString(prefix + "last", std::to_string(i))) _exit(4);
+        unacknowledged.emplace_back(i, store->WritesMade());
         if (i % 50 == 49) store->Checkpoint();
-        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(5);
+        if (i % 5 != 4) continue;
+        store->EndFrame();
+        const uint64_t committed = store->WritesCommitted();
+        if (writer == SqlitePrefStore::Writer::PerFrame && committed != store->WritesMade())
+          _exit(6);
+        size_t n = 0;
+        for (; n < unacknowledged.size() && unacknowledged[n].second <= committed; ++n)
+          if (write(pipeFds[1], &unacknowledged[n].first, sizeof i) != sizeof i) _exit(5);
+        unacknowledged.erase(unacknowledged.begin(), unacknowledged.begin() + n);
       }
     }
     close(pipeFds[1]);
@@ -413,6 +649,58 @@ TEST_F(PrefsCommandTest, RefusesWrongUseWithoutTouchingTheStore) {
   }
   EXPECT_EQ(Run({"list"}), 0);
   EXPECT_EQ(out.str(), "Cash=10\n");
+}
+
+// Rows of kinds the game does not use, put in by hand, are listed, read and deleted like the
+// others; their values show as SQL literals.
+TEST_F(PrefsCommandTest, ReachesRowsOfOtherKindsPutInByHand) {
+  ASSERT_EQ(Run({"set", "Cash", "10"}), 0);
+  Sql(dir.File("prefs.sqlite"),
+      "INSERT INTO prefs VALUES ('Pi', 3.5), ('Huge', 10000000000), ('Blob', x'01ff')");
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "Blob=x'01ff'\nCash=10\nHuge=10000000000\nPi=3.5\n");
+  EXPECT_NE(err.str().find("neither a 32-bit integer nor a text"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"get", "Pi"}), 0);
+  EXPECT_EQ(out.str(), "3.5\n");
+  EXPECT_EQ(Run({"get", "Blob"}), 0);
+  EXPECT_EQ(out.str(), "x'01ff'\n");
+  EXPECT_EQ(Run({"delete", "Huge"}), 0) << err.str();
+  EXPECT_EQ(Run({"set", "Pi", "3"}), 0) << err.str();
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "Blob=x'01ff'\nCash=10\nPi=3\n");
+  EXPECT_EQ(Run({"get", "Huge"}), 1);
+  EXPECT_NE(err.str().find("no key 'Huge'"), std::string::npos) << err.str();
+}
+
+// A store another program keeps locked: set and delete wait a while, then fail with the reason
+// and change nothing.
+TEST_F(PrefsCommandTest, SetFailsWithTheReasonWhileAnotherWriterHoldsTheLock) {
+  ASSERT_EQ(Run({"set", "Cash", "10"}), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("prefs.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Run({"set", "Cash", "20"}), 1);
+  EXPECT_NE(err.str().find("database is locked"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("nothing was changed"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"delete", "Cash"}), 1);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(Run({"get", "Cash"}), 0);
+  EXPECT_EQ(out.str(), "10\n");
+}
+
+// An output that cannot take the list (a full disk, a closed pipe) is an error, not a success.
+TEST_F(PrefsCommandTest, AnOutputThatRefusesTheListIsAnError) {
+  ASSERT_EQ(Run({"set", "Cash", "10"}), 0);
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } full;
+  std::ostream refusing(&full);
+  std::ostringstream errors;
+  EXPECT_EQ(RunPrefsCommand({"list"}, dir.Path(), refusing, errors), 1);
+  EXPECT_NE(errors.str().find("the output could not be written"), std::string::npos)
+      << errors.str();
+  EXPECT_EQ(RunPrefsCommand({"get", "Cash"}, dir.Path(), refusing, errors), 1);
 }
 
 TEST_F(PrefsCommandTest, ReportsADamagedStoreAndAnUnusableDirectory) {

@@ -29,7 +29,7 @@ struct ShopGrid : ::testing::Test {
   }
   GameObject& Element(const std::string& name, GameObject& parent, glm::vec2 size) {
     GameObject& o = scene.CreateObject(name, &parent.transform());
-    o.AddComponent<RectTransform>()->sizeDelta = size;
+    o.AddComponent<RectTransform>()->SetSizeDelta(size);
     return o;
   }
   // An item's top-left corner in the grid's space, from the grid's top-left corner.
@@ -39,7 +39,7 @@ struct ShopGrid : ::testing::Test {
     const glm::vec2 pivot =
         glm::vec2(glm::inverse(grid.GetComponent<RectTransform>()->CanvasMatrix()) *
                   glm::vec3(rt->CanvasPosition(), 1.0f));
-    const glm::vec2 topLeft = pivot + glm::vec2(-rt->pivot.x, 1.0f - rt->pivot.y) * rt->Size();
+    const glm::vec2 topLeft = pivot + glm::vec2(-rt->Pivot().x, 1.0f - rt->Pivot().y) * rt->Size();
     return {topLeft.x - gridRect.min.x, gridRect.Max().y - topLeft.y};
   }
 };
@@ -53,9 +53,9 @@ TEST_F(ShopGrid, ItemsFillRowsFromTheTopLeftInOrderSkippingHiddenAndIgnoredOnes)
   for (int i = 0; i < 7; ++i) items.push_back(&Element("Item" + std::to_string(i), grid, {50, 50}));
   items[2]->SetActive(false);
   items[4]->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
-  items[4]->GetComponent<RectTransform>()->anchoredPosition = {-5, -5};
-  items[1]->GetComponent<RectTransform>()->pivot = {0, 0};  // pivots do not move the cells
-  game.Frame(0.02f);                                        // the grid applies itself after Update
+  items[4]->GetComponent<RectTransform>()->SetAnchoredPosition({-5, -5});
+  items[1]->GetComponent<RectTransform>()->SetPivot({0, 0});  // pivots do not move the cells
+  game.Frame(0.02f);  // the grid applies itself after Update
 
   const struct {
     int item;
@@ -66,8 +66,8 @@ TEST_F(ShopGrid, ItemsFillRowsFromTheTopLeftInOrderSkippingHiddenAndIgnoredOnes)
     EXPECT_FLOAT_EQ(Corner(*items[p.item]).y, p.corner.y) << p.item;
     EXPECT_EQ(items[p.item]->GetComponent<RectTransform>()->Size(), glm::vec2(200, 240)) << p.item;
   }
-  EXPECT_EQ(items[4]->GetComponent<RectTransform>()->anchoredPosition, glm::vec2(-5, -5));
-  EXPECT_EQ(items[4]->GetComponent<RectTransform>()->sizeDelta, glm::vec2(50, 50));
+  EXPECT_EQ(items[4]->GetComponent<RectTransform>()->AnchoredPosition(), glm::vec2(-5, -5));
+  EXPECT_EQ(items[4]->GetComponent<RectTransform>()->SizeDelta(), glm::vec2(50, 50));
 
   items[4]->GetComponent<LayoutElement>()->SetIgnoreLayout(false);  // back in its place
   layout.Apply();
@@ -86,10 +86,12 @@ TEST_F(ShopGrid, FlexibleColumnsFitTheWidthAndAlignmentPlacesTheBlock) {
   } cases[] = {{0, 660, 3}, {0, 659, 2}, {0, 430, 2}, {0, 100, 1}, {4, 100, 4}};
   for (const auto& c : cases) {
     layout.columns = c.columns;
-    grid.GetComponent<RectTransform>()->sizeDelta.x = c.width;
+    grid.GetComponent<RectTransform>()->SetSizeDelta(
+        {c.width, grid.GetComponent<RectTransform>()->SizeDelta().y});
     EXPECT_EQ(layout.ColumnCount(), c.used) << c.columns << " columns in " << c.width;
   }
-  grid.GetComponent<RectTransform>()->sizeDelta.x = 660;
+  grid.GetComponent<RectTransform>()->SetSizeDelta(
+      {660, grid.GetComponent<RectTransform>()->SizeDelta().y});
   layout.columns = 3;
   layout.childAlignment = TextAlign::Center;
   GameObject& a = Element("A", grid, {1, 1});

@@ -37,16 +37,16 @@ struct TwoCanvases : ::testing::Test {
   }
   GameObject& MakeCanvas(const char* name, glm::vec2 reference) {
     GameObject& o = scene.CreateObject(name);
-    o.AddComponent<Canvas>()->referenceResolution = reference;
+    o.AddComponent<Canvas>()->SetReferenceResolution(reference);
     return o;
   }
   GameObject& Element(const char* name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
                       glm::vec2 position) {
     GameObject& o = scene.CreateObject(name, &parent.transform());
     auto* rt = o.AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = position;
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
     return o;
   }
   RectTransform& Rect(GameObject& o) { return *o.GetComponent<RectTransform>(); }
@@ -62,7 +62,7 @@ TEST_F(TwoCanvases, AnElementIsPutOnAnotherCanvasElementsScreenPosition) {
 
   ASSERT_TRUE(PlaceOver(Rect(arrow), Rect(button)));
   ExpectNear(Rect(arrow).ScreenPosition(), target, "the arrow's pivot on the button's");
-  EXPECT_EQ(Rect(arrow).sizeDelta, glm::vec2(80, 80));
+  EXPECT_EQ(Rect(arrow).SizeDelta(), glm::vec2(80, 80));
 
   glm::vec2 inArrow;
   ASSERT_TRUE(ScreenToLocalPoint(Rect(arrow), target, inArrow));
@@ -72,9 +72,9 @@ TEST_F(TwoCanvases, AnElementIsPutOnAnotherCanvasElementsScreenPosition) {
 
 TEST_F(TwoCanvases, AnElementThatShowsNoAreaRefusesInsteadOfMovingToNowhere) {
   holder.transform().SetLocalScale({0, 1, 1});
-  const glm::vec2 before = Rect(arrow).anchoredPosition;
+  const glm::vec2 before = Rect(arrow).AnchoredPosition();
   EXPECT_FALSE(PlaceOver(Rect(arrow), Rect(button)));
-  EXPECT_EQ(Rect(arrow).anchoredPosition, before);
+  EXPECT_EQ(Rect(arrow).AnchoredPosition(), before);
   glm::vec2 local{7, 7};
   EXPECT_FALSE(ScreenToLocalPoint(Rect(holder), {10, 10}, local));
   EXPECT_EQ(local, glm::vec2(7, 7));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRouting.h"
+#include "platform/ui/UiText.h"
 
 namespace hw {
 namespace {
@@ -48,9 +52,9 @@ struct Interface : ::testing::Test {
                       glm::vec2 position = {0, 0}) {
     GameObject& o = scene->CreateObject(name, &parent.transform());
     auto* rt = o.AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = position;
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
     return o;
   }
   UiButton& Button(GameObject& o) {
@@ -114,8 +118,8 @@ TEST_F(Interface, ElementsArePlacedByAnchorsPivotAndSizeOnEveryScreen) {
     game.Input().screenSize = c.screen;
     GameObject& o = Element("E", canvas, c.anchorMin, c.sizeDelta, c.position);
     auto* rt = o.GetComponent<RectTransform>();
-    rt->anchorMax = c.anchorMax;
-    rt->pivot = c.pivot;
+    rt->SetAnchorMax(c.anchorMax);
+    rt->SetPivot(c.pivot);
     const glm::vec2 inside = c.expectMin + glm::vec2(1.0f),
                     insideMax = c.expectMax - glm::vec2(1.0f);
     EXPECT_TRUE(rt->ContainsScreenPoint(inside)) << c.screen.x << " min " << c.expectMin.x;
@@ -266,8 +270,8 @@ TEST_F(Interface, ALostReleaseIsDeliveredBeforeTheNextPress) {
 TEST_F(Interface, RowLayoutClosesTheGapOfIgnoredAndHiddenEntries) {
   GameObject& row = Element("Row", canvas, {0, 1}, {600, 100});
   auto* rt = row.GetComponent<RectTransform>();
-  rt->pivot = {0, 1};
-  rt->anchoredPosition = {20, -20};
+  rt->SetPivot({0, 1});
+  rt->SetAnchoredPosition({20, -20});
   auto* layout = row.AddComponent<RowLayout>();
   layout->spacing = 10;
   GameObject& wood = Element("Wood", row, {0.5f, 0.5f}, {100, 60});
@@ -275,7 +279,7 @@ TEST_F(Interface, RowLayoutClosesTheGapOfIgnoredAndHiddenEntries) {
   GameObject& brick = Element("Brick", row, {0.5f, 0.5f}, {80, 60});
   auto leftEdge = [](GameObject& o) {
     auto* r = o.GetComponent<RectTransform>();
-    return r->CanvasPosition().x - r->pivot.x * r->sizeDelta.x;
+    return r->CanvasPosition().x - r->Pivot().x * r->SizeDelta().x;
   };
   layout->Apply();
   EXPECT_FLOAT_EQ(leftEdge(wood), 20);
@@ -292,6 +296,203 @@ TEST_F(Interface, RowLayoutClosesTheGapOfIgnoredAndHiddenEntries) {
   game.Frame(0.02f);  // the row applies itself after Update
   EXPECT_FLOAT_EQ(leftEdge(stone), 20);
   EXPECT_FLOAT_EQ(leftEdge(brick), 150);
+}
+
+// A HUD as the levels have it: a bar across the top holding a centred row of three badges (each
+// with a count text), and a panel with a button inside an object without a RectTransform.
+struct Hud : Interface {
+  GameObject& bar = Element("Bar", canvas, {0, 1}, {-40, 160});
+  GameObject& row = Element("Row", bar, {0, 0}, {-20, -20});
+  RowLayout& layout = *row.AddComponent<RowLayout>();
+  GameObject& wood = Badge("Wood", 100, true);
+  GameObject& stone = Badge("Stone", 120);
+  GameObject& brick = Badge("Brick", 80);
+  GameObject& group = scene->CreateObject("Group", &canvas.transform());
+  GameObject& panel = Element("Panel", group, {0.5f, 0.5f}, {300, 200}, {0, -100});
+  GameObject& button = Element("Button", panel, {0.5f, 0}, {200, 60}, {0, 50});
+
+  void SetUp() override {
+    bar.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});
+    bar.GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    row.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    layout.childAlignment = TextAlign::Center;
+    stone.AddComponent<UiText>()->SetText("Stone");
+    Button(button);
+    game.Frame(1.0f / 60);
+  }
+  GameObject& Badge(const char* name, float width, bool layoutElement = false) {
+    GameObject& badge = Element(name, row, {0.5f, 0.5f}, {width, 80});
+    if (layoutElement) badge.AddComponent<LayoutElement>();
+    Element("Count", badge, {0.5f, 0.5f}, {60, 40}).AddComponent<UiText>()->SetText("0");
+    return badge;
+  }
+  RectTransform& Rt(GameObject& o) { return *o.GetComponent<RectTransform>(); }
+  std::vector<RectTransform*> Elements() const {
+    return scene->FindObjectsOfType<RectTransform>(true);
+  }
+  // Every element placed afresh from the canvases down, after every row laid out again.
+  std::map<const RectTransform*, RectTransform::Frame> FullLayout() {
+    for (RowLayout* r : scene->FindObjectsOfType<RowLayout>(true)) r->Apply();
+    std::map<const RectTransform*, RectTransform::Frame> frames;
+    std::function<void(const GameObject&, const RectTransform::Frame&)> walk =
+        [&](const GameObject& o, const RectTransform::Frame& outer) {
+          const RectTransform::Frame f = RectTransform::Place(outer, o);
+          if (const auto* rt = o.GetComponent<RectTransform>()) frames[rt] = f;
+          for (const Transform* child : o.transform().Children()) walk(child->gameObject(), f);
+        };
+    for (Canvas* c : scene->FindObjectsOfType<Canvas>(true)) walk(c->gameObject(), {});
+    return frames;
+  }
+  static bool Same(const RectTransform::Frame& a, const RectTransform::Frame& b) {
+    auto near = [](glm::vec2 x, glm::vec2 y) {
+      return glm::all(glm::lessThan(glm::abs(x - y), glm::vec2(1e-3f)));
+    };
+    if (!near(a.rect.min, b.rect.min) || !near(a.rect.size, b.rect.size)) return false;
+    for (int c = 0; c < 3; ++c)
+      if (!near(glm::vec2(a.toCanvas[c]), glm::vec2(b.toCanvas[c])) ||
+          std::abs(a.toCanvas[c].z - b.toCanvas[c].z) > 1e-3f)
+        return false;
+    return std::abs(a.scale - b.scale) < 1e-6f;
+  }
+};
+
+TEST_F(Hud, AKeptLayoutAfterAChangeEqualsAFullLayout) {
+  struct Case {
+    const char* name;
+    std::function<void(Hud&)> change;
+  };
+  const Case cases[] = {
+      {"a badge grows",
+       [](Hud& h) {
+         h.Rt(h.stone).SetSizeDelta({160, 80});
+       }},
+      {"a badge is hidden", [](Hud& h) { h.stone.SetActive(false); }},
+      {"and shown again", [](Hud& h) { h.stone.SetActive(true); }},
+      {"a badge leaves the row's layout",
+       [](Hud& h) { h.wood.GetComponent<LayoutElement>()->SetIgnoreLayout(true); }},
+      {"a new badge", [](Hud& h) { h.Badge("Plank", 90); }},
+      {"a badge moves to the panel",
+       [](Hud& h) { h.brick.transform().SetParent(&h.panel.transform(), false); }},
+      {"a badge is destroyed", [](Hud& h) { h.scene->DestroyImmediate(h.stone); }},
+      {"the row's spacing", [](Hud& h) { h.layout.spacing = 30; }},
+      {"the row's alignment", [](Hud& h) { h.layout.childAlignment = TextAlign::Right; }},
+      {"a badge's pivot",
+       [](Hud& h) {
+         h.Rt(h.wood).SetPivot({0, 0});
+       }},
+      {"a count",
+       [](Hud& h) {
+         h.wood.transform().GetChild(0)->gameObject().GetComponent<UiText>()->SetText("12");
+       }},
+      {"the bar's height",
+       [](Hud& h) {
+         h.Rt(h.bar).SetSizeDelta({-40, 200});
+       }},
+      {"the bar scaled",
+       [](Hud& h) {
+         h.bar.transform().SetLocalScale({1.5f, 1.5f, 1});
+       }},
+      {"the panel turned",
+       [](Hud& h) {
+         h.panel.transform().SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"the panel's anchors",
+       [](Hud& h) {
+         h.Rt(h.panel).SetAnchors({0, 0}, {0.5f, 0.5f});
+       }},
+      {"the panel put on a screen point",
+       [](Hud& h) {
+         h.Rt(h.panel).SetScreenPosition({200, 300});
+       }},
+      {"the panel moves to the bar",
+       [](Hud& h) { h.panel.transform().SetParent(&h.bar.transform(), false); }},
+      {"a wider screen",
+       [](Hud& h) {
+         h.game.Input().screenSize = {1280, 720};
+       }},
+      {"a taller screen",
+       [](Hud& h) {
+         h.game.Input().screenSize = {1080, 2400};
+       }},
+      {"the reference resolution",
+       [](Hud& h) {
+         h.canvas.GetComponent<Canvas>()->SetReferenceResolution({1080, 1920});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(*this);
+    game.Frame(1.0f / 60);
+    std::map<const RectTransform*, RectTransform::Frame> kept;
+    for (const RectTransform* rt : Elements()) kept[rt] = rt->GetFrame();
+    const auto full = FullLayout();
+    ASSERT_EQ(kept.size(), full.size());
+    for (const auto& [rt, frame] : full)
+      EXPECT_TRUE(Same(kept.at(rt), frame)) << rt->gameObject().Path();
+  }
+}
+
+TEST_F(Hud, AnIdleFrameLaysOutNothingAndAChangeOnlyWhatItReaches) {
+  auto placements = [&] {
+    std::map<std::string, uint32_t> counts;
+    for (const RectTransform* rt : Elements()) {
+      (void)rt->GetFrame();  // read as drawing and pointer routing read it
+      (void)rt->ContainsScreenPoint({360, 640});
+      counts[rt->gameObject().Path()] = rt->PlacementCount();
+    }
+    return counts;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Hud&)> change;
+    std::set<std::string> placedAgain;
+    bool rowLaysOut;
+  };
+  const Case cases[] = {
+      {"nothing", [](Hud&) {}, {}, false},
+      {"the button moves",
+       [](Hud& h) {
+         h.Rt(h.button).SetAnchoredPosition({0, 60});
+       },
+       {"Canvas/Group/Panel/Button"},
+       false},
+      {"the panel grows",
+       [](Hud& h) {
+         h.Rt(h.panel).SetSizeDelta({320, 200});
+       },
+       {"Canvas/Group/Panel", "Canvas/Group/Panel/Button"},
+       false},
+      {"a count inside a badge",
+       [](Hud& h) {
+         h.stone.transform().GetChild(0)->gameObject().GetComponent<UiText>()->SetText("3");
+       },
+       {},
+       false},
+      {"the text of a row entry",
+       [](Hud& h) { h.stone.GetComponent<UiText>()->SetText("Stones"); },
+       {},
+       true},
+      {"a badge grows",
+       [](Hud& h) {
+         h.Rt(h.stone).SetSizeDelta({140, 80});
+       },
+       {"Canvas/Bar/Row/Wood", "Canvas/Bar/Row/Wood/Count", "Canvas/Bar/Row/Stone",
+        "Canvas/Bar/Row/Stone/Count", "Canvas/Bar/Row/Brick", "Canvas/Bar/Row/Brick/Count"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = placements();
+    const uint32_t layouts = layout.LayoutCount();
+    c.change(*this);
+    for (int i = 0; i < 3; ++i) game.Frame(1.0f / 60);
+    const auto after = placements();
+    std::set<std::string> placedAgain;
+    for (const auto& [path, count] : after)
+      if (count != before.at(path)) placedAgain.insert(path);
+    EXPECT_EQ(placedAgain, c.placedAgain);
+    EXPECT_EQ(layout.LayoutCount() - layouts, c.rowLaysOut ? 1u : 0u);
+  }
 }
 
 }  // namespace

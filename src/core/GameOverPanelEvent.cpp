@@ -1,7 +1,0 @@
-#include "core/GameOverPanelEvent.h"
-
-namespace hw {
-
-HW_DEFINE_ASSET(GameOverPanelEvent)
-
-}  // namespace hw

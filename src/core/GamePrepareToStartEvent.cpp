@@ -1,9 +1,0 @@
-#include "core/GamePrepareToStartEvent.h"
-
-#include "core/GameEventsManager.h"
-
-namespace hw {
-
-HW_DEFINE_ASSET(GamePrepareToStartEvent)
-
-}  // namespace hw

@@ -1,7 +1,0 @@
-#include "core/UpgradeBuildingPanelEvent.h"
-
-namespace hw {
-
-HW_DEFINE_ASSET(UpgradeBuildingPanelEvent)
-
-}  // namespace hw

@@ -1,7 +1,0 @@
-#include "core/VictoryPanelEvent.h"
-
-namespace hw {
-
-HW_DEFINE_ASSET(VictoryPanelEvent)
-
-}  // namespace hw

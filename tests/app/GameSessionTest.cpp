@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/FailureScene.h"
+#include "app/GameSession.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/HeadlessServices.h"
+#include "platform/ui/UiText.h"
+#include "support/TempDir.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content directory of its own: a start scene, a level built from a template, and a scene
+// whose template is broken.
+struct Content : test::TempDir {
+  Content() : test::TempDir("hw-session") {
+    fs::create_directories(File("scenes"));
+    fs::create_directories(File("templates"));
+    Write("assets.json", "{}");
+    Write("scenes/start.json", R"({ "name": "start", "objects": [ { "name": "Sign" } ] })");
+    Write("scenes/level.json",
+          R"({ "name": "level", "objects": [ { "name": "Hut", "template": "Hut" } ] })");
+    Write("templates/Hut.json", R"({ "name": "Hut", "children": [ { "name": "Door" } ] })");
+    Write("scenes/broken.json",
+          R"({ "name": "broken", "objects": [ { "name": "Shed", "template": "Shed" } ] })");
+    Write("templates/Shed.json", R"({ "name": "Shed", "components": { "NoSuchThing": {} } })");
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(File(name), std::ios::binary | std::ios::trunc) << text;
+  }
+};
+
+std::unique_ptr<GameSession> Open(const Content& content) {
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.persistent = false;
+  options.echoLog = false;
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  EXPECT_TRUE(session) << ::testing::PrintToString(errors);
+  return session;
+}
+
+// A scene loaded during play builds from what was read at start: the files may be gone.
+TEST(GameSession, ScenesLoadedDuringPlayReadNoFile) {
+  Content content;
+  auto session = Open(content);
+  ASSERT_TRUE(session);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session->StartScene("start", errors)) << ::testing::PrintToString(errors);
+  fs::remove_all(content.File("scenes"));
+  fs::remove_all(content.File("templates"));
+
+  Game& game = session->GetGame();
+  ASSERT_TRUE(game.LoadScene("level"));
+  game.Frame(0.02f);
+  ASSERT_EQ(game.ActiveScene()->Name(), "level");
+  EXPECT_NE(game.ActiveScene()->Find("Hut/Door"), nullptr);
+  EXPECT_EQ(session->LastSceneFailure(), nullptr);
+  EXPECT_TRUE(session->HasScene("broken"));
+  EXPECT_FALSE(session->HasScene("nowhere"));
+}
+
+// A scene that fails to load during play is replaced by one that shows why, and kept for the
+// command to report.
+TEST(GameSession, AFailedLoadShowsTheLoadersMessagesInItsPlace) {
+  Content content;
+  auto session = Open(content);
+  ASSERT_TRUE(session);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session->StartScene("start", errors));
+  Game& game = session->GetGame();
+  auto* log = new MemoryLog();
+  game.SetLog(std::unique_ptr<Log>(log));
+  const std::pair<const char*, const char*> cases[] = {
+      {"broken", "unknown component type 'NoSuchThing'"},
+      {"nowhere", "no scene 'nowhere'"},
+  };
+  for (const auto& [scene, message] : cases) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(game.LoadScene(scene));
+    game.Frame(0.02f);
+    ASSERT_NE(session->LastSceneFailure(), nullptr);
+    EXPECT_EQ(session->LastSceneFailure()->scene, scene);
+    EXPECT_EQ(session->LastSceneFailure()->frame, game.FrameCount());
+    const std::string all = ::testing::PrintToString(session->LastSceneFailure()->errors);
+    EXPECT_NE(all.find(message), std::string::npos) << all;
+
+    ASSERT_EQ(game.ActiveScene()->Name(), FailureScene::kName);
+    GameObject* shown = game.ActiveScene()->Find("Failure/Message");
+    ASSERT_NE(shown, nullptr);
+    const std::string text = shown->GetComponent<UiText>()->Text();
+    EXPECT_NE(text.find(std::string("The scene '") + scene + "' could not be loaded."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(message), std::string::npos) << text;
+    EXPECT_NE(::testing::PrintToString(log->lines).find(message), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace hw

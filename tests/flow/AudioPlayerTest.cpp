@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/PrefFlags.h"
+#include "core/SpineFixture.h"
+#include "flow/AnimatorHelpers.h"
+#include "flow/AudioPlayer.h"
+#include "flow/AudioSource.h"
+#include "flow/PlayTimeline.h"
+#include "flow/SettingButtons.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/Timeline.h"
+#include "platform/render/Camera.h"
+#include "platform/services/AudioClip.h"
+#include "platform/ui/UiImage.h"
+
+namespace hw {
+namespace {
+
+using test::SpineWorld;
+
+// Level scenes of the spine world with a sound player, the two setting buttons and a settings
+// block. Every scene load builds them again from the store.
+struct Sound : ::testing::Test {
+  SpineWorld world;
+  Sprite* muted = test::AddAsset<Sprite>(world.game, "Mute");
+  Sprite* unmuted = test::AddAsset<Sprite>(world.game, "Sound");
+  Sprite* vibrationOn = test::AddAsset<Sprite>(world.game, "Vibration");
+  Sprite* vibrationOff = test::AddAsset<Sprite>(world.game, "VibrationOff");
+  AudioClip* chime = test::AddAsset<AudioClip>(world.game, "Chime");
+
+  void SetUp() override {
+    world.game.SetSceneSource([this](Game& g, const std::string& name) {
+      auto scene = test::BuildLevelScene(g, name, world.assets, {"lvA", "lvB"}, {{"Cabin", 3}});
+      GameObject& sound = scene->CreateObject("Sound");
+      sound.AddComponent<AudioPlayer>()->audioSource = sound.AddComponent<AudioSource>();
+      GameObject& block = scene->CreateObject("Settings");
+      GameObject& mute = scene->CreateObject("Mute", &block.transform());
+      auto* m = mute.AddComponent<MuteBtn>();
+      m->muteImage = mute.AddComponent<UiImage>();
+      m->muteSprite = muted;
+      m->unMuteSprite = unmuted;
+      GameObject& vibrate = scene->CreateObject("Vibrate", &block.transform());
+      auto* v = vibrate.AddComponent<VibrationBtn>();
+      v->vibrateImage = vibrate.AddComponent<UiImage>();
+      v->activeSprite = vibrationOn;
+      v->inActiveSprite = vibrationOff;
+      scene->CreateObject("Gear").AddComponent<SettingBtn>()->content = &block;
+      return scene;
+    });
+    world.Enter("lvA");
+  }
+
+  RecordingAudio& Audio() { return static_cast<RecordingAudio&>(world.game.Audio()); }
+  MuteBtn& Mute() { return *world.Find("Settings/Mute")->GetComponent<MuteBtn>(); }
+  VibrationBtn& Vibrate() { return *world.Find("Settings/Vibrate")->GetComponent<VibrationBtn>(); }
+  AudioSource& Source() { return *world.Find("Sound")->GetComponent<AudioSource>(); }
+};
+
+TEST_F(Sound, WithNothingStoredSoundAndVibrationAreOn) {
+  EXPECT_FALSE(AudioPlayer::Instance()->SettingMute());
+  EXPECT_FALSE(Source().Mute());
+  EXPECT_TRUE(world.game.GetHaptics().Enabled());
+  EXPECT_EQ(Mute().muteImage->GetSprite(), unmuted);
+  EXPECT_EQ(Vibrate().vibrateImage->GetSprite(), vibrationOn);
+  AudioPlayer::Play(chime);
+  EXPECT_EQ(Audio().played, (std::vector<std::string>{"Chime"}));
+}
+
+TEST_F(Sound, TheMuteButtonFlipsTheStoredFlagAndTheSource) {
+  Mute().OnClick();
+  EXPECT_EQ(world.Prefs().GetInt(AudioPlayer::kMuteKey, -1), 1);
+  EXPECT_TRUE(Source().Mute());
+  EXPECT_EQ(Mute().muteImage->GetSprite(), muted);
+  AudioPlayer::Play(chime);
+  EXPECT_TRUE(Audio().played.empty());
+
+  Mute().OnClick();  // twice: as it was
+  EXPECT_EQ(world.Prefs().GetInt(AudioPlayer::kMuteKey, -1), 0);
+  EXPECT_FALSE(Source().Mute());
+  EXPECT_EQ(Mute().muteImage->GetSprite(), unmuted);
+
+  // The next scene's player starts from the setting.
+  Mute().OnClick();
+  world.Enter("lvB");
+  EXPECT_TRUE(Source().Mute());
+  EXPECT_EQ(Mute().muteImage->GetSprite(), muted);
+}
+
+TEST_F(Sound, TheVibrationButtonFlipsTheSettingAndLaterRequestsObeyIt) {
+  Vibrate().OnClick();
+  EXPECT_FALSE(world.game.GetHaptics().Enabled());
+  EXPECT_EQ(Vibrate().vibrateImage->GetSprite(), vibrationOff);
+  world.game.GetHaptics().Vibrate(10);
+  auto& haptics = static_cast<RecordingHaptics&>(world.game.GetHaptics());
+  EXPECT_TRUE(haptics.vibrations.empty());
+  Vibrate().OnClick();
+  world.game.GetHaptics().Vibrate(10);
+  EXPECT_EQ(haptics.vibrations, (std::vector<int>{10}));
+  EXPECT_EQ(Vibrate().vibrateImage->GetSprite(), vibrationOn);
+}
+
+TEST_F(Sound, VictorySilencesTheLevelWithoutWritingTheStore) {
+  const int writes = world.Prefs().writes;
+  VictoryEvent::Invoke();
+  EXPECT_TRUE(Source().Mute());
+  EXPECT_EQ(world.Prefs().writes, writes);
+  EXPECT_FALSE(world.Prefs().HasKey(AudioPlayer::kMuteKey));
+  AudioPlayer::Play(chime);
+  EXPECT_TRUE(Audio().played.empty());
+
+  world.Enter("lvB");  // the next level plays sound again
+  EXPECT_FALSE(Source().Mute());
+  AudioPlayer::Play(chime);
+  EXPECT_EQ(Audio().played, (std::vector<std::string>{"Chime"}));
+}
+
+TEST_F(Sound, TheSettingsButtonOpensAndClosesItsBlock) {
+  GameObject& block = *world.Find("Settings");
+  SettingBtn& gear = *world.Find("Gear")->GetComponent<SettingBtn>();
+  EXPECT_FALSE(block.ActiveSelf());
+  gear.OnClick();
+  EXPECT_TRUE(block.ActiveSelf());
+  gear.OnClick();
+  EXPECT_FALSE(block.ActiveSelf());
+}
+
+TEST_F(Sound, AnimationEventsPlayAndStopThroughThePlayer) {
+  GameObject& o = world.game.ActiveScene()->CreateObject("Animated");
+  auto* player = o.AddComponent<AnimatorAudioPlayer>();
+  player->PlayAudio(chime);
+  player->mute = true;
+  player->PlayAudio(chime);  // plays nothing...
+  player->StopAudio();       // ...but still stops
+  EXPECT_EQ(Audio().played, (std::vector<std::string>{"Chime"}));
+  EXPECT_EQ(Audio().calls.back(), "stop");
+}
+
+TEST(SoundPlayer, ClassLevelCallsWithoutAPlayerOrASourceDoNothing) {
+  Game game;
+  Scene& scene = game.NewScene("empty");
+  AudioClip clip;
+  AudioPlayer::Play(&clip);
+  AudioPlayer::Stop();
+  scene.CreateObject("Sound").AddComponent<AudioPlayer>();  // no source
+  ASSERT_NE(AudioPlayer::Instance(), nullptr);
+  AudioPlayer::Play(&clip);
+  AudioPlayer::Stop();
+  AudioPlayer::Instance()->ChangeMute();
+  AudioPlayer::Instance()->OnVictory();
+  EXPECT_TRUE(static_cast<RecordingAudio&>(game.Audio()).played.empty());
+  EXPECT_EQ(PrefFlags::GetBool(game.Prefs(), AudioPlayer::kMuteKey), true);
+}
+
+// A state machine with the states "A" (default) and "B"; B plays a timeline while active.
+struct Timelines : ::testing::Test {
+  Game game;
+  Scene& scene = game.NewScene("timelines");
+  Timeline* timeline = test::AddAsset<Timeline>(game, "Intro");
+  PlayTimeline* behaviour = test::AddAsset<PlayTimeline>(game, "PlayIntro");
+  AnimatorController* controller = test::AddAsset<AnimatorController>(game, "Machine");
+  Animator* anim = nullptr;
+
+  void SetUp() override {
+    behaviour->timeline = timeline;
+    AnimatorState a, b;
+    a.name = "A";
+    b.name = "B";
+    b.behaviours.push_back(behaviour);
+    controller->states = {a, b};
+    anim = scene.CreateObject("Machine").AddComponent<Animator>();
+    anim->SetController(controller);
+  }
+};
+
+TEST_F(Timelines, AGraphPlaysWhileTheStateIsActiveAndNeverOutlivesIt) {
+  anim->Play("B");
+  EXPECT_TRUE(anim->PlaysTimeline());
+  anim->Play("B");  // entered again without an exit: a new graph in place of the first
+  EXPECT_TRUE(anim->PlaysTimeline());
+  anim->Play("A");  // left: destroyed
+  EXPECT_FALSE(anim->PlaysTimeline());
+  anim->Play("B");  // entered again: a new one
+  EXPECT_TRUE(anim->PlaysTimeline());
+}
+
+TEST(PlayTimelineGraph, IsBuiltAsTheStateAsksAndDrivesNothingOnceItsStateMachineIsGone) {
+  Game game;
+  Scene& scene = game.NewScene("graph");
+  Timeline timeline;
+  PlayTimeline behaviour;
+  behaviour.timeline = &timeline;
+  Animator& anim = *scene.CreateObject("Machine").AddComponent<Animator>();
+  behaviour.OnStateEnter(anim, {});
+  EXPECT_TRUE(behaviour.Graph().IsPlaying());
+  EXPECT_EQ(behaviour.Output().Name(), "animation");
+  EXPECT_EQ(behaviour.Output().Target(), &anim);
+  scene.DestroyImmediate(anim.gameObject());
+  EXPECT_FALSE(behaviour.Output().IsValid());
+  EXPECT_EQ(behaviour.Output().Target(), nullptr);
+}
+
+TEST(AnimatorSwitch, TheStateMachineRunsExactlyWhileIsActiveHolds) {
+  Game game;
+  Scene& scene = game.NewScene("switch");
+  GameObject& o = scene.CreateObject("Machine");
+  o.SetActive(false);
+  auto* anim = o.AddComponent<Animator>();
+  auto* activator = o.AddComponent<AnimatorActivator>();
+  activator->isActive = false;
+  o.SetActive(true);
+  EXPECT_FALSE(anim->Enabled());  // applied when created
+  activator->isActive = true;     // keyed by an animation
+  EXPECT_FALSE(anim->Enabled());
+  game.Frame(0.1f);
+  EXPECT_TRUE(anim->Enabled());  // from the next frame
+
+  GameObject& bare = scene.CreateObject("NoMachine");
+  bare.AddComponent<AnimatorActivator>()->isActive = false;
+  game.Frame(0.1f);  // nothing to switch: nothing happens
+}
+
+TEST(FacingTheCamera, ABillboardTurnsWithTheMainCameraAndKeepsStillWithoutOne) {
+  Game game;
+  Scene& scene = game.NewScene("labels");
+  GameObject& label = scene.CreateObject("Label");
+  label.AddComponent<Billboard>();
+  label.transform().SetEulerAngles({0, 30, 0});
+  const glm::quat before = label.transform().Rotation();
+  game.Frame(0.1f);
+  EXPECT_EQ(label.transform().Rotation(), before);
+
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>();
+  camera.transform().SetEulerAngles({55, 0, 0});
+  game.Frame(0.1f);
+  const glm::vec3 f = label.transform().Forward(), c = camera.transform().Forward();
+  EXPECT_NEAR(f.x, c.x, 1e-4f);
+  EXPECT_NEAR(f.y, c.y, 1e-4f);
+  EXPECT_NEAR(f.z, c.z, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,134 @@
+// tests/scenarios/drive_circle.jsonl through the haulwright executable and the shipped content,
+// as a tester runs it: a tap to start, then one finger circling for four seconds in clearing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::string kScript = std::string(HW_FIXTURES_DIR) + "/../scenarios/drive_circle.jsonl";
+
+class DriveCircleScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = ::testing::TempDir() + "hw_drive_circle_" + std::to_string(getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // `haulwright run --scene clearing` for `frames` frames with the script; answers the dump.
+  Json Run(int frames) {
+    const std::string dump = dir + "/out" + std::to_string(frames) + ".json";
+    std::vector<std::string> args = {
+        HW_EXE,     "run",        "--scene",
+        "clearing", "--frames",   std::to_string(frames),
+        "--input",  kScript,      "--dump",
+        dump,       "--data-dir", dir + "/data" + std::to_string(frames)};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errPath = dir + "/err.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    int code = -1;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream err(errPath), out(dump);
+    std::stringstream e;
+    e << err.rdbuf();
+    EXPECT_EQ(code, 0) << e.str();
+    return Json::parse(out, nullptr, false);
+  }
+
+  static const Json& Object(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+      if (o.value("path", "") == path) return o;
+    static const Json none = Json::object();
+    ADD_FAILURE() << "no object " << path;
+    return none;
+  }
+  // The number of values written as not-a-number or infinite (the dump writes them as text).
+  static int NonFinite(const Json& j) {
+    if (j.is_string()) {
+      const std::string s = j.get<std::string>();
+      return s == "nan" || s == "inf" || s == "-inf";
+    }
+    int n = 0;
+    if (j.is_structured())
+      for (const Json& v : j) n += NonFinite(v);
+    return n;
+  }
+  static float Heading(const Json& v) {  // degrees, clockwise from +z
+    return std::atan2(v[0].get<float>(), v[2].get<float>()) * 180.0f / 3.14159265f;
+  }
+  static float Between(const Json& a, const Json& b) {
+    float d = std::fmod(Heading(b) - Heading(a) + 540.0f, 360.0f) - 180.0f;
+    return std::abs(d);
+  }
+  static float Distance(const Json& a, const Json& b) {
+    const float dx = a[0].get<float>() - b[0].get<float>();
+    const float dz = a[2].get<float>() - b[2].get<float>();
+    return std::sqrt(dx * dx + dz * dz);
+  }
+
+  std::string dir;
+};
+
+TEST_F(DriveCircleScenario, TheTruckDrivesALoopAndComesBackNearItsStart) {
+  const Json start = Run(1);
+  const Json half = Run(150);  // about half way round
+  const Json end = Run(330);   // a second after the finger lifted
+  ASSERT_TRUE(start.is_object() && half.is_object() && end.is_object());
+  const Json& from = Object(start, "Truck")["position"];
+
+  const Json& truckHalf = Object(half, "Truck");
+  const Json& cargoHalf = truckHalf["components"]["CarriageData"];
+  EXPECT_TRUE(cargoHalf["IsMoving"].get<bool>());
+  EXPECT_GT(Distance(truckHalf["position"], from), 8.0f) << "it moved";
+  EXPECT_GT(Between(Json::array({0, 0, 1}), cargoHalf["forwardVec"]), 120.0f) << "it turned";
+
+  const Json& truckEnd = Object(end, "Truck");
+  EXPECT_LT(Distance(truckEnd["position"], from), 3.0f) << "back near its start";
+  EXPECT_FALSE(truckEnd["components"]["CarriageData"]["IsMoving"].get<bool>());
+  const Json& anchor = Object(end, "CameraAnchor")["components"]["TruckCameraPos"];
+  EXPECT_LT(Distance(anchor["target"], truckEnd["position"]), 1e-3f) << "the camera comes back";
+
+  for (const Json* dump : {&half, &end}) {
+    const Json& truck = Object(*dump, "Truck")["components"];
+    const Json& heading = truck["CarriageData"]["forwardVec"];
+    const Json& t1 = truck["CarriageMovement"]["trailer1_Direction"];
+    const Json& t2 = truck["CarriageMovement"]["trailer2_Direction"];
+    EXPECT_LE(Between(heading, t1), 70.001f);
+    EXPECT_LE(Between(t1, t2), 70.001f);
+    EXPECT_GT(Between(heading, t1), 1.0f) << "the trailers swing after the truck";
+    EXPECT_EQ(NonFinite(*dump), 0);
+  }
+}
+
+}  // namespace
+}  // namespace hw
