@@ -418,13 +418,21 @@ bool AutopilotPlanner::WaitForWork(const State& s) {
   goal_ = Goal();
   goal_.type = Goal::Type::Wait;
   code_ = kStandNone;
-  bool wantRaw = false;
-  for (int k = 0; k < kKinds; ++k)
-    if (wanted_[k] > 0) wantRaw = true;
+  int kind = -1;
+  for (int k = 0; k < kKinds && kind < 0; ++k)
+    if (wanted_[k] > 0) kind = k;
+  bool grows = false;
+  for (const Source& src : s.sources)
+    if (src.kind == kind) grows = true;
+  goal_.kind = kind;
   if (!s.truck.hasSpace)
     goal_.what = "a place that takes the load (the truck is full)";
-  else if (wantRaw)
-    goal_.what = "trees or rocks to grow back";
+  else if (kind == kWood)
+    goal_.what = grows ? "trees to grow back" : "trees to cut (none in the level)";
+  else if (kind == kStone)
+    goal_.what = grows ? "rocks to grow back" : "rocks to break (none in the level)";
+  else if (kind >= 0)
+    goal_.what = "a factory to make the products the sites need";
   else
     goal_.what = "the sites to finish";
   return true;

@@ -1,0 +1,153 @@
+// The autopilot through the haulwright executable, as a release engineer runs it: from a fresh
+// store in a temporary --data-dir, `haulwright --headless --autopilot --levels N`, then the
+// store read back with `haulwright prefs list`.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::string kContent = HW_CONTENT_DIR;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+class AutopilotLevels : public ::testing::Test {
+ protected:
+  // The executable with `args` and this test's data directory (no shell).
+  Outcome Haulwright(std::vector<std::string> args) {
+    args.insert(args.begin(), HW_EXE);
+    args.push_back("--data-dir");
+    args.push_back(dir.File("data"));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = dir.File("out.txt"), errPath = dir.File("err.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = test::ReadFile(outPath);
+    run.err = test::ReadFile(errPath);
+    return run;
+  }
+
+  // The store as `prefs list` shows it.
+  std::map<std::string, std::string> Store() {
+    const Outcome list = Haulwright({"prefs", "list"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    std::map<std::string, std::string> store;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t eq = line.find('=');
+      if (eq != std::string::npos) store[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return store;
+  }
+
+  // The level scenes in play order, and the site names of a scene, from the content.
+  static std::vector<std::string> SceneList(const std::string& content) {
+    std::ifstream in(content + "/assets.json");
+    const Json assets = Json::parse(in, nullptr, false);
+    return assets.at("LevelScenes").at("scenes").get<std::vector<std::string>>();
+  }
+  static void SitesIn(const Json& object, std::vector<std::string>& names) {
+    if (object.contains("components") && object["components"].contains("Building"))
+      names.push_back(object["components"]["Building"].value("buildingName", ""));
+    if (object.contains("children"))
+      for (const Json& child : object["children"]) SitesIn(child, names);
+  }
+  static std::vector<std::string> Sites(const std::string& content, const std::string& scene) {
+    std::ifstream in(content + "/scenes/" + scene + ".json");
+    const Json json = Json::parse(in, nullptr, false);
+    std::vector<std::string> names;
+    for (const Json& o : json.at("objects")) SitesIn(o, names);
+    return names;
+  }
+
+  // Every line of `text` that contains `part`.
+  static std::vector<std::string> Lines(const std::string& text, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+  }
+
+  test::TempDir dir{"hw-autopilot"};
+};
+
+// A copy of the shipped content whose first level has no trees: its Cabin can never be built.
+std::string ContentWithoutTrees(const test::TempDir& dir) {
+  const std::string content = dir.File("content");
+  fs::copy(kContent, content, fs::copy_options::recursive);
+  const std::string scene = content + "/scenes/clearing.json";
+  Json json;
+  {
+    std::ifstream in(scene);
+    json = Json::parse(in);
+  }
+  Json& objects = json["objects"];
+  for (auto it = objects.begin(); it != objects.end();)
+    it = it->value("name", "") == "Jungle" ? objects.erase(it) : it + 1;
+  std::ofstream(scene, std::ios::trunc) << json.dump(1);
+  return content;
+}
+
+// Ten minutes of game time, headless, take well under a second: the run fails then, naming the
+// level, the scene and what the autopilot was waiting for, after a progress line every five
+// seconds of game time; --quiet keeps standard output empty and the failure on standard error.
+TEST_F(AutopilotLevels, ALevelNotWonInTenMinutesFailsNamingWhatItWaitedFor) {
+  const std::string content = ContentWithoutTrees(dir);
+  const Outcome run =
+      Haulwright({"--headless", "--autopilot", "--levels", "1", "--content", content});
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.err.find("level 1 (scene clearing) not won within 600 s of game time"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("waiting for: trees to cut (none in the level)"), std::string::npos)
+      << run.err;
+  const std::vector<std::string> progress = Lines(run.out, "autopilot: level 1 (clearing)");
+  EXPECT_GE(progress.size(), 115u);
+  EXPECT_LE(progress.size(), 121u);
+  EXPECT_EQ(Store().count("RLN"), 0u) << "nothing was won";
+
+  const Outcome quiet =
+      Haulwright({"--headless", "--autopilot", "--levels", "1", "--quiet", "--content", content});
+  EXPECT_NE(quiet.code, 0);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_NE(quiet.err.find("not won within"), std::string::npos) << quiet.err;
+}
+
+}  // namespace
+}  // namespace hw
