@@ -173,7 +173,7 @@ inline std::unique_ptr<Scene> BuildLevelScene(Game& game, const std::string& nam
     b->greenSpace = &scene->CreateObject("Green", &site.transform());
     b->confetti = &scene->CreateObject("SiteConfetti", &site.transform());
     b->UIParent = &scene->CreateObject("UI", &site.transform());
-    const std::pair<const char*, std::pair<int, std::vector<GameObject*>*>> kinds[] = {
+    const std::pair<const char*, std::pair<int, std::vector<Ref<GameObject>>*>> kinds[] = {
         {"Wood", {setup.woods, &b->woodsTransforms}},
         {"Stone", {setup.stones, &b->stonesTransforms}},
         {"WoodPlank", {setup.woodPlanks, &b->woodPlanksTransforms}},
