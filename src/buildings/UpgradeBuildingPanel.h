@@ -16,8 +16,8 @@ class HandlerTable;
 // ("AddTruck" for trailers and capacity, "BladeBounce" for power) and the toast
 // kNotEnoughToast shows, and nothing is paid. Each purchase does nothing at its maximum, pays
 // by taking the last-loaded wood off the truck, raises TruckSpecs (stored for the level) and
-// sends its design event with the new level. A button hides once its spec is at its maximum;
-// UpdateUI runs whenever the panel is enabled or shown, so the buttons follow the stored specs
+// sends its design event with the new level. A button hides once its upgrade is at its maximum;
+// UpdateUI runs whenever the panel is enabled or shown, so the buttons follow the stored levels
 // even when the panel woke before the values loaded.
 class UpgradeBuildingPanel : public GameUIPanel {
   HW_COMPONENT(UpgradeBuildingPanel)
@@ -38,7 +38,7 @@ class UpgradeBuildingPanel : public GameUIPanel {
   void MorePower();
   void Close();
 
-  void UpdateUI();  // hides the buttons of specs at their maximum
+  void UpdateUI();  // hides the buttons of upgrades at their maximum
 
   // designer-set
   Ref<UiButton> addTrailerBtn;
