@@ -4,9 +4,9 @@
 // tests/scenarios/ at 60 frames per second routed through the interface, and the frame count
 // at which each event of the script applies.
 //
-// What cannot be played by input on this branch, cutting trees and rocks, is stood in for by
-// Stand-in loading: pieces made from the shipped piece templates and handed to the truck the way
-// a producer hands them (TruckData.LoadBuildingMaterial, then AddUI).
+// Until trees and rocks can be cut, their yield is stood in for by LoadPieces: pieces made from
+// the shipped piece templates and handed to the truck the way a producer hands them
+// (TruckData.LoadBuildingMaterial, then AddUI).
 #include <gtest/gtest.h>
 
 #include <memory>
