@@ -15,6 +15,8 @@ namespace hw {
 namespace {
 // a truck within this of a stand's edge has not arrived yet (units; small zones use less)
 constexpr float kStandMargin = 1.0f;
+constexpr float kApproachRun = 4.0f;    // units in front of a zone where the straight run in starts
+constexpr float kApproachReach = 1.5f;  // units: near enough to that point
 
 float StandMargin(const plan::Zone& zone) {
   return std::min(kStandMargin, 0.4f * std::min(zone.half.x, zone.half.y));
@@ -117,12 +119,32 @@ void Autopilot::Play(Game& game) {
       if (goal.zone.Contains(state_.truck.position, StandMargin(goal.zone)))
         finger_.Lift(input);
       else
-        Drive(game, goal.zone.center);
+        Drive(game, StandApproach(goal.zone));
       break;
     case plan::Goal::Type::Cut:
       Drive(game, goal.point);
       break;
   }
+}
+
+glm::vec2 Autopilot::StandApproach(const plan::Zone& zone) {
+  if (zone.out == glm::vec2(0.0f)) return zone.center;
+  if (glm::length(zone.center - approachFor_) > 0.5f) {  // a new place: from its front
+    approachFor_ = zone.center;
+    approached_ = false;
+  }
+  const glm::vec2 across(-zone.out.y, zone.out.x);
+  const glm::vec2 perpAxis(-zone.axis.y, zone.axis.x);
+  const float depth = std::abs(glm::dot(zone.out, zone.axis)) * zone.half.x +
+                      std::abs(glm::dot(zone.out, perpAxis)) * zone.half.y;
+  const float width = std::abs(glm::dot(across, zone.axis)) * zone.half.x +
+                      std::abs(glm::dot(across, perpAxis)) * zone.half.y;
+  const glm::vec2 d = state_.truck.position - zone.center;
+  const bool inFront = glm::dot(d, zone.out) > 0.0f && std::abs(glm::dot(d, across)) < width;
+  const glm::vec2 entry = zone.center + zone.out * (depth + kApproachRun);
+  if (!approached_ && (inFront || glm::length(state_.truck.position - entry) < kApproachReach))
+    approached_ = true;
+  return approached_ ? zone.center : entry;
 }
 
 void Autopilot::Drive(Game& game, glm::vec2 point) {

@@ -57,6 +57,9 @@ class Autopilot {
  private:
   void StartLevel(Game& game);
   void Play(Game& game);
+  // Where to drive for a stand in `zone`: straight in from its front, so that the trailers
+  // behind the truck keep out of the places beside it (a point in front of it first).
+  glm::vec2 StandApproach(const plan::Zone& zone);
   void Drive(Game& game, glm::vec2 point);
   void Report(Game& game, const char* what);
   void Fail(Game& game);
@@ -82,6 +85,8 @@ class Autopilot {
   int64_t levelStartFrame_ = 0;
   double nextReport_ = 0.0;
   const char* flow_ = "the level to load";  // what the flow waits for outside play
+  glm::vec2 approachFor_{1e9f};             // the stand being approached
+  bool approached_ = false;                 // its front reached: straight in
 };
 
 }  // namespace hw

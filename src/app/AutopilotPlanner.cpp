@@ -69,7 +69,7 @@ int AutopilotPlanner::NextUpgrade(const State& s) const {
   if (s.station.house < 0) return -1;
   for (int u = 0; u < kUpgrades; ++u) {
     const Upgrade& up = s.station.upgrades[u];
-    if (up.level < up.max && up.price > 0) return u;
+    if (!up.bought && up.level < up.max && up.price > 0) return u;
   }
   return -1;
 }

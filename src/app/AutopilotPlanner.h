@@ -15,11 +15,13 @@ enum Kind : int { kWood, kStone, kPlank, kBrick, kKinds };
 extern const char* const kKindNames[kKinds];  // the material type keys, in Kind order
 int KindOf(const char* materialType);         // -1 for anything else
 
-// A place to stand in: a box on the ground (centre, half extents along `axis` and across it).
+// A place to stand in: a box on the ground (centre, half extents along `axis` and across it),
+// entered from the side `out` points to (away from its building; zero: any side).
 struct Zone {
   glm::vec2 center{0.0f};
   glm::vec2 half{1.0f};
   glm::vec2 axis{1.0f, 0.0f};  // unit x axis of the box
+  glm::vec2 out{0.0f};         // unit direction from its building out through the zone
   bool Contains(glm::vec2 p, float margin) const;
 };
 
@@ -81,6 +83,7 @@ struct Factory {
 // The upgrade station's panel, while shown.
 struct Upgrade {
   int level = 0, max = 0, price = 0;
+  bool bought = false;  // bought once in this level: the autopilot buys each upgrade once
   bool button = false;  // its button shows
   glm::vec2 screen{0.0f};
 };

@@ -5,6 +5,11 @@
 
 #include "app/AutopilotRoute.h"
 #include "buildings/Building.h"
+#include "buildings/FactoryBuilding.h"
+#include "buildings/Ship.h"
+#include "buildings/TaskableBuilding.h"
+#include "buildings/UpgradeBuilding.h"
+#include "buildings/UpgradeBuildingPanel.h"
 #include "flow/GameManager.h"
 #include "flow/GameUIPanel.h"
 #include "platform/engine/Game.h"
@@ -18,16 +23,24 @@
 #include "truck/JoyPad.h"
 #include "truck/ObstacleTrigger.h"
 #include "truck/ObstaclesManager.h"
+#include "truck/TruckSpecs.h"
 
 namespace hw {
 
 using namespace plan;
 
 namespace {
-constexpr float kSiteHalf = 3.0f;  // a site without a trigger: the ground around its middle
+constexpr float kSiteHalf = 3.0f;   // a place without a trigger volume: the ground around it
+constexpr float kZoneAvoid = 1.2f;  // units around a zone that a passing truck would touch
+constexpr uint8_t kZoneCost = 60;   // a zone that would take the load, best driven around
 
 glm::vec2 Ground(const glm::vec3& p) {
   return {p.x, p.z};
+}
+
+glm::vec2 Unit(glm::vec2 v) {
+  const float l = glm::length(v);
+  return l > 1e-6f ? v / l : glm::vec2(0.0f);
 }
 
 // The first button under `content` (itself included) whose click goes to a handler ending in
@@ -46,11 +59,25 @@ UiButton* ButtonOf(GameObject* content, const char* handler) {
   return any;
 }
 
-void Grow(glm::vec2& lo, glm::vec2& hi, glm::vec2 p) {
-  lo = glm::min(lo, p);
-  hi = glm::max(hi, p);
+Role RoleOf(const TaskableBuilding& house) {
+  if (dynamic_cast<const UpgradeBuilding*>(&house)) return Role::Station;
+  if (dynamic_cast<const BrickFactoryBuilding*>(&house)) return Role::BrickFactory;
+  return Role::Carpentry;
+}
+
+int KindOfPiece(const BuildingMaterial* piece) {
+  return piece ? KindOf(piece->MaterialType()) : -1;
+}
+
+void PaintZone(AutopilotRoute& route, const Zone& z) {
+  route.PaintBox(z.center, z.half, z.axis, kZoneAvoid, kZoneCost);
 }
 }  // namespace
+
+void AutopilotView::Grow(glm::vec2 p) {
+  boundsMin_ = glm::min(boundsMin_, p);
+  boundsMax_ = glm::max(boundsMax_, p);
+}
 
 bool AutopilotView::Attach(Game& game, Scene& scene) {
   Detach();
@@ -62,7 +89,9 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
   manager_ = manager;
   truck_ = trucks.front();
   if (InputManager* input = InputManager::Instance()) pad_ = input->Pad;
+  boundsMin_ = boundsMax_ = Ground(truck_->transform().Position());
 
+  // the screens
   for (StartPanel* p : scene.FindObjectsOfType<StartPanel>(true)) {
     startContent_ = p->content;
     startButton_ = ButtonOf(p->content.get(), "TapToStart");
@@ -74,16 +103,60 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
     break;
   }
 
-  boundsMin_ = boundsMax_ = Ground(truck_->transform().Position());
+  // the sites, in the GameManager's order
   for (const Ref<Building>& b : manager->Buildings()) {
     if (!b) continue;
     SiteRef ref;
     ref.site = b;
-    ref.zone = ZoneAround(b->gameObject(), kSiteHalf);
+    ref.zone = ZoneOf(b->buildingTrigger.get(), b->gameObject(), kSiteHalf);
     sites_.push_back(ref);
-    Grow(boundsMin_, boundsMax_, ref.zone.center);
+    Grow(ref.zone.center);
   }
 
+  // the houses and their factories, the station and its panel, the ship
+  for (TaskableBuilding* h : scene.FindObjectsOfType<TaskableBuilding>(true)) {
+    HouseRef ref;
+    ref.house = h;
+    ref.role = RoleOf(*h);
+    ref.zone = ZoneOf(h->carriageTrigger.get(), h->gameObject(), kSiteHalf);
+    if (ref.role == Role::Station) station_ = static_cast<int>(houses_.size());
+    houses_.push_back(ref);
+    Grow(ref.zone.center);
+  }
+  for (FactoryBuilding* f : scene.FindObjectsOfType<FactoryBuilding>(true)) {
+    FactoryRef ref;
+    ref.factory = f;
+    ref.house = -1;
+    for (size_t h = 0; h < houses_.size(); ++h)
+      if (houses_[h].house.get() == f->taskableBuilding.get()) ref.house = static_cast<int>(h);
+    ref.input = KindOfPiece(f->inputMaterial.get());
+    ref.output = KindOfPiece(f->outputMaterial.get());
+    if (ref.input < 0 || ref.output < 0) continue;  // a factory of nothing known
+    ref.load = ZoneOf(f->carriageTrigger.get(), f->gameObject(), kSiteHalf);
+    ref.release = ZoneOf(f->releaseTrigger.get(), f->gameObject(), kSiteHalf);
+    factories_.push_back(ref);
+    Grow(ref.load.center);
+    Grow(ref.release.center);
+  }
+  for (UpgradeBuildingPanel* p : scene.FindObjectsOfType<UpgradeBuildingPanel>(true)) {
+    panel_ = p;
+    panelContent_ = p->content;
+    panelClose_ = ButtonOf(p->content.get(), "Close");
+    break;
+  }
+  if (station_ >= 0) {
+    startLevels_[kPower] = TruckSpecs::BladesPower();
+    startLevels_[kCapacity] = TruckSpecs::TrailersCapacity();
+    startLevels_[kTrailers] = TruckSpecs::TrailersCount();
+  }
+  for (hw::Ship* ship : scene.FindObjectsOfType<hw::Ship>(false)) {
+    ship_ = ship;
+    shipZone_ = ZoneOf(ship->loadingTrigger.get(), ship->gameObject(), kSiteHalf);
+    Grow(shipZone_.center);
+    break;
+  }
+
+  // the obstacles
   if (ObstaclesManager* obstacles = ObstaclesManager::Instance())
     obstacleMask_ = static_cast<uint32_t>(obstacles->layerMask);
   for (ObstacleTrigger* o : scene.FindObjectsOfType<ObstacleTrigger>(false)) {
@@ -102,7 +175,7 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
         box.axis = Ground(shape.axis[0]);
       }
       obstacles_.push_back(box);
-      Grow(boundsMin_, boundsMax_, box.center);
+      Grow(box.center);
     }
   }
   return true;
@@ -121,23 +194,32 @@ void AutopilotView::Detach() {
   victoryButton_ = nullptr;
   victoryContent_ = nullptr;
   sites_.clear();
+  houses_.clear();
+  factories_.clear();
+  station_ = -1;
+  panel_ = nullptr;
+  panelContent_ = nullptr;
+  panelClose_ = nullptr;
+  ship_ = nullptr;
   obstacles_.clear();
   obstacleMask_ = 0;
 }
 
-Zone AutopilotView::ZoneOf(const Collider& collider) {
+Zone AutopilotView::ZoneOf(const Component* trigger, const GameObject& owner, float half) {
+  const Collider* collider = trigger ? trigger->gameObject().GetComponent<Collider>() : nullptr;
+  if (!collider) return ZoneAround(owner, half);
   ColliderShape shape;
-  collider.ComputeWorldShape(shape);
+  collider->ComputeWorldShape(shape);
   Zone z;
   z.center = Ground(shape.center);
   if (shape.kind == ColliderShape::Kind::Sphere) {
     z.half = glm::vec2(shape.radius * 0.7f);
   } else {
     z.half = {shape.halfExtents.x, shape.halfExtents.z};
-    const glm::vec2 axis = Ground(shape.axis[0]);
-    const float l = glm::length(axis);
-    z.axis = l > 1e-6f ? axis / l : glm::vec2(1.0f, 0.0f);
+    const glm::vec2 axis = Unit(Ground(shape.axis[0]));
+    if (axis != glm::vec2(0.0f)) z.axis = axis;
   }
+  z.out = Unit(z.center - Ground(owner.transform().Position()));
   return z;
 }
 
@@ -189,10 +271,9 @@ void AutopilotView::Read(Game& game, State& s) const {
   t = plan::Truck();
   if (CarriageData* truck = truck_.get()) {
     t.position = Ground(truck->transform().Position());
-    glm::vec2 heading = Ground(truck->forwardVec);
-    if (glm::length(heading) < 1e-4f) heading = Ground(truck->transform().Forward());
-    const float l = glm::length(heading);
-    t.heading = l > 1e-6f ? heading / l : glm::vec2(0.0f, 1.0f);
+    glm::vec2 heading = Unit(Ground(truck->forwardVec));
+    if (heading == glm::vec2(0.0f)) heading = Unit(Ground(truck->transform().Forward()));
+    t.heading = heading == glm::vec2(0.0f) ? glm::vec2(0.0f, 1.0f) : heading;
     for (const auto& [kind, stack] : truck->LoadedMaterials()) {
       const int k = KindOf(kind.c_str());
       if (k < 0) continue;
@@ -225,15 +306,88 @@ void AutopilotView::Read(Game& game, State& s) const {
     site.need[kStone] = b->RemainedStones();
     site.need[kPlank] = b->RemainedWoodPlanks();
     site.need[kBrick] = b->RemainedBricks();
-    site.arrow = ArrowPoint(nullptr, b->gameObject());
+    site.arrow = ArrowPoint(b->tutorialArrowPos.get(), b->gameObject());
+  }
+
+  s.houses.resize(houses_.size());
+  for (size_t i = 0; i < houses_.size(); ++i) {
+    House& h = s.houses[i];
+    h = House();
+    h.role = houses_[i].role;
+    h.zone = houses_[i].zone;
+    const TaskableBuilding* house = houses_[i].house.get();
+    if (!house) {
+      h.unlocked = true;  // gone: nothing to pay
+      continue;
+    }
+    h.name = &house->gameObject().Name();
+    h.revealed = house->IsActive();
+    h.unlocked = house->IsUnlocked();
+    for (const RequiredBuildingMaterial& price : house->requiredBuildingMaterials) {
+      const int k = KindOf(price.MaterialType());
+      if (k >= 0 && !h.unlocked) h.owed[k] += price.Amount();
+    }
+    h.arrow = ArrowPoint(house->tutorialArrowPos.get(), house->gameObject());
+  }
+
+  s.factories.resize(factories_.size());
+  for (size_t i = 0; i < factories_.size(); ++i) {
+    Factory& f = s.factories[i];
+    const FactoryRef& ref = factories_[i];
+    f = Factory();
+    f.house = ref.house;
+    f.input = ref.input;
+    f.output = ref.output;
+    f.load = ref.load;
+    f.release = ref.release;
+    const FactoryBuilding* factory = ref.factory.get();
+    if (!factory) continue;
+    f.loaded = factory->LoadedMaterialsCount();
+    f.produced = factory->ProducedMaterialsCount();
+    if (const FactoryStack* input = factory->inputStack.get())
+      f.inputRoom = std::max(0, input->Capacity() - input->currentCellIndex);
+    f.arrow = ArrowPoint(factory->tutorialArrowPos.get(), factory->gameObject());
+  }
+
+  ReadStation(s);
+  s.ship = plan::Ship();
+  if (ship_) {
+    s.ship.present = true;
+    s.ship.zone = shipZone_;
   }
   s.areas.clear();
   s.sources.clear();
-  s.houses.clear();
-  s.factories.clear();
-  s.station = Station();
-  s.ship = Ship();
   s.tutorial = Tutorial();
+}
+
+void AutopilotView::ReadStation(State& s) const {
+  Station& st = s.station;
+  st = Station();
+  if (station_ < 0) return;
+  st.house = station_;
+  const TaskableBuilding* house = houses_[static_cast<size_t>(station_)].house.get();
+  if (const auto* station = dynamic_cast<const UpgradeBuilding*>(house))
+    st.inside = station->CarriageInside();
+  st.upgrades[kPower].level = TruckSpecs::BladesPower();
+  st.upgrades[kPower].max = TruckSpecs::MaxBladesPower();
+  st.upgrades[kCapacity].level = TruckSpecs::TrailersCapacity();
+  st.upgrades[kCapacity].max = TruckSpecs::MaxTrailersCapacity();
+  st.upgrades[kTrailers].level = TruckSpecs::TrailersCount();
+  st.upgrades[kTrailers].max = TruckSpecs::MaxTrailersCount();
+  for (int u = 0; u < kUpgrades; ++u)
+    st.upgrades[u].bought = st.upgrades[u].level > startLevels_[u];
+  const UpgradeBuildingPanel* panel = panel_.get();
+  if (!panel) return;
+  st.upgrades[kPower].price = panel->morePowerPrice;
+  st.upgrades[kCapacity].price = panel->moreCapacityPrice;
+  st.upgrades[kTrailers].price = panel->trailerPrice;
+  st.panelShown = panelContent_ && panelContent_->ActiveInHierarchy();
+  if (!st.panelShown) return;
+  const UiButton* buttons[kUpgrades] = {panel->morePowerBtn.get(), panel->moreCapacityBtn.get(),
+                                        panel->addTrailerBtn.get()};
+  for (int u = 0; u < kUpgrades; ++u)
+    st.upgrades[u].button = ButtonCentre(buttons[u], st.upgrades[u].screen);
+  st.closeButton = ButtonCentre(panelClose_.get(), st.closeScreen);
 }
 
 void AutopilotView::PrepareRoute(AutopilotRoute& route) const {
@@ -242,9 +396,17 @@ void AutopilotView::PrepareRoute(AutopilotRoute& route) const {
 }
 
 void AutopilotView::PaintRoute(const State& s, const Goal& goal, AutopilotRoute& route) const {
-  (void)s;
-  (void)goal;
   route.ClearPaint();
+  const bool standing = goal.type == Goal::Type::Stand;
+  auto isGoal = [&](const Zone& z) { return standing && z.center == goal.zone.center; };
+  // places that would take the load or open a panel on the way
+  if (s.ship.present && !isGoal(s.ship.zone)) PaintZone(route, s.ship.zone);
+  for (const House& h : s.houses)
+    if (!isGoal(h.zone) && (!h.unlocked || h.role == Role::Station)) PaintZone(route, h.zone);
+  for (const Factory& f : s.factories) {
+    if (!isGoal(f.load)) PaintZone(route, f.load);
+    if (!isGoal(f.release)) PaintZone(route, f.release);
+  }
 }
 
 }  // namespace hw

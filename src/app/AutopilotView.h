@@ -12,12 +12,17 @@ class AutopilotRoute;
 class Building;
 class CarriageData;
 class Collider;
+class Component;
+class FactoryBuilding;
 class Game;
 class GameManager;
 class GameObject;
 class JoyPad;
 class Scene;
+class Ship;
+class TaskableBuilding;
 class UiButton;
+class UpgradeBuildingPanel;
 
 // The autopilot's eyes: what a player reads off the screen, taken from the scene. It finds the
 // level's objects once when a level scene starts (Attach) and keeps them as handles; Read fills
@@ -64,13 +69,28 @@ class AutopilotView {
     Ref<Building> site;
     plan::Zone zone;
   };
+  struct HouseRef {
+    Ref<TaskableBuilding> house;
+    plan::Role role;
+    plan::Zone zone;
+  };
+  struct FactoryRef {
+    Ref<FactoryBuilding> factory;
+    int house;
+    int input, output;
+    plan::Zone load, release;
+  };
   struct ObstacleBox {
     glm::vec2 center, half, axis;
   };
 
   static bool ButtonCentre(const UiButton* button, glm::vec2& tap);
-  static plan::Zone ZoneOf(const Collider& collider);
+  // The zone of the trigger volume on `trigger`'s object, entered from the side away from
+  // `owner`; around the owner when the trigger has no collider.
+  static plan::Zone ZoneOf(const Component* trigger, const GameObject& owner, float half);
   static plan::Zone ZoneAround(const GameObject& object, float half);
+  void ReadStation(plan::State& s) const;
+  void Grow(glm::vec2 p);
   static glm::vec3 ArrowPoint(const GameObject* point, const GameObject& fallback);
 
   Ref<GameManager> manager_;
@@ -81,6 +101,15 @@ class AutopilotView {
   Ref<UiButton> victoryButton_;
   Ref<GameObject> victoryContent_;
   std::vector<SiteRef> sites_;
+  std::vector<HouseRef> houses_;
+  std::vector<FactoryRef> factories_;
+  int station_ = -1;  // index into houses_
+  Ref<UpgradeBuildingPanel> panel_;
+  Ref<GameObject> panelContent_;
+  Ref<UiButton> panelClose_;
+  int startLevels_[plan::kUpgrades] = {};  // the upgrade levels when the level started
+  Ref<Ship> ship_;
+  plan::Zone shipZone_;
   std::vector<ObstacleBox> obstacles_;
   uint32_t obstacleMask_ = 0;
   glm::vec2 boundsMin_{0.0f}, boundsMax_{0.0f};
