@@ -244,10 +244,17 @@ void Game::Compact() {
     }
   }
   if (sequenceHoles_) {
+    // A record goes back to the free list only here, once it has left `sequences_`: handing it
+    // out earlier would list it twice.
     sequenceHoles_ = false;
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](SequenceRoot* r) { return !r->alive; }),
-                     sequences_.end());
+    size_t out = 0;
+    for (SequenceRoot* r : sequences_) {
+      if (r->alive)
+        sequences_[out++] = r;
+      else
+        freeRoots_.push_back(r);
+    }
+    sequences_.resize(out);
   }
   if (!delayed_.empty())
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
@@ -305,7 +312,6 @@ void Game::StopSequenceRoot(SequenceRoot* r) {
   r->owner = nullptr;
   if (owner) owner->ForgetSequence(r);
   if (top) top.destroy();
-  freeRoots_.push_back(r);
 }
 
 void Game::ResumeSequences(bool endOfFrame) {
