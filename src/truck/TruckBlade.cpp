@@ -76,10 +76,15 @@ void TruckBlade::ShowOnly(int model) {
 }
 
 void TruckBlade::SetRenderersEnabled(bool enabled) {
-  for (const Ref<GameObject>& model : bladeObjects)
-    if (const GameObject* object = model)
-      for (MeshRenderer* renderer : object->GetComponentsInChildren<MeshRenderer>(true))
-        renderer->SetEnabled(enabled);
+  if (!renderersFound_) {  // the models' parts are content: found once
+    renderersFound_ = true;
+    for (const Ref<GameObject>& model : bladeObjects)
+      if (const GameObject* object = model)
+        for (MeshRenderer* renderer : object->GetComponentsInChildren<MeshRenderer>(true))
+          renderers_.push_back(renderer);
+  }
+  for (const Ref<MeshRenderer>& renderer : renderers_)
+    if (MeshRenderer* r = renderer) r->SetEnabled(enabled);
 }
 
 void TruckBlade::Spin(float degrees) {

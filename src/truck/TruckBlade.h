@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "truck/TruckData.h"
 #include "truck/TruckSpecsData.h"
 
@@ -69,6 +70,9 @@ class TruckBlade : public Component, public ContentCheck {
   void SetPowerParameter();
   void ShowOnly(int model);
   GameObject* Effect() const;  // the power's effect, null without one
+
+  std::vector<Ref<MeshRenderer>> renderers_;  // of every model, found at the first switch
+  bool renderersFound_ = false;
 };
 
 }  // namespace hw
