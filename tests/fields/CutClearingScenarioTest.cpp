@@ -94,9 +94,11 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
   EXPECT_EQ(logsOnTrailers, 2 * (stumps + growing)) << "two logs a tree, all in the cells";
   ASSERT_FALSE(woodBadge.empty());
   EXPECT_EQ(std::stoi(woodBadge), logsOnTrailers) << "the Woods count on the HUD";
-  for (const Json& o : dump["objects"])
-    if (o.value("path", "") == "Jungle")
+  for (const Json& o : dump["objects"]) {
+    if (o.value("path", "") == "Jungle") {
       EXPECT_TRUE(o["components"]["JungleData"]["CanGrow"].get<bool>()) << "the truck is out";
+    }
+  }
 
   EXPECT_EQ(Run("second"), first) << "the same script gives the same dump";
 }

@@ -105,7 +105,9 @@ TEST(ResourceProducer, ContentCheckRefusesAPieceTemplateTheTruckCannotTake) {
     EXPECT_EQ(built == nullptr, c.refused) << c.piece;
     std::string all;
     for (const std::string& e : errors) all += e + "\n";
-    if (c.refused) EXPECT_NE(all.find("materialPrefab"), std::string::npos) << all;
+    if (c.refused) {
+      EXPECT_NE(all.find("materialPrefab"), std::string::npos) << all;
+    }
   }
 }
 
