@@ -12,7 +12,8 @@ namespace hw {
 // w = sin(game time x speed), while `rockData` is cut, the holder stands w x amount / 10 above
 // its own object's position at creation, its up turned about the world z axis by w x amount
 // degrees, and every kShrinkStep seconds of cutting it shrinks by kShrinkFactor, at most
-// maxScaleCount - 1 times; otherwise it stands still at that position, keeping its scale. A
+// maxScaleCount - 1 times; once the cut stops it stands at that position again, upright,
+// keeping its scale (nothing else moves the holder, so a rock at rest costs no write). A
 // completed cut restores the holder's scale and shows `cuttingEndParticle` (hidden again when
 // the next cut starts).
 class RockShaker : public Component {

@@ -10,7 +10,8 @@ namespace hw {
 
 // Rocks a tree's visuals while it is cut: every frame the holder's up direction is its own
 // object's up at creation, turned about the world z axis by sin(game time x speed) x amount
-// degrees while `treeData` is cut, and that up again otherwise.
+// degrees while `treeData` is cut, and that up again once it is not (nothing else turns the
+// holder, so a tree at rest costs no write).
 class TreeShaker : public Component {
   HW_COMPONENT(TreeShaker)
  public:

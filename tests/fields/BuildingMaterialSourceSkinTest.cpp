@@ -37,7 +37,7 @@ int FramesToCut(FieldWorld& f, const test::FieldTree& tree, int limit = 200) {
   return -1;
 }
 
-TEST(TreeSkin, CuttingTakesTheBladePowersShareOfTheDefaultAndFollowsTheSpecs) {
+TEST(TreeSkin, CuttingTakesTheBladePowersShareOfTheDefaultAndFollowsUpgrades) {
   struct Case {
     int power;
     float duration;
