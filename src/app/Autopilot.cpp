@@ -157,7 +157,7 @@ void Autopilot::Drive(Game& game, glm::vec2 point) {
   const glm::vec2 drag = steering_.Steer(
       game.TimeExact(), truck, point, route_.Empty() ? nullptr : &route_, &game.GetPhysics(),
       view_.ObstacleMask(),
-      [this, &goal](AutopilotRoute& route) { view_.PaintRoute(state_, goal, route); });
+      [this, &goal](AutopilotRoute& route) { view_.PaintRoute(state_, goal, planner_, route); });
   // the game's drag convention: screen right is world +x, screen up is world +z
   finger_.Drag(game.Input(), view_.Pad(), drag);
 }

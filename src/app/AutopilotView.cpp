@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AutopilotPlanner.h"
 #include "app/AutopilotRoute.h"
 #include "buildings/Building.h"
 #include "buildings/FactoryBuilding.h"
@@ -10,6 +11,9 @@
 #include "buildings/TaskableBuilding.h"
 #include "buildings/UpgradeBuilding.h"
 #include "buildings/UpgradeBuildingPanel.h"
+#include "fields/BuildingMaterialSource.h"
+#include "fields/BuildingMaterialSourceSkin.h"
+#include "fields/ResourcesAreaData.h"
 #include "flow/GameManager.h"
 #include "flow/GameUIPanel.h"
 #include "platform/engine/Game.h"
@@ -33,6 +37,10 @@ namespace {
 constexpr float kSiteHalf = 3.0f;   // a place without a trigger volume: the ground around it
 constexpr float kZoneAvoid = 1.2f;  // units around a zone that a passing truck would touch
 constexpr uint8_t kZoneCost = 60;   // a zone that would take the load, best driven around
+// Trees and rocks on the way: the blade cuts what it touches while the truck has room.
+constexpr float kSourceAvoid = 2.0f;   // units around a source's middle the blade reaches
+constexpr uint8_t kUnwantedCost = 40;  // a kind nobody wants: it would take room for nothing
+constexpr uint8_t kDetourCost = 8;     // a wanted kind, not the goal's: a short hold on the way
 
 glm::vec2 Ground(const glm::vec3& p) {
   return {p.x, p.z};
@@ -111,6 +119,40 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
     ref.zone = ZoneOf(b->buildingTrigger.get(), b->gameObject(), kSiteHalf);
     sites_.push_back(ref);
     Grow(ref.zone.center);
+  }
+
+  // the fields: areas, and their trees and rocks by their skins
+  for (ResourcesAreaData* a : scene.FindObjectsOfType<ResourcesAreaData>(true)) {
+    AreaRef ref;
+    ref.area = a;
+    ref.kind = dynamic_cast<RocksAreaData*>(a) ? kStone : kWood;
+    ref.center = Ground(a->transform().Position());
+    areas_.push_back(ref);
+  }
+  for (BuildingMaterialSourceSkin* skin :
+       scene.FindObjectsOfType<BuildingMaterialSourceSkin>(true)) {
+    const BuildingMaterialSource* source = skin->parentData.get();
+    if (!source) continue;
+    SourceRef ref;
+    ref.skin = skin;
+    ref.kind = dynamic_cast<const RockData*>(source) ? kStone : kWood;
+    ref.area = -1;
+    for (size_t a = 0; a < areas_.size(); ++a)
+      if (areas_[a].area.get() == source->resourcesAreaData.get()) ref.area = static_cast<int>(a);
+    ref.position = Ground(source->transform().Position());
+    sources_.push_back(ref);
+    Grow(ref.position);
+  }
+  // the middle of an area: of its sources, else of its bounding volume's object
+  for (size_t a = 0; a < areas_.size(); ++a) {
+    glm::vec2 sum(0.0f);
+    int n = 0;
+    for (const SourceRef& src : sources_)
+      if (src.area == static_cast<int>(a)) {
+        sum += src.position;
+        ++n;
+      }
+    if (n > 0) areas_[a].center = sum / static_cast<float>(n);
   }
 
   // the houses and their factories, the station and its panel, the ship
@@ -194,6 +236,8 @@ void AutopilotView::Detach() {
   victoryButton_ = nullptr;
   victoryContent_ = nullptr;
   sites_.clear();
+  areas_.clear();
+  sources_.clear();
   houses_.clear();
   factories_.clear();
   station_ = -1;
@@ -355,8 +399,25 @@ void AutopilotView::Read(Game& game, State& s) const {
     s.ship.present = true;
     s.ship.zone = shipZone_;
   }
-  s.areas.clear();
-  s.sources.clear();
+  s.areas.resize(areas_.size());
+  for (size_t a = 0; a < areas_.size(); ++a) {
+    Area& area = s.areas[a];
+    area.kind = areas_[a].kind;
+    area.center = areas_[a].center;
+    const ResourcesAreaData* data = areas_[a].area.get();
+    area.arrow = data ? ArrowPoint(data->tutorialArrowPos.get(), data->gameObject())
+                      : glm::vec3(area.center.x, 0.0f, area.center.y);
+  }
+  s.sources.resize(sources_.size());
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    Source& src = s.sources[i];
+    const SourceRef& ref = sources_[i];
+    src.position = ref.position;
+    src.kind = ref.kind;
+    src.area = ref.area;
+    const BuildingMaterialSourceSkin* skin = ref.skin.get();
+    src.standing = skin && skin->gameObject().ActiveInHierarchy() && !skin->IsRegrowing();
+  }
   s.tutorial = Tutorial();
 }
 
@@ -395,8 +456,17 @@ void AutopilotView::PrepareRoute(AutopilotRoute& route) const {
   for (const ObstacleBox& o : obstacles_) route.BlockBox(o.center, o.half, o.axis, kObstacleMargin);
 }
 
-void AutopilotView::PaintRoute(const State& s, const Goal& goal, AutopilotRoute& route) const {
+void AutopilotView::PaintRoute(const State& s, const Goal& goal, const AutopilotPlanner& planner,
+                               AutopilotRoute& route) const {
   route.ClearPaint();
+  if (s.truck.hasSpace)
+    for (size_t i = 0; i < s.sources.size(); ++i) {
+      const Source& src = s.sources[i];
+      if (!src.standing) continue;
+      if (goal.type == Goal::Type::Cut && src.kind == goal.kind) continue;
+      route.PaintDisc(src.position, kSourceAvoid,
+                      planner.Wanted(src.kind) > 0 ? kDetourCost : kUnwantedCost);
+    }
   const bool standing = goal.type == Goal::Type::Stand;
   auto isGoal = [&](const Zone& z) { return standing && z.center == goal.zone.center; };
   // places that would take the load or open a panel on the way

@@ -8,8 +8,10 @@
 
 namespace hw {
 
+class AutopilotPlanner;
 class AutopilotRoute;
 class Building;
+class BuildingMaterialSourceSkin;
 class CarriageData;
 class Collider;
 class Component;
@@ -19,6 +21,7 @@ class GameManager;
 class GameObject;
 class JoyPad;
 class Scene;
+class ResourcesAreaData;
 class Ship;
 class TaskableBuilding;
 class UiButton;
@@ -61,13 +64,26 @@ class AutopilotView {
   // Sizes `route` to the level and blocks its obstacles.
   void PrepareRoute(AutopilotRoute& route) const;
   // Paints what is best driven around on the way to `goal`: trees and rocks the truck should
-  // not cut, and places that would take its load, but never the goal itself.
-  void PaintRoute(const plan::State& state, const plan::Goal& goal, AutopilotRoute& route) const;
+  // not cut (those of kinds `planner` no longer wants dearest), and places that would take its
+  // load, but never the goal itself.
+  void PaintRoute(const plan::State& state, const plan::Goal& goal, const AutopilotPlanner& planner,
+                  AutopilotRoute& route) const;
 
  private:
   struct SiteRef {
     Ref<Building> site;
     plan::Zone zone;
+  };
+  struct AreaRef {
+    Ref<ResourcesAreaData> area;
+    int kind;
+    glm::vec2 center;
+  };
+  struct SourceRef {
+    Ref<BuildingMaterialSourceSkin> skin;
+    int kind;
+    int area;
+    glm::vec2 position;
   };
   struct HouseRef {
     Ref<TaskableBuilding> house;
@@ -101,6 +117,8 @@ class AutopilotView {
   Ref<UiButton> victoryButton_;
   Ref<GameObject> victoryContent_;
   std::vector<SiteRef> sites_;
+  std::vector<AreaRef> areas_;
+  std::vector<SourceRef> sources_;
   std::vector<HouseRef> houses_;
   std::vector<FactoryRef> factories_;
   int station_ = -1;  // index into houses_

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
+#include "buildings/Building.h"
+#include "platform/engine/Scene.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -81,17 +84,23 @@ class AutopilotLevels : public ::testing::Test {
     const Json assets = Json::parse(in, nullptr, false);
     return assets.at("LevelScenes").at("scenes").get<std::vector<std::string>>();
   }
-  static void SitesIn(const Json& object, std::vector<std::string>& names) {
-    if (object.contains("components") && object["components"].contains("Building"))
-      names.push_back(object["components"]["Building"].value("buildingName", ""));
-    if (object.contains("children"))
-      for (const Json& child : object["children"]) SitesIn(child, names);
-  }
-  static std::vector<std::string> Sites(const std::string& content, const std::string& scene) {
-    std::ifstream in(content + "/scenes/" + scene + ".json");
-    const Json json = Json::parse(in, nullptr, false);
+  // The construction sites of a content scene, as the game builds it.
+  static std::vector<std::string> Sites(const std::string& scene) {
+    static std::map<std::string, std::vector<std::string>> known;
+    if (auto it = known.find(scene); it != known.end()) return it->second;
+    GameOptions options;
+    options.persistent = false;
+    options.echoLog = false;
+    std::vector<std::string> errors;
+    auto session = GameSession::Create(options, errors);
     std::vector<std::string> names;
-    for (const Json& o : json.at("objects")) SitesIn(o, names);
+    if (!session || !session->StartScene(scene, errors)) {
+      ADD_FAILURE() << scene << ": " << ::testing::PrintToString(errors);
+      return names;
+    }
+    for (const Building* b : session->GetGame().ActiveScene()->FindObjectsOfType<Building>(true))
+      names.push_back(b->buildingName);
+    known[scene] = names;
     return names;
   }
 
@@ -106,6 +115,35 @@ class AutopilotLevels : public ::testing::Test {
 
   test::TempDir dir{"hw-autopilot"};
 };
+
+// Levels 1 to 6 from a fresh store: every scene of the list twice over, the second time under
+// new level numbers. The store holds the next level and each played level's sites complete
+// under that level's number; each level won printed one line.
+TEST_F(AutopilotLevels, WinsTheFirstLevelsFromAFreshStore) {
+  constexpr int kLevels = 6;
+  const Outcome run =
+      Haulwright({"--headless", "--autopilot", "--levels", std::to_string(kLevels)});
+  ASSERT_EQ(run.code, 0) << run.err << run.out;
+  const std::vector<std::string> scenes = SceneList(kContent);
+  ASSERT_FALSE(scenes.empty());
+  const std::map<std::string, std::string> store = Store();
+  EXPECT_EQ(store.count("RLN") ? store.at("RLN") : "", std::to_string(kLevels + 1));
+  const std::vector<std::string> won = Lines(run.out, " won in ");
+  ASSERT_EQ(won.size(), static_cast<size_t>(kLevels)) << run.out;
+  for (int level = 1; level <= kLevels; ++level) {
+    const std::string& scene = scenes[static_cast<size_t>(level - 1) % scenes.size()];
+    EXPECT_NE(won[static_cast<size_t>(level - 1)].find("level " + std::to_string(level) + " (" +
+                                                       scene + ") won"),
+              std::string::npos)
+        << won[static_cast<size_t>(level - 1)];
+    const std::vector<std::string> sites = Sites(scene);
+    EXPECT_FALSE(sites.empty()) << scene;
+    for (const std::string& site : sites) {
+      const std::string key = std::to_string(level) + "_" + site;
+      EXPECT_EQ(store.count(key) ? store.at(key) : "", "1") << key << " in " << scene;
+    }
+  }
+}
 
 // A copy of the shipped content whose first level has no trees: its Cabin can never be built.
 std::string ContentWithoutTrees(const test::TempDir& dir) {
