@@ -1,15 +1,16 @@
 // The autopilot's steering on its own, in the shipped `clearing`: from the start tap on, it drives
 // the truck to given points through the pointer alone (presses and drags of the input state,
-// routed like a finger's), within a bound in game time.
+// routed like a finger's), within a bound in game time. The truck is full of stones from the
+// start, so the trees it drives through do not hold it for cutting and the Cabin takes nothing.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/AutopilotFinger.h"
+#include "app/AutopilotFixture.h"
 #include "app/AutopilotRoute.h"
 #include "app/AutopilotSteering.h"
 #include "app/AutopilotView.h"
-#include "app/GameSession.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
@@ -18,18 +19,12 @@
 namespace hw {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = test::ShippedGame::kFrame;
 
 class SteeringRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameOptions options;
-    options.persistent = false;
-    options.echoLog = false;
-    std::vector<std::string> errors;
-    session = GameSession::Create(options, errors);
-    ASSERT_TRUE(session) << ::testing::PrintToString(errors);
-    ASSERT_TRUE(session->StartScene("clearing", errors)) << ::testing::PrintToString(errors);
+    ASSERT_TRUE(shipped.Start("clearing"));
     game().inputStep = [this](Game& g) {
       InputState& input = g.Input();
       finger.BeginFrame(input);
@@ -47,11 +42,7 @@ class SteeringRun : public ::testing::Test {
       RouteUiInput(g);
     };
   }
-  void TearDown() override {
-    if (session) game().inputStep = nullptr;
-  }
-
-  Game& game() { return session->GetGame(); }
+  Game& game() { return shipped.GetGame(); }
   Scene& scene() { return *game().ActiveScene(); }
   CarriageData& truck() { return *view.Truck(); }
   glm::vec2 Position() {
@@ -68,10 +59,12 @@ class SteeringRun : public ::testing::Test {
     return t;
   }
 
-  // Attaches the eyes (after any object the test adds) and taps the start screen away.
+  // Attaches the eyes (after any object the test adds), fills the truck and taps the start
+  // screen away.
   void Start() {
     game().Frame(kFrame);  // the added objects start
     ASSERT_TRUE(view.Attach(game(), scene()));
+    ASSERT_EQ(shipped.LoadPieces("StonePiece", 30), 30);
     view.PrepareRoute(route);
     glm::vec2 tap;
     for (int i = 0; i < 120 && view.StartScreen(tap); ++i) game().Frame(kFrame);
@@ -102,13 +95,13 @@ class SteeringRun : public ::testing::Test {
   // A fence from the shipped template at `position`, turned `degrees` about the vertical.
   void AddFence(glm::vec3 position, float degrees) {
     std::vector<std::string> errors;
-    GameObject* fence = session->Content().Template("Fence", errors);
+    GameObject* fence = shipped.session->Content().Template("Fence", errors);
     ASSERT_TRUE(fence) << ::testing::PrintToString(errors);
     scene().Instantiate(*fence, position,
                         glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
   }
 
-  std::unique_ptr<GameSession> session;
+  test::ShippedGame shipped;
   AutopilotFinger finger;
   AutopilotView view;
   AutopilotSteering steering;
