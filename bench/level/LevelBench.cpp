@@ -48,10 +48,12 @@ double CpuSeconds() {
 struct LevelFigures {
   std::string scene;
   long frames = 0;
-  double cpu = 0.0;
-  long quietFrames = 0;       // no object spawned or destroyed, no scene load
-  long quietAllocations = 0;  // heap allocations in those frames
-  long quietWorst = 0;        // the most in one of them
+  double cpu = 0.0;                // every frame of the level, its load frame included
+  double load = 0.0;               // the frame that built the level's scene
+  long quietFrames = 0;            // no object spawned or destroyed, no scene load
+  long quietAllocations = 0;       // heap allocations in those frames
+  long quietWorst = 0;             // the most in one of them
+  long quietPilotAllocations = 0;  // the autopilot's share
 };
 
 // One iteration plays levels 1 to 6 in a row, as a new player would.
@@ -71,8 +73,11 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
     pilotOptions.out = nullptr;
     pilotOptions.levels = kLevels;
     Autopilot pilot(pilotOptions);
-    game.inputStep = [&pilot](Game& g) {
+    long pilotAllocations = 0;  // made by the autopilot itself, in its input step
+    game.inputStep = [&pilot, &pilotAllocations](Game& g) {
+      const long before = gAllocations.load(std::memory_order_relaxed);
       pilot.Step(g);
+      pilotAllocations += gAllocations.load(std::memory_order_relaxed) - before;
       RouteUiInput(g);
     };
 
@@ -81,45 +86,67 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
     game.onSceneLoaded.push_back([&loads](Scene& scene) {
       if (scene.Name() != "boot") ++loads;
     });
+    // The CPU clock is read only where a level's frames begin and end: reading it costs a
+    // system call, a good part of a frame.
     std::vector<LevelFigures> levels(kLevels);
+    int timed = -1;  // the level whose frames the clock is counting
+    double timedSince = CpuSeconds();
     while (!pilot.Finished()) {
       const int loadsBefore = loads;
       Scene* before = game.ActiveScene();
       const size_t objects = before ? before->ObjectCount() : 0;
       const long allocations = gAllocations.load(std::memory_order_relaxed);
-      const double cpu = CpuSeconds();
+      const long pilotBefore = pilotAllocations;
+      const bool loading = game.SceneLoadPending();
+      const double loadStart = loading ? CpuSeconds() : 0.0;
       game.Frame(kFrame);
-      const double spent = CpuSeconds() - cpu;
+      const double loadCpu = loading ? CpuSeconds() - loadStart : 0.0;
       const long allocated = gAllocations.load(std::memory_order_relaxed) - allocations;
       Scene* after = game.ActiveScene();
       const int level = loads - 1;
+      if (level != timed) {  // this frame loaded the next level: it counts for the new one
+        const double now = CpuSeconds();
+        if (timed >= 0 && timed < kLevels)
+          levels[static_cast<size_t>(timed)].cpu += now - timedSince;
+        timed = level;
+        timedSince = now;
+      }
       if (level < 0 || level >= kLevels || !after) continue;
       LevelFigures& f = levels[static_cast<size_t>(level)];
       f.scene = after->Name();
+      if (loads != loadsBefore) {  // the load frame: building the scene, timed apart
+        f.load += loadCpu;
+        continue;
+      }
       ++f.frames;
-      f.cpu += spent;
       if (loads == loadsBefore && before == after && after->ObjectCount() == objects) {
         ++f.quietFrames;
         f.quietAllocations += allocated;
+        f.quietPilotAllocations += pilotAllocations - pilotBefore;
         if (allocated > f.quietWorst) f.quietWorst = allocated;
       }
     }
+    if (timed >= 0 && timed < kLevels)
+      levels[static_cast<size_t>(timed)].cpu += CpuSeconds() - timedSince;
     game.inputStep = nullptr;
     if (pilot.Failed()) {
       state.SkipWithError(pilot.Failure().c_str());
       return;
     }
-    long frames = 0, quiet = 0, quietAllocations = 0;
+    long frames = 0, quiet = 0, quietAllocations = 0, quietPilot = 0;
     double cpu = 0.0;
     for (int i = 0; i < kLevels; ++i) {
       const LevelFigures& f = levels[static_cast<size_t>(i)];
       const std::string name = "L" + std::to_string(i + 1) + "_" + f.scene;
-      state.counters[name + "_frames_per_cpu_s"] = f.cpu > 0.0 ? f.frames / f.cpu : 0.0;
+      state.counters[name + "_frames_per_cpu_s"] =
+          f.cpu > f.load ? static_cast<double>(f.frames) / (f.cpu - f.load) : 0.0;
+      state.counters[name + "_load_ms"] = f.load * 1000.0;
       state.counters[name + "_frames"] = static_cast<double>(f.frames);
-      frames += f.frames;
+      frames += f.frames + 1;
       cpu += f.cpu;
       quiet += f.quietFrames;
       quietAllocations += f.quietAllocations;
+      quietPilot += f.quietPilotAllocations;
       state.counters[name + "_allocs_per_quiet_frame"] =
           f.quietFrames > 0 ? static_cast<double>(f.quietAllocations) / f.quietFrames : 0.0;
       state.counters[name + "_allocs_worst_quiet_frame"] = static_cast<double>(f.quietWorst);
@@ -127,6 +154,8 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
     state.counters["all_frames_per_cpu_s"] = cpu > 0.0 ? frames / cpu : 0.0;
     state.counters["all_allocs_per_quiet_frame"] =
         quiet > 0 ? static_cast<double>(quietAllocations) / quiet : 0.0;
+    state.counters["all_autopilot_allocs_per_quiet_frame"] =
+        quiet > 0 ? static_cast<double>(quietPilot) / quiet : 0.0;
     state.counters["all_quiet_frames_share"] =
         frames > 0 ? static_cast<double>(quiet) / frames : 0.0;
   }

@@ -65,7 +65,6 @@ struct House {
   const std::string* name = nullptr;
   Role role = Role::Carpentry;
   Zone zone;  // where the truck pays
-  bool revealed = false;
   bool unlocked = false;
   int owed[kKinds] = {};
   glm::vec3 arrow{0.0f};

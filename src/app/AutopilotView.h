@@ -120,6 +120,8 @@ class AutopilotView {
   std::vector<AreaRef> areas_;
   std::vector<SourceRef> sources_;
   std::vector<HouseRef> houses_;
+  mutable std::vector<plan::House> houseCache_;  // as last read
+  mutable double housesReadAt_ = -1.0;
   std::vector<FactoryRef> factories_;
   int station_ = -1;  // index into houses_
   Ref<UpgradeBuildingPanel> panel_;

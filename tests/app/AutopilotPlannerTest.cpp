@@ -70,7 +70,6 @@ void AddFactory(State& s, Role role, glm::vec2 at, bool unlocked, int owedWood) 
   House h;
   h.role = role;
   h.zone = ZoneAt(at);
-  h.revealed = true;
   h.unlocked = unlocked;
   h.owed[kWood] = unlocked ? 0 : owedWood;
   h.arrow = {at.x, 5.0f, at.y};
@@ -90,7 +89,6 @@ void AddStation(State& s, glm::vec2 at, bool unlocked, bool panelShown) {
   House h;
   h.role = Role::Station;
   h.zone = ZoneAt(at);
-  h.revealed = true;
   h.unlocked = unlocked;
   h.owed[kWood] = unlocked ? 0 : 15;
   h.arrow = {at.x, 5.0f, at.y};
