@@ -43,6 +43,13 @@ enum StandCode : int {
 };
 
 constexpr float kArrowMatch = 1.0f;  // units between an arrow and the point it shows
+// units between a field's bounds and the truck waiting for it to grow back: the trailers trail
+// about ten units behind the truck's middle
+constexpr float kFieldClearance = 12.0f;
+constexpr float kOutsideHalf = 2.0f;  // the stand outside a field
+// a source this near one of a kind nobody wants counts as this much farther away
+constexpr float kCrowdedDistance = 3.0f;
+constexpr float kCrowdedPenalty = 15.0f;
 
 float Distance(glm::vec2 a, glm::vec2 b) {
   return glm::length(a - b);
@@ -89,6 +96,15 @@ bool AutopilotPlanner::HouseNeeded(const State& s, int house) const {
 }
 
 void AutopilotPlanner::Tally(const State& s) {
+  upgrading_ = NextUpgrade(s) >= 0;
+  if (upgrading_) {  // the sites wait: only the station's wood is wanted
+    for (int k = 0; k < kKinds; ++k) demand_[k] = 0;
+    const House& station = s.houses[static_cast<size_t>(s.station.house)];
+    for (int k = 0; k < kKinds; ++k) demand_[k] += station.unlocked ? 0 : station.owed[k];
+    if (station.unlocked) demand_[kWood] += s.station.upgrades[NextUpgrade(s)].price;
+    for (int k = 0; k < kKinds; ++k) wanted_[k] = std::max(0, demand_[k] - s.truck.carried[k]);
+    return;
+  }
   int siteNeed[kKinds] = {};
   for (const Site& site : s.sites)
     if (!site.complete)
@@ -103,10 +119,6 @@ void AutopilotPlanner::Tally(const State& s) {
     const int stock = f.loaded + f.produced + s.truck.carried[f.output];
     demand_[f.input] += std::max(0, siteNeed[f.output] - stock);
   }
-  // the next upgrade, paid in wood on board
-  const int u = NextUpgrade(s);
-  if (u >= 0 && s.station.house >= 0 && s.houses[static_cast<size_t>(s.station.house)].unlocked)
-    demand_[kWood] += s.station.upgrades[u].price;
   for (int k = 0; k < kKinds; ++k) wanted_[k] = std::max(0, demand_[k] - s.truck.carried[k]);
 }
 
@@ -208,7 +220,14 @@ bool AutopilotPlanner::CutNearest(const State& s, int kind, int area) {
     if (!src.standing) continue;
     if (kind >= 0 ? src.kind != kind : wanted_[src.kind] <= 0) continue;
     if (area >= 0 && src.area != area) continue;
-    const float d = Distance(src.position, t.position);
+    float d = Distance(src.position, t.position);
+    // one beside a standing source of a kind nobody wants: the blade would take that too
+    for (const Source& other : s.sources)
+      if (other.standing && wanted_[other.kind] <= 0 && other.kind != src.kind &&
+          Distance(other.position, src.position) < kCrowdedDistance) {
+        d += kCrowdedPenalty;
+        break;
+      }
     if (d < bestDistance) {
       bestDistance = d;
       best = static_cast<int>(i);
@@ -342,6 +361,20 @@ bool AutopilotPlanner::Gather(const State& s) {
 
 bool AutopilotPlanner::Deliver(const State& s) {
   const glm::vec2 p = s.truck.position;
+  if (upgrading_) {  // the station alone takes the load until its upgrades are bought
+    const size_t h = static_cast<size_t>(s.station.house);
+    if (HouseTakes(s, h)) {
+      SetStand(s.houses[h].zone, "paying for a building", s.houses[h].name, -1, static_cast<int>(h),
+               kStandHouse);
+      return true;
+    }
+    if (StationSells(s)) {
+      SetStand(s.houses[h].zone, "going to the upgrade station", s.houses[h].name, kWood,
+               static_cast<int>(h), kStandStation);
+      return true;
+    }
+    return false;
+  }
   float best = std::numeric_limits<float>::max();
   int bestCode = kStandNone, bestIndex = -1;
   auto consider = [&](float d, int code, int index) {
@@ -395,11 +428,13 @@ bool AutopilotPlanner::Deliver(const State& s) {
 
 bool AutopilotPlanner::Sell(const State& s) {
   if (!s.ship.present || !Carries(s.truck)) return false;
-  // only a load that is in the way: the truck is full, or raw pieces are wanted and the
-  // sources to cut them stand
+  // the ship takes everything on board: only a load none of which is wanted, and only when it
+  // is in the way (the truck is full, or raw pieces are still wanted)
   bool needRoom = !s.truck.hasSpace;
-  for (int k = 0; k < kKinds && !needRoom; ++k)
+  for (int k = 0; k < kKinds; ++k) {
+    if (s.truck.carried[k] > 0 && demand_[k] > 0) return false;
     if (wanted_[k] > 0) needRoom = true;
+  }
   if (!needRoom) return false;
   SetStand(s.ship.zone, "selling spare pieces to the ship", nullptr, -1, 0, kStandShip);
   return true;
@@ -415,15 +450,16 @@ bool AutopilotPlanner::WaitForWork(const State& s) {
       return true;
     }
   }
-  goal_ = Goal();
-  goal_.type = Goal::Type::Wait;
-  code_ = kStandNone;
   int kind = -1;
   for (int k = 0; k < kKinds && kind < 0; ++k)
     if (wanted_[k] > 0) kind = k;
   bool grows = false;
   for (const Source& src : s.sources)
     if (src.kind == kind) grows = true;
+  if (s.truck.hasSpace && grows && LeaveField(s, kind)) return true;
+  goal_ = Goal();
+  goal_.type = Goal::Type::Wait;
+  code_ = kStandNone;
   goal_.kind = kind;
   if (!s.truck.hasSpace)
     goal_.what = "a place that takes the load (the truck is full)";
@@ -435,6 +471,53 @@ bool AutopilotPlanner::WaitForWork(const State& s) {
     goal_.what = "a factory to make the products the sites need";
   else
     goal_.what = "the sites to finish";
+  return true;
+}
+
+bool AutopilotPlanner::LeaveField(const State& s, int kind) {
+  const glm::vec2 p = s.truck.position;
+  for (const Area& a : s.areas) {
+    if (a.kind != kind || !a.hasBounds || !a.bounds.Contains(p, -kFieldClearance)) continue;
+    // a point past the field's edge and the trailers, in none of the other fields, near the
+    // truck: one of eight ways out from the field's middle
+    const float reach = glm::length(a.bounds.half) + kFieldClearance;
+    glm::vec2 best(0.0f);
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < 8; ++i) {
+      const float angle = static_cast<float>(i) * 0.7853982f;
+      const glm::vec2 at = a.bounds.center + glm::vec2(std::sin(angle), std::cos(angle)) * reach;
+      bool clear = true;
+      for (const Area& other : s.areas)
+        if (other.hasBounds && other.bounds.Contains(at, -kOutsideHalf * 2.0f)) clear = false;
+      const float d = glm::length(at - p) + (clear ? 0.0f : kCrowdedPenalty * 10.0f);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = at;
+      }
+    }
+    Zone out;
+    out.center = best;
+    out.half = glm::vec2(kOutsideHalf);
+    SetStand(out,
+             a.kind == kStone ? "rocks to grow back (out of their field, so that they can)"
+                              : "trees to grow back (out of their field, so that they can)",
+             nullptr, a.kind, 0, kStandNone);
+    return true;
+  }
+  return false;
+}
+
+bool AutopilotPlanner::Unjam(const State& s) {
+  // a full truck whose load is partly spare, with nowhere to take it: everything goes
+  if (s.truck.hasSpace || !s.ship.present) return false;
+  bool spare = false, short_ = false;
+  for (int k = 0; k < kKinds; ++k) {
+    if (s.truck.carried[k] > demand_[k]) spare = true;
+    if (wanted_[k] > 0) short_ = true;
+  }
+  if (!spare || !short_) return false;
+  SetStand(s.ship.zone, "selling the whole load: spare pieces fill the truck", nullptr, -1, 0,
+           kStandShip);
   return true;
 }
 
@@ -456,6 +539,7 @@ const Goal& AutopilotPlanner::Decide(const State& s) {
   gathering_ = true;
   if (Gather(s)) return goal_;
   if (Sell(s)) return goal_;
+  if (Unjam(s)) return goal_;
   WaitForWork(s);
   return goal_;
 }

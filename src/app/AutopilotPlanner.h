@@ -52,10 +52,13 @@ struct Source {
   bool standing = false;
 };
 
+// A field: its sources grow back only while no part of the truck is in its bounds.
 struct Area {
   int kind = kWood;
   glm::vec3 arrow{0.0f};
   glm::vec2 center{0.0f};  // the middle of its sources
+  bool hasBounds = false;
+  Zone bounds;
 };
 
 enum class Role { Carpentry, BrickFactory, Station };
@@ -154,7 +157,13 @@ struct Goal {
 //   deliver  while it carries something wanted, it stands where that is taken: a site, a
 //            house's payment, the station's panel (tapping the upgrade it can pay), a factory's
 //            loading zone last (a factory takes all it can, so the others are served first);
-//   sell     a load nobody wants goes to the ship, where there is one.
+//   sell     a load nobody wants goes to the ship, where there is one; so does a full load
+//            that is partly spare when nothing takes it (the ship takes everything);
+//   wait     outside the field whose trees or rocks are growing back (they grow only while
+//            no part of the truck is in the field).
+// Where there is an upgrade station, its upgrades come first (each bought once, in the order
+// blade power, capacity, trailers): completing the last site ends the level, so the sites wait
+// until the station has sold what it sells.
 // A tutorial's arrow, while it shows, picks the target instead, as long as what it points at
 // can be done now (a cut with room on the truck, a site or house with a piece it takes, ...);
 // the planner's own choice stands in when it cannot.
@@ -180,6 +189,11 @@ class AutopilotPlanner {
   bool Deliver(const plan::State& s);
   bool Sell(const plan::State& s);
   bool WaitForWork(const plan::State& s);
+  // Sets a stand outside the field of `kind` the truck is in (sources regrow only without the
+  // truck); false when it is in none.
+  bool LeaveField(const plan::State& s, int kind);
+  // A full truck partly loaded with pieces nobody wants sells it all, where there is a ship.
+  bool Unjam(const plan::State& s);
   bool CutNearest(const plan::State& s, int kind, int area);
   // what a place does for the truck now
   bool SiteTakes(const plan::State& s, size_t site) const;
@@ -197,6 +211,7 @@ class AutopilotPlanner {
   plan::Goal goal_;
   int code_ = 0;  // which kind of stand the goal is (kStand* in the .cpp)
   bool gathering_ = true;
+  bool upgrading_ = false;         // an upgrade is still to buy: the sites wait
   int wanted_[plan::kKinds] = {};  // wanted, still to load (carried pieces subtracted)
   int demand_[plan::kKinds] = {};  // wanted in all, carried pieces included
   int stickySource_ = -1;

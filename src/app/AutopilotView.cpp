@@ -128,6 +128,8 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
     ref.area = a;
     ref.kind = dynamic_cast<RocksAreaData*>(a) ? kStone : kWood;
     ref.center = Ground(a->transform().Position());
+    ref.hasBounds = a->boundingTrigger.get() != nullptr;
+    if (ref.hasBounds) ref.bounds = ZoneOf(a->boundingTrigger.get(), a->gameObject(), kSiteHalf);
     areas_.push_back(ref);
   }
   for (BuildingMaterialSourceSkin* skin :
@@ -414,6 +416,8 @@ void AutopilotView::Read(Game& game, State& s) const {
     Area& area = s.areas[a];
     area.kind = areas_[a].kind;
     area.center = areas_[a].center;
+    area.hasBounds = areas_[a].hasBounds;
+    area.bounds = areas_[a].bounds;
     const ResourcesAreaData* data = areas_[a].area.get();
     area.arrow = data ? ArrowPoint(data->tutorialArrowPos.get(), data->gameObject())
                       : glm::vec3(area.center.x, 0.0f, area.center.y);

@@ -78,6 +78,8 @@ class AutopilotView {
     Ref<ResourcesAreaData> area;
     int kind;
     glm::vec2 center;
+    bool hasBounds;
+    plan::Zone bounds;
   };
   struct SourceRef {
     Ref<BuildingMaterialSourceSkin> skin;

@@ -1,16 +1,19 @@
 // The autopilot playing each shipped level in process from a fresh store, through the pointer
 // alone: it cuts what the sites want, pays for and feeds the factories, collects their products,
 // completes every site within a bound in game time, and taps the victory screen on to the next
-// level.
+// level; and a yard of the fixtures with an upgrade station and a ship.
 #include <gtest/gtest.h>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotFixture.h"
 #include "buildings/Building.h"
 #include "buildings/TaskableBuilding.h"
+#include "buildings/UpgradeBuilding.h"
+#include "core/Cash.h"
 #include "core/LevelNumber.h"
 #include "flow/GameManager.h"
 #include "platform/ui/UiRouting.h"
+#include "truck/TruckSpecs.h"
 
 namespace hw {
 namespace {
@@ -53,6 +56,39 @@ TEST(AutopilotPlay, WinsEachLevelWithinItsBoundAndTapsOnToTheNext) {
     EXPECT_FALSE(pilot.Failed()) << pilot.Failure();
     RecordProperty(std::string(c.scene) + "_seconds", std::to_string(took));
   }
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// A yard of the test fixtures: the quarry's fields and Well with an upgrade station (15 wood),
+// its panel and a ship. The truck starts full of bricks nobody wants: they are sold first; then
+// the station is paid and each upgrade bought once, by taps on the panel's buttons, before the
+// Well is built (its completion ends the level).
+TEST(AutopilotPlay, SellsWhatNobodyWantsBuysEachUpgradeOnceThenBuilds) {
+  test::ShippedGame shipped;
+  AutopilotOptions options;
+  options.out = nullptr;
+  Autopilot pilot(options);
+  shipped.GetGame().inputStep = [&pilot](Game& g) {
+    pilot.Step(g);
+    RouteUiInput(g);
+  };
+  ASSERT_TRUE(shipped.Start(std::string(HW_FIXTURES_DIR) + "/autopilot/yard.json"));
+  shipped.GetGame().Frame(test::ShippedGame::kFrame);
+  ASSERT_EQ(shipped.LoadPieces("BrickPiece", 30), 30);
+  ASSERT_TRUE(shipped.RunUntil([&] { return Cash::Value() >= 90; }, 20))
+      << "the bricks were not sold: " << pilot.Waiting();
+  ASSERT_TRUE(shipped.RunUntil([&] { return pilot.LevelsWon() == 1; }, 360))
+      << "not won: " << pilot.Waiting();
+  EXPECT_EQ(TruckSpecs::BladesPower(), 1);
+  EXPECT_EQ(TruckSpecs::TrailersCapacity(), 35);
+  EXPECT_EQ(TruckSpecs::TrailersCount(), 3);
+  EXPECT_TRUE(UpgradeBuilding::Instance()->IsUnlocked());
+  EXPECT_EQ(shipped.GetGame().Prefs().GetInt("1_Well"), 1);
 }
 
 }  // namespace
