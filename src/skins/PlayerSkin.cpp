@@ -1,6 +1,8 @@
 #include "skins/PlayerSkin.h"
 
+#include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/Services.h"
 #include "skins/PlayerSkinsHolder.h"
 
 namespace hw {
@@ -12,10 +14,16 @@ void PlayerSkin::Awake() {
 }
 
 void PlayerSkin::Select() {
-  PlayerSkin* previous = PlayerSkinsHolder::CurrentSkin();
+  PlayerSkinsHolder* holder = PlayerSkinsHolder::Instance();
+  if (!holder) {
+    game().GetLog().Line("Skin " + skinName +
+                         ": no PlayerSkinsHolder in the scene's GameResourceManager; not selected");
+    return;
+  }
+  PlayerSkin* previous = holder->value().get();
   if (!SetSelected(true)) return;
   if (previous && previous != this) previous->SetSelected(false);
-  PlayerSkinsHolder::SetCurrentSkin(this);
+  holder->setValue(this);
 }
 
 }  // namespace hw

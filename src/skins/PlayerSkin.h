@@ -16,7 +16,7 @@ class PlayerSkin : public Skin {
   // Stores this skin's selected flag, then clears the flag of the skin that was current, then
   // makes this one current (its listeners hear it, even when it was current already). The new
   // flag is stored first, so an interruption leaves two skins selected, never none; when the
-  // store refuses it nothing changes.
+  // store refuses it, or the scene has no PlayerSkinsHolder, nothing changes (logged).
   void Select() override;
 
   Animator* Anim() const { return anim.get(); }  // the state machine on the model, or null

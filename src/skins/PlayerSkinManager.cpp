@@ -1,7 +1,9 @@
 #include "skins/PlayerSkinManager.h"
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/Services.h"
 #include "skins/PlayerSkinsHolder.h"
 
 namespace hw {
@@ -9,6 +11,12 @@ namespace hw {
 HW_DEFINE_COMPONENT(MainPlayerSkinManager)
 
 void PlayerSkinManager::Start() {
+  if (!PlayerSkinsHolder::Instance()) {
+    game().GetLog().Line(gameObject().Path() +
+                         ": no PlayerSkinsHolder in the scene's GameResourceManager; the model "
+                         "stays as it is");
+    return;
+  }
   playerSkin = nullptr;
   for (Transform* child : transform().Children())
     if (auto* model = child->gameObject().GetComponentInChildren<PlayerSkin>(true)) {

@@ -16,7 +16,7 @@ namespace hw {
 class PlayerSkinManager : public Component {
  public:
   // Before the first frame: finds the shown model, listens to PlayerSkinsHolder and shows the
-  // current skin at once.
+  // current skin at once. In a scene without a PlayerSkinsHolder it logs that and does nothing.
   void Start() override;
 
   Animator* Anim() const;  // the state machine of the shown model, or null

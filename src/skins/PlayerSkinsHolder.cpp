@@ -19,6 +19,11 @@ PlayerSkinsHolder& Current() {
 }
 }  // namespace
 
+PlayerSkinsHolder* PlayerSkinsHolder::Instance() {
+  GameResourceManager* manager = GameResourceManager::Instance();
+  return manager ? dynamic_cast<PlayerSkinsHolder*>(manager->playerSkinsHolder) : nullptr;
+}
+
 void PlayerSkinsHolder::Reflect(Fields& fields) {
   GameResourceOf<Ref<PlayerSkin>>::Reflect(fields);
   fields("playerSkins", playerSkins);

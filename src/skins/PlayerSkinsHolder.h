@@ -21,7 +21,9 @@ class PlayerSkinsHolder : public GameResourceOf<Ref<PlayerSkin>> {
  public:
   void Reflect(Fields& fields) override;
 
-  // class-level: the holder of the current scene's GameResourceManager
+  // class-level: the holder of the current scene's GameResourceManager; these throw naming
+  // what is missing when the scene has no manager or the manager no holder
+  static PlayerSkinsHolder* Instance();  // the holder, or null where the throwing ones throw
   static PlayerSkin* CurrentSkin();
   static void SetCurrentSkin(PlayerSkin* skin);  // notifies the listeners
   static void Register(Listener callback);

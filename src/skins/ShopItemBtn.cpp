@@ -1,6 +1,7 @@
 #include "skins/ShopItemBtn.h"
 
 #include "core/Cash.h"
+#include "core/GameResourceManager.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
@@ -84,10 +85,11 @@ void ShopItemBtn::OnSelect() {
 }
 
 void ShopItemBtn::OnBuyBtn() {
-  if (!skin || skin->IsUnlocked()) return;
-  if (Cash::Value() < price) return;
+  Cash* cash = GameResourceManager::GetCash();
+  if (!skin || !cash || skin->IsUnlocked()) return;
+  if (cash->value() < price) return;
   if (!skin->Unlock()) return;
-  Cash::SetValue(Cash::Value() - price);
+  cash->setValue(cash->value() - price);
   UpdateUI();
 }
 
