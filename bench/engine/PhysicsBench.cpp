@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
@@ -45,6 +48,7 @@ class TriggerField {
     Place(0);
   }
   Physics& physics() { return game_.GetPhysics(); }
+  Scene& scene() { return scene_; }
   ReportCounter& counter() { return *counter_; }
   GameObject& truck() { return truck_; }
   void Place(int step) {
@@ -94,6 +98,57 @@ void BM_RaycastField(benchmark::State& state) {
   state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastField);
+
+// 1,000 bodies of one 1x1x1 box each, scattered over [0, 200] x [0, 200] of the trigger field and
+// driving at 10 units per second in random directions (bouncing off the edges of that square).
+// With `triggers` 1 every other box is a trigger, so bodies meet each other as well as the field;
+// with 0 every box is solid, like the truck's. One iteration moves every body and runs one
+// physics step; `pairs` is the mean number of overlaps per step.
+void BM_ManyBodiesStep(benchmark::State& state) {
+  constexpr int kBodies = 1000;
+  constexpr float kSide = 200.0f;
+  TriggerField field;
+  field.truck().SetActive(false);
+  std::mt19937 random(8);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  struct Mover {
+    Transform* transform;
+    glm::vec3 position, velocity;
+  };
+  std::vector<Mover> movers;
+  for (int i = 0; i < kBodies; ++i) {
+    GameObject& o = field.scene().CreateObject("Body");
+    o.AddComponent<KinematicBody>();
+    o.AddComponent<BoxCollider>()->SetIsTrigger(state.range(0) == 1 && i % 2 == 1);
+    o.AddComponent<ReportCounter>();
+    float angle = unit(random) * 6.2831853f;
+    glm::vec3 position(unit(random) * kSide, 0.0f, unit(random) * kSide);
+    o.transform().SetPosition(position);
+    movers.push_back(
+        {&o.transform(), position, glm::vec3(std::sin(angle), 0, std::cos(angle)) * 10.0f});
+  }
+  auto step = [&] {
+    for (Mover& m : movers) {
+      m.position += m.velocity * Game::kFixedDeltaTime;
+      for (int k : {0, 2}) {
+        if (m.position[k] < 0.0f || m.position[k] > kSide) {
+          m.velocity[k] = -m.velocity[k];
+          m.position[k] = std::clamp(m.position[k], 0.0f, kSide);
+        }
+      }
+      m.transform->SetPosition(m.position);
+    }
+    field.physics().Step();
+  };
+  for (int i = 0; i < 50; ++i) step();
+  double pairs = 0;
+  for (auto _ : state) {
+    step();
+    pairs += static_cast<double>(field.physics().OverlapCount());
+  }
+  state.counters["pairs"] = pairs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ManyBodiesStep)->ArgName("triggers")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace hw

@@ -15,7 +15,6 @@
 #include "flow/PlayTimeline.h"
 #include "flow/SceneList.h"
 #include "flow/SettingButtons.h"
-#include "flow/TimelineGraph.h"
 #include "flow/ToastManager.h"
 #include "platform/content/HandlerTable.h"
 
@@ -49,7 +48,6 @@ void RegisterFlowTypes(TypeRegistry& registry) {
   registry.AddComponent<AnimatorActivator>();
   registry.AddComponent<Billboard>();
   registry.AddComponent<AnimatorLook>();
-  registry.AddAsset<TimelineAsset>();
   registry.AddAsset<PlayTimeline>();
   registry.AddComponent<uGUITools>();
   registry.AddComponent<ScreenShot>();

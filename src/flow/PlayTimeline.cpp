@@ -1,6 +1,7 @@
 #include "flow/PlayTimeline.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/Timeline.h"
 #include "platform/content/Reflect.h"
 
 namespace hw {
@@ -12,14 +13,14 @@ void PlayTimeline::Reflect(Fields& fields) {
 }
 
 void PlayTimeline::OnStateEnter(Animator& animator, const AnimatorStateInfo&) {
-  graph.reset();
-  graph = std::make_unique<TimelineGraph>(timeline, animator.gameObject(), "animation");
-  graph->SetInputWeight(0, 1.0f);
-  graph->Play();
+  graph = PlaybackGraph::Create();  // ends the graph of an entry that had no exit
+  output = graph.CreateAnimationOutput("animation", animator);
+  output.SetSource(timeline, animator.gameObject());
+  graph.Play();
 }
 
 void PlayTimeline::OnStateExit(Animator&, const AnimatorStateInfo&) {
-  graph.reset();
+  graph.Destroy();
 }
 
 }  // namespace hw

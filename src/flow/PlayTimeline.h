@@ -1,15 +1,15 @@
 #pragma once
-#include <memory>
-
-#include "flow/TimelineGraph.h"
+#include "platform/animation/PlaybackGraph.h"
 #include "platform/animation/StateMachineBehaviour.h"
 
 namespace hw {
 
+class Timeline;
+
 // Plays `timeline` on the state machine's object while the state it is attached to is active:
 // a new playback graph at every entry, destroyed at the exit. Entering again without an exit
-// replaces the graph, and the graph goes with the behaviour (the state machine's own copy of
-// it), so nothing plays on once the state or its state machine is gone.
+// replaces the graph; the engine drops a graph whose state was left or whose state machine is
+// gone, so nothing plays on after either.
 class PlayTimeline : public StateMachineBehaviour {
   HW_ASSET(PlayTimeline)
  public:
@@ -17,12 +17,14 @@ class PlayTimeline : public StateMachineBehaviour {
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override;
   void OnStateExit(Animator& animator, const AnimatorStateInfo& state) override;
 
-  const TimelineGraph* Graph() const { return graph.get(); }
+  const PlaybackGraph& Graph() const { return graph; }
+  const AnimationOutput& Output() const { return output; }
 
-  TimelineAsset* timeline = nullptr;  // designer-set
+  Timeline* timeline = nullptr;  // designer-set
 
  private:
-  std::unique_ptr<TimelineGraph> graph;
+  PlaybackGraph graph;
+  AnimationOutput output;
 };
 
 }  // namespace hw

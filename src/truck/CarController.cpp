@@ -8,12 +8,6 @@ namespace hw {
 
 HW_DEFINE_COMPONENT(CarController)
 
-void CarController::WheelBody::Reflect(Fields& fields) {
-  fields("motorTorque", motorTorque);
-  fields("brakeTorque", brakeTorque);
-  fields("steerAngle", steerAngle);
-}
-
 void CarController::Reflect(Fields& fields) {
   fields("horizontalInput", horizontalInput);
   fields("verticalInput", verticalInput);
@@ -58,19 +52,29 @@ void CarController::GetInput() {
 
 void CarController::Steer() {
   steeringAngle = maxSteeringAngle * horizontalInput;
-  frontLeftWheel.steerAngle = steeringAngle;
-  frontRightWheel.steerAngle = steeringAngle;
+  for (WheelBody* wheel : {frontLeftWheel.get(), frontRightWheel.get()})
+    if (wheel) wheel->steerAngle = steeringAngle;
 }
 
 void CarController::Accelerate() {
   const float motor = verticalInput * torque;
   const bool front = drivetrain != Drivetrain::RWD;
   const bool rear = drivetrain != Drivetrain::FWD;
-  if (front) frontLeftWheel.motorTorque = frontRightWheel.motorTorque = motor;
-  if (rear) rearLeftWheel.motorTorque = rearRightWheel.motorTorque = motor;
+  const auto drive = [motor](WheelBody* wheel) {
+    if (wheel) wheel->motorTorque = motor;
+  };
+  if (front) {
+    drive(frontLeftWheel);
+    drive(frontRightWheel);
+  }
+  if (rear) {
+    drive(rearLeftWheel);
+    drive(rearRightWheel);
+  }
   if (drivetrain == Drivetrain::FourWD)
-    for (WheelBody* wheel : {&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel})
-      wheel->brakeTorque = bForce;
+    for (WheelBody* wheel :
+         {frontLeftWheel.get(), frontRightWheel.get(), rearLeftWheel.get(), rearRightWheel.get()})
+      if (wheel) wheel->brakeTorque = bForce;
 }
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/WheelBody.h"
 
 namespace hw {
 
@@ -17,15 +18,6 @@ class CarController : public Component {
  public:
   enum class Drivetrain { FWD = 0, RWD = 1, FourWD = 2 };
 
-  // What the car sets on one wheel's physics body.
-  struct WheelBody {
-    float motorTorque = 0.0f;
-    float brakeTorque = 0.0f;
-    float steerAngle = 0.0f;  // degrees
-
-    void Reflect(Fields& fields);
-  };
-
   static constexpr float kKeyInput = 0.1f;
 
   void Reflect(Fields& fields) override;
@@ -37,7 +29,7 @@ class CarController : public Component {
   void Accelerate();
   // wheel model poses: they do nothing
   void UpdateWheelPoses() {}
-  void UpdateWheelPose(WheelBody& wheel, GameObject* model) {
+  void UpdateWheelPose(WheelBody* wheel, GameObject* model) {
     (void)wheel;
     (void)model;
   }
@@ -50,7 +42,8 @@ class CarController : public Component {
   float maxSteeringAngle = 30.0f;
   float breakForce = 30.0f;
   float torque = 60.0f;
-  WheelBody frontRightWheel, frontLeftWheel, rearRightWheel, rearLeftWheel;
+  Ref<WheelBody> frontRightWheel, frontLeftWheel, rearRightWheel,
+      rearLeftWheel;  // missing: skipped
   Ref<GameObject> frontRightTransform, frontLeftTransform, rearRightTransfrom, rearLeftTransform;
   float bForce = 0.0f;  // the brake torque of the current step
 };

@@ -39,7 +39,7 @@ bool ObstaclesManager::ObstacleAhead() const {
   if (const TruckMovement* movement = truck->gameObject().GetComponent<TruckMovement>())
     if (const GameObject* body = movement->truck) facing = body->transform().Forward();
   const glm::vec3 heading =
-      GroundMath::SafeNormalize(truck->forwardVec, GroundMath::OnGround(facing, {0, 0, 1}));
+      SafeNormalize(truck->forwardVec, GroundMath::OnGround(facing, {0, 0, 1}));
   RaycastHit hit;
   return game().GetPhysics().Raycast(t.Position(), heading, kRayLength,
                                      static_cast<uint32_t>(layerMask), hit);

@@ -41,7 +41,7 @@ void TruckCameraPos::SwitchDrag(bool drag) {
 
 void TruckCameraPos::OnDrag(glm::vec3 direction, float amount) {
   (void)amount;
-  target = BodyPosition() + GroundMath::SafeNormalize(direction, glm::vec3(0.0f)) * amount1;
+  target = BodyPosition() + SafeNormalize(direction, glm::vec3(0.0f)) * amount1;
 }
 
 void TruckCameraPos::Update() {

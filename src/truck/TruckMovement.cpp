@@ -82,7 +82,7 @@ void TruckMovement::Move(glm::vec3 Direction, float distance) {
   const glm::vec3 h =
       GroundMath::Blend(f, drag, std::clamp(kTurnRate * dt, 0.0f, 1.0f), kStallTurn, stalled);
   truckData->DirectionAngle =
-      std::clamp(GroundMath::SignedAngle(h, drag), -kMaxDirectionAngle, kMaxDirectionAngle);
+      std::clamp(SignedAngleAboutUp(h, drag), -kMaxDirectionAngle, kMaxDirectionAngle);
   if (!stalled) transform().SetPosition(transform().Position() + h * dt * moveSpeed());
   truckData->forwardVec = h;
 
@@ -101,9 +101,9 @@ void TruckMovement::Follow(glm::vec3& direction, const glm::vec3& leader, float 
   if (glm::length(direction) <= GroundMath::kEpsilon) direction = leader;
   bool stalled = false;
   direction = GroundMath::Blend(direction, leader, k, kStallTurn, stalled);
-  const float angle = GroundMath::SignedAngle(leader, direction);
-  if (angle > trailerMaxAngle) direction = GroundMath::TurnAboutUp(leader, trailerMaxAngle);
-  if (angle < trailerMinAngle) direction = GroundMath::TurnAboutUp(leader, trailerMinAngle);
+  const float angle = SignedAngleAboutUp(leader, direction);
+  if (angle > trailerMaxAngle) direction = TurnAboutUp(leader, trailerMaxAngle);
+  if (angle < trailerMinAngle) direction = TurnAboutUp(leader, trailerMinAngle);
 }
 
 void TruckMovement::Settle(GameObject* trailer, const glm::vec3& direction, float k) {

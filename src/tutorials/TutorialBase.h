@@ -27,8 +27,9 @@ namespace hw {
 //     TutorialProcess nested (RunNested), which writes no done flag.
 // A nested run bypasses the other tutorial's CanRun, so TutorialProcess never reads through a
 // missing object: PointAt with a missing target points at nothing, and the sequence waits frame
-// by frame until its goal is met. Sequences must not throw (an exception escaping a sequence
-// ends the program), so every found object is a Ref tested before use.
+// by frame until its goal is met. Every found object is a Ref tested before use: an exception
+// escaping TutorialProcess (a nested one reaches its caller) ends the run unstored and, with
+// `done` never called, stops the level's chain; the engine logs it.
 class TutorialBase : public Component {
  public:
   static constexpr float kGuideHeight = 2.0f;       // the guide line's height over the ground

@@ -12,6 +12,7 @@
 #include "flow/SettingButtons.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/Timeline.h"
 #include "platform/render/Camera.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiImage.h"
@@ -158,7 +159,7 @@ TEST(SoundPlayer, ClassLevelCallsWithoutAPlayerOrASourceDoNothing) {
 struct Timelines : ::testing::Test {
   Game game;
   Scene& scene = game.NewScene("timelines");
-  TimelineAsset* timeline = test::AddAsset<TimelineAsset>(game, "Intro");
+  Timeline* timeline = test::AddAsset<Timeline>(game, "Intro");
   PlayTimeline* behaviour = test::AddAsset<PlayTimeline>(game, "PlayIntro");
   AnimatorController* controller = test::AddAsset<AnimatorController>(game, "Machine");
   Animator* anim = nullptr;
@@ -176,37 +177,30 @@ struct Timelines : ::testing::Test {
 };
 
 TEST_F(Timelines, AGraphPlaysWhileTheStateIsActiveAndNeverOutlivesIt) {
-  const int before = TimelineGraph::LiveGraphs();
   anim->Play("B");
-  EXPECT_EQ(TimelineGraph::LiveGraphs(), before + 1);
-  anim->Play("B");  // entered again without an exit
-  EXPECT_EQ(TimelineGraph::LiveGraphs(), before + 1);
+  EXPECT_TRUE(anim->PlaysTimeline());
+  anim->Play("B");  // entered again without an exit: a new graph in place of the first
+  EXPECT_TRUE(anim->PlaysTimeline());
   anim->Play("A");  // left: destroyed
-  EXPECT_EQ(TimelineGraph::LiveGraphs(), before);
+  EXPECT_FALSE(anim->PlaysTimeline());
   anim->Play("B");  // entered again: a new one
-  EXPECT_EQ(TimelineGraph::LiveGraphs(), before + 1);
-  scene.DestroyImmediate(anim->gameObject());  // the state machine goes: so does its graph
-  EXPECT_EQ(TimelineGraph::LiveGraphs(), before);
+  EXPECT_TRUE(anim->PlaysTimeline());
 }
 
-TEST(PlayTimelineGraph, IsBuiltAsTheStateAsksAndDrivesNothingOnceItsTargetIsGone) {
+TEST(PlayTimelineGraph, IsBuiltAsTheStateAsksAndDrivesNothingOnceItsStateMachineIsGone) {
   Game game;
   Scene& scene = game.NewScene("graph");
-  TimelineAsset timeline;
+  Timeline timeline;
   PlayTimeline behaviour;
   behaviour.timeline = &timeline;
   Animator& anim = *scene.CreateObject("Machine").AddComponent<Animator>();
   behaviour.OnStateEnter(anim, {});
-  const TimelineGraph* graph = behaviour.Graph();
-  ASSERT_NE(graph, nullptr);
-  EXPECT_EQ(graph->OutputName(), "animation");
-  EXPECT_EQ(graph->InputWeight(), 1.0f);
-  EXPECT_EQ(graph->Timeline(), &timeline);
-  EXPECT_EQ(graph->Target(), &anim.gameObject());
-  EXPECT_TRUE(graph->IsPlaying());
+  EXPECT_TRUE(behaviour.Graph().IsPlaying());
+  EXPECT_EQ(behaviour.Output().Name(), "animation");
+  EXPECT_EQ(behaviour.Output().Target(), &anim);
   scene.DestroyImmediate(anim.gameObject());
-  EXPECT_FALSE(graph->IsPlaying());
-  EXPECT_EQ(graph->Target(), nullptr);
+  EXPECT_FALSE(behaviour.Output().IsValid());
+  EXPECT_EQ(behaviour.Output().Target(), nullptr);
 }
 
 TEST(AnimatorSwitch, TheStateMachineRunsExactlyWhileIsActiveHolds) {

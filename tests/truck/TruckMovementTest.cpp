@@ -84,7 +84,7 @@ TEST(TruckMovement, ARightAngleDragTurnsWithTheLagAndReadsFiftyUntilLessRemains)
   bool sawLess = false;
   for (int frame = 0; frame < 100; ++frame) {
     d.MoveOnce({1, 0, 0}, 0.02f);
-    const float remaining = GroundMath::SignedAngle(d.truck().forwardVec, {1, 0, 0});
+    const float remaining = SignedAngleAboutUp(d.truck().forwardVec, {1, 0, 0});
     if (remaining >= 50.0f) {
       EXPECT_FLOAT_EQ(d.truck().DirectionAngle, 50.0f) << frame;
     } else {
@@ -105,7 +105,7 @@ TEST(TruckMovement, DirectionAngleIsSignedByTheSideOfTheDragAndClamped) {
   for (const Case& c : cases) {
     DrivingWorld d;
     d.StartGame();
-    d.MoveOnce(GroundMath::TurnAboutUp({0, 0, 1}, c.dragDegrees), 0.02f);
+    d.MoveOnce(TurnAboutUp({0, 0, 1}, c.dragDegrees), 0.02f);
     EXPECT_NEAR(d.truck().DirectionAngle, c.expected, 0.01f) << c.dragDegrees;
   }
 }
@@ -134,7 +134,7 @@ TEST(TruckMovement, TrailersBlendAtTheirRatesTimesTheSpeedCoefficient) {
     DrivingWorld d;
     d.StartGame();
     d.truck().moveSpeedCoef = coef;
-    const glm::vec3 drag = GroundMath::TurnAboutUp({0, 0, 1}, 30);
+    const glm::vec3 drag = TurnAboutUp({0, 0, 1}, 30);
     d.MoveOnce(drag, 0.02f);
     const glm::vec3 f(0, 0, 1);
     const glm::vec3 h = f + (drag - f) * 0.1f;
@@ -163,10 +163,10 @@ TEST(TruckMovement, ATrailerNeverLagsMoreThanItsLimitBehindWhatPullsIt) {
   float most1 = 0.0f, most2 = 0.0f;
   for (int frame = 0; frame < 150; ++frame) {
     const float angle = frame < 75 ? 180.0f : 90.0f;
-    d.MoveOnce(GroundMath::TurnAboutUp({0, 0, 1}, angle), 0.02f);
-    const float a1 = GroundMath::SignedAngle(d.truck().forwardVec, d.movement().trailer1_Direction);
+    d.MoveOnce(TurnAboutUp({0, 0, 1}, angle), 0.02f);
+    const float a1 = SignedAngleAboutUp(d.truck().forwardVec, d.movement().trailer1_Direction);
     const float a2 =
-        GroundMath::SignedAngle(d.movement().trailer1_Direction, d.movement().trailer2_Direction);
+        SignedAngleAboutUp(d.movement().trailer1_Direction, d.movement().trailer2_Direction);
     ASSERT_LE(std::abs(a1), 70.0f + 1e-3f) << frame;
     ASSERT_LE(std::abs(a2), 70.0f + 1e-3f) << frame;
     most1 = std::max(most1, std::abs(a1));
@@ -182,16 +182,15 @@ TEST(TruckMovement, ATrailerNeverLagsMoreThanItsLimitBehindWhatPullsIt) {
   };
   for (const Case& c : {Case{-100, 120, -70, 70}, Case{150, -160, 70, -70}}) {
     const glm::vec3 h = d.truck().forwardVec;
-    d.movement().trailer1_Direction = GroundMath::TurnAboutUp(h, c.start1);
-    d.movement().trailer2_Direction =
-        GroundMath::TurnAboutUp(d.movement().trailer1_Direction, c.start2);
+    d.movement().trailer1_Direction = TurnAboutUp(h, c.start1);
+    d.movement().trailer2_Direction = TurnAboutUp(d.movement().trailer1_Direction, c.start2);
     d.truck().moveSpeedCoef = 0.0f;
     d.MoveOnce(h, 0.02f);
-    EXPECT_NEAR(GroundMath::SignedAngle(d.truck().forwardVec, d.movement().trailer1_Direction),
-                c.a1, 1e-3f);
+    EXPECT_NEAR(SignedAngleAboutUp(d.truck().forwardVec, d.movement().trailer1_Direction), c.a1,
+                1e-3f);
     EXPECT_NEAR(
-        GroundMath::SignedAngle(d.movement().trailer1_Direction, d.movement().trailer2_Direction),
-        c.a2, 1e-3f);
+        SignedAngleAboutUp(d.movement().trailer1_Direction, d.movement().trailer2_Direction), c.a2,
+        1e-3f);
   }
 }
 

@@ -230,6 +230,11 @@ void Animator::AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size
   graphSerial_ = serial_;
 }
 
+bool Animator::PlaysTimeline() const {
+  std::shared_ptr<detail::GraphData> graph = graph_.lock();
+  return graph && graph->playing && !graph->destroyed && graphSerial_ == serial_;
+}
+
 void Animator::AdvanceGraph() {
   std::shared_ptr<detail::GraphData> graph = graph_.lock();  // alive while it plays
   if (!graph) return;

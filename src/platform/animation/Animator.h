@@ -56,6 +56,7 @@ class Animator : public Component {
   // states
   const std::string& CurrentState() const;  // "" before the Animator wakes or without states
   bool IsInState(const std::string& name) const { return CurrentState() == name; }
+  bool PlaysTimeline() const;  // a playback graph's output plays on this Animator now
   AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
   float StateTime() const { return cursor_.time; }
   float NormalizedTime() const;

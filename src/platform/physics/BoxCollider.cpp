@@ -1,7 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
 #include "platform/content/Reflect.h"
-#include "platform/engine/GameObject.h"
 
 namespace hw {
 
@@ -15,11 +14,6 @@ void BoxCollider::Reflect(Fields& fields) {
 void BoxCollider::SetSize(const glm::vec3& size) {
   size_ = size;
   ShapeChanged();
-}
-
-void BoxCollider::ComputeWorldShape(const ColliderPlacement& p, ColliderShape& out) const {
-  glm::vec3 center(p.localToWorld * glm::vec4(Center(), 1.0f));
-  out.SetBox(center, p.rotation, size_ * 0.5f * p.scale);
 }
 
 }  // namespace hw

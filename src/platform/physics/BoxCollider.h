@@ -13,8 +13,7 @@ class BoxCollider : public Collider {
 
   const glm::vec3& Size() const { return size_; }
   void SetSize(const glm::vec3& size);
-  using Collider::ComputeWorldShape;
-  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const override;
+  LocalShape Local() const override { return {ColliderShape::Kind::Box, Center(), size_}; }
 
  private:
   glm::vec3 size_{1.0f};

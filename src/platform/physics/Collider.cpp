@@ -29,7 +29,33 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 ColliderPlacement ColliderPlacement::Of(const Transform& t) {
-  return {t.LocalToWorld(), t.Rotation(), t.LossyScale()};
+  ColliderPlacement p;
+  if (t.Parent()) {
+    p.localToWorld = t.LocalToWorld();
+    p.rotation = t.Rotation();
+    p.scale = t.LossyScale();
+    p.root = false;
+  } else {
+    p.position = t.LocalPosition();
+    p.rotation = t.LocalRotation();
+    p.scale = t.LocalScale();
+  }
+  return p;
+}
+
+void LocalShape::Place(const ColliderPlacement& p, ColliderShape& out) const {
+  if (kind == ColliderShape::Kind::Sphere) {
+    glm::vec3 s = glm::abs(p.scale);
+    out.SetSphere(p.Point(center), std::abs(size.x) * std::max({s.x, s.y, s.z}));
+  } else {
+    out.SetBox(p.Point(center), p.rotation, size * 0.5f * p.scale);
+  }
+}
+
+glm::vec3 ColliderPlacement::Point(const glm::vec3& local) const {
+  if (!root) return glm::vec3(localToWorld * glm::vec4(local, 1.0f));
+  if (local == glm::vec3(0.0f)) return position;
+  return position + rotation * (scale * local);
 }
 
 void Collider::ComputeWorldShape(ColliderShape& out) const {

@@ -44,11 +44,26 @@ struct ColliderShape {
 };
 
 // The world placement a collider's shape is built from; the colliders of one object share it.
+// A root object's placement is its local one, read without building its world matrix.
 struct ColliderPlacement {
   static ColliderPlacement Of(const Transform& transform);
-  glm::mat4 localToWorld{1.0f};
+  glm::vec3 Point(const glm::vec3& local) const;  // a point of the object's local space
+  glm::mat4 localToWorld{1.0f};                   // read only under a parent
+  glm::vec3 position{0.0f};                       // world position of a root object
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};  // lossy world scale
+  bool root = true;
+};
+
+// A collider's shape in its object's local space: a box of `size` or a sphere of radius
+// `size.x` around `center`.
+struct LocalShape {
+  // Under `placement`: a box turns and scales with it (lossy scale); a sphere's radius grows
+  // with the largest axis of the scale.
+  void Place(const ColliderPlacement& placement, ColliderShape& out) const;
+  ColliderShape::Kind kind = ColliderShape::Kind::Box;
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
 };
 
 // Base of the box and sphere colliders. A collider takes part in the physics while it is active
@@ -58,7 +73,8 @@ struct ColliderPlacement {
 //
 // Trigger reports go to every active and enabled component of the collider's own object (the
 // body's object hears only the colliders on it; put the listening component beside the
-// collider). See Physics.h for which pairs report and in what order.
+// collider). See Physics.h for which pairs report, in what order, and which components hear
+// the exit of a pair.
 //
 // Change the shape at run time through the setters, so that the physics re-indexes it; the
 // fields are read by content and clones before the collider is enabled.
@@ -72,9 +88,12 @@ class Collider : public Component {
   void SetCenter(const glm::vec3& center);
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool isTrigger);
-  // The shape under the object's current world placement (lossy world scale).
+  virtual LocalShape Local() const = 0;
+  // The shape under the object's current world placement, or under `placement`.
   void ComputeWorldShape(ColliderShape& out) const;
-  virtual void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const = 0;
+  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const {
+    Local().Place(placement, out);
+  }
 
   // physics membership
   bool InPhysics() const { return physicsSlot_ >= 0; }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/Ref.h"
 #include "platform/physics/Collider.h"
 
 namespace hw {
@@ -21,34 +23,49 @@ struct RaycastHit {
 // Trigger physics: box and sphere colliders, kinematic bodies, trigger reports every fixed step,
 // ray and box casts. There is no collision response: bodies go where the game puts them.
 //
-// Pairs. A body's collider is tested against every collider of the static world and of other
+// Pairs. A body's collider is tested against the colliders of the static world and of other
 // bodies; a pair reports when at least one of the two is a trigger and they overlap strictly
 // (touching faces do not overlap). Two solid colliders never report (obstacles stop the truck
 // through their trigger volumes and the look-ahead ray), colliders of one body never meet, and
 // static colliders never meet each other: whatever moves and must report needs a KinematicBody.
+// A collider whose bounds are not finite (an infinite or NaN placement) meets nothing.
 //
 // Reports. Each Step sends, in this order, the exits of pairs that stopped overlapping, the
 // enters of new pairs, then a stay for every pair that overlapped before and still does. Within
 // each group pairs are ordered by their colliders' registration order, so the same scene and
-// the same moves give the same reports. A report goes to every active and enabled component of
+// the same moves give the same reports. A report goes to the active and enabled components of
 // both colliders' objects (first the object of the earlier registered collider), each told the
 // other collider. Every collider of a multi-collider body is its own pair.
+//
+// Pairing holds per component: the exit of a pair goes to exactly the components that heard its
+// enter and are still active and enabled when the pair ends. A component enabled or added while
+// the pair lasts hears its stays but neither its enter nor its exit; one that was switched off
+// and on again in between still hears the exit.
 //
 // Leaving. A collider that stops being active and enabled while it overlaps (disabled, its
 // object deactivated, destroyed) reports the exits of its pairs at once, from its OnDisable:
 // to the other side, and to its own object's components that are still active and enabled
 // (none when its object was deactivated). Nothing is reported while a scene is torn down.
-// Handlers may disable, deactivate or destroy anything: a report whose collider left during
-// its delivery ends there, a pending enter of a collider that left is dropped, and an object
-// never hears an exit of a pair whose enter it did not hear.
+// Handlers may disable, deactivate or destroy anything: an enter or a stay whose collider left
+// during its delivery ends there (its exit has been sent), a pending enter of a collider that
+// left is dropped, and an exit in delivery ends only when one of its colliders is destroyed.
 //
-// Index. Body colliders are read every step. Static colliders are indexed once in a uniform
-// grid over x and z (colliders spanning very many cells are kept in a short list tested
-// against everything) and watch their Transform: when one moves (or an ancestor does, or it is
-// moved under a body), the Game queues it and the next step or cast re-indexes it, so the cost
-// follows what moved, not the size of the world. Enabling, activating, setting a shape, adding
-// a body and leaving a body's subtree take effect at once. A steady step makes no heap
-// allocation.
+// Failures. Every report runs through Contained (engine/Contain.h): a handler that throws is
+// logged with its object's path and skipped; the rest of the report, the step and every later
+// step go on.
+//
+// Index. One uniform grid over x and z (hashed cells) holds the static colliders and the
+// triggers of bodies; colliders spanning very many cells are kept in short lists tested
+// against everything. Static colliders are indexed once and watch their Transform: when one
+// moves (or an ancestor does, or it is moved under a body), the Game queues it and the next
+// step or cast re-indexes it, so the cost follows what moved, not the size of the world. Body
+// colliders are re-read in every step after they moved, and a body trigger is re-indexed only
+// when it crosses a cell edge; every body collider searches the cells under it, so a step
+// costs what the bodies touch, never the number of pairs of bodies. Enabling, activating,
+// setting a shape, adding a body and leaving a body's subtree take effect at once; removing a
+// collider costs the same whatever the number of colliders. Casts test every body collider in
+// turn (bodies are few: the truck) and the static world through the grid. A steady step makes
+// no heap allocation.
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -58,7 +75,8 @@ class Physics {
   Physics& operator=(const Physics&) = delete;
   ~Physics();
 
-  // One fixed step (frame step 3, after FixedUpdate): finds overlaps and delivers the reports.
+  // One fixed step (after FixedUpdate): finds overlaps and delivers the reports. A step asked
+  // for from inside a report does nothing.
   void Step();
 
   // casts: the nearest collider on a layer of `layerMask` (bit n = layer n) whose surface is met
@@ -89,13 +107,23 @@ class Physics {
   static constexpr float kCellSize = 4.0f;
   static constexpr int kMaxCellsPerCollider = 256;  // larger ones are tested against everything
 
+  struct CellRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    int64_t Count() const { return (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1); }
+    template <class F>
+    void ForEach(F&& f) const {
+      for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) f(x, z);
+    }
+    bool operator==(const CellRange&) const = default;
+  };
   struct StaticEntry {
     Collider* collider;
     const Transform* transform;
     uint32_t version;
     bool large;
-    bool moved;          // met with a stale version; re-indexed after the search
-    int x0, z0, x1, z1;  // indexed cells
+    bool moved;       // in moved_: re-read, to be re-indexed
+    CellRange cells;  // indexed cells
     ColliderShape shape;
   };
   // What a search reads of every static collider it meets, packed apart from the rest.
@@ -105,26 +133,43 @@ class Physics {
     glm::vec3 boundsMax;
     uint32_t trigger;
   };
-  // A static collider in a grid cell, with the bounds it was indexed with, so that a search
-  // reads a cell's candidates in one sweep of memory.
+  // A collider in a grid cell. A static one carries the bounds it was indexed with, so that a
+  // search reads a cell's candidates in one sweep of memory; a body trigger's bounds are read
+  // from bodyHot_, so that it is re-indexed only when it crosses a cell edge.
+  static constexpr uint32_t kTrigger = 1, kBody = 2, kAligned = 4;  // kAligned: a world-aligned box
   struct CellEntry {
     glm::vec3 boundsMin;
-    uint32_t slot;
+    uint32_t slot;  // in statics_, or in bodies_ for kBody
     glm::vec3 boundsMax;
-    uint32_t trigger;
+    uint32_t flags;
   };
+  enum class BodyIndex : uint8_t { None, Grid, Large };  // where a body trigger is indexed
+  // A body collider, with what a step reads of it every time it moved.
   struct BodyEntry {
     Collider* collider;
     KinematicBody* body;
     const Transform* transform;
+    const Transform* bodyTransform;
+    LocalShape local;
     uint32_t version;
     bool trigger;
+    bool finite;  // its bounds: one that is not finite meets nothing
+    BodyIndex index;
+    CellRange cells;    // under its bounds: searched every step
+    CellRange indexed;  // holding it (BodyIndex::Grid)
     ColliderShape shape;
+  };
+  // What a search reads of a body trigger it meets in a cell.
+  struct BodyHot {
+    glm::vec3 boundsMin;
+    glm::vec3 boundsMax;
+    const KinematicBody* body;
   };
   struct Pair {
     uint64_t key;  // earlier serial in the high half
     Collider* a;   // the earlier registered collider
     Collider* b;
+    uint32_t heardA, heardB;  // hearer lists of the enter on a's and b's object (0: none)
   };
   enum class Report : uint8_t { Enter, Stay, Exit };
   struct Event {
@@ -132,12 +177,21 @@ class Physics {
     uint64_t key;
     Collider* a;
     Collider* b;
+    uint32_t heardA, heardB;  // an exit's hearer lists, owned by the event
   };
-  // A report in delivery; a collider is cleared when it leaves the physics.
-  struct Guard {
+  // A report in delivery. A collider is cleared when it is destroyed, or, for an enter or a
+  // stay, when it leaves the physics; the delivery ends then. An exit owns its hearer lists.
+  struct Delivery {
+    Report kind;
+    uint64_t key;
     Collider* a;
     Collider* b;
-    int side;  // 1: a's object is hearing it, 2: b's
+    uint32_t heardA = 0, heardB = 0;
+  };
+  // A component that heard the enter of a pair, in a list of the hearers pool.
+  struct Hearer {
+    Ref<Component> component;
+    uint32_t next;
   };
 
   // membership
@@ -149,25 +203,51 @@ class Physics {
   void RemoveBody(int slot);
 
   // static index
-  void CellRange(const ColliderShape& shape, int& x0, int& z0, int& x1, int& z1) const;
+  static CellRange CellsOf(const ColliderShape& shape);
+  static uint32_t StaticFlags(const StaticEntry& e);
   void Index(int slot);
   void Unindex(int slot);
   void Rehash(size_t bucketCount);
-  std::vector<CellEntry>& Bucket(int x, int z);
+  std::vector<CellEntry>& Bucket(int x, int z) {
+    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
+    return buckets_[(h ^ h >> 15) & (buckets_.size() - 1)];  // a power of two
+  }
   bool Refresh(int slot);  // re-reads a static collider whose placement changed
   void ReindexMoved();
   void SyncHot(int slot);
   void RefreshMovedStatics();  // the watched transforms that moved since the last look
+
+  // body triggers in the grid
+  void ShapeRead(int slot);  // after its shape was computed
+  void IndexBody(int slot);
+  void UnindexBody(int slot);
+  void RenumberBody(int from, int to);  // its entries follow it to another slot
+  void Added(const CellRange& cells);   // entries were added there: grows the grid
   void RefreshBodies();
 
   // pairs and reports
   uint32_t NextStamp();
-  static Pair MakePair(Collider* x, Collider* y);
+  static Pair MakePair(Collider* x, Collider* y) {
+    if (x->serial_ > y->serial_) std::swap(x, y);
+    return {static_cast<uint64_t>(x->serial_) << 32 | y->serial_, x, y, 0, 0};
+  }
   void FindPairs();
+  static void SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare);
+  void Meet(uint32_t self);  // the grid's colliders near a body collider
   void MeetNear(const BodyEntry& a, uint32_t slot);
-  void DeliverExit(Collider* a, Collider* b, bool bothSides);
-  bool Notify(Report kind, Guard& guard, bool firstSide);
+  void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
+  void Deliver(Delivery& delivery);
+  bool Notify(Delivery& delivery, bool firstSide);
   void ExitAll(Collider& collider);
+  void Void(Event& event);  // drops a pending report
+
+  // hearers
+  void Remember(uint64_t key, bool firstSide, Component& component);
+  bool Heard(uint32_t list, const Component* component) const;
+  void Free(uint32_t& list) {
+    if (list) FreeList(list);
+  }
+  void FreeList(uint32_t& list);
 
   // casts
   template <class Visit>
@@ -183,24 +263,30 @@ class Physics {
   Game& game_;
 
   std::vector<StaticEntry> statics_;
-  std::vector<StaticHot> hot_;  // by static slot
-  std::vector<BodyEntry> bodies_;
+  std::vector<StaticHot> hot_;                   // by static slot
   std::vector<uint32_t> large_;                  // static slots too large for the grid
-  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells holding static colliders
+  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells
   size_t bucketEntries_ = 0;
-  int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells holding anything (grow only)
+  int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells that held anything (grow only)
   uint32_t stamp_ = 0;
   std::vector<Collider*> scratch_;  // the colliders of one moved object
-  std::vector<Collider*> moved_;    // static colliders met with a stale version
+  std::vector<Collider*> moved_;    // static colliders re-read since they moved
   uint32_t nextSerial_ = 1;
+
+  std::vector<BodyEntry> bodies_;
+  std::vector<BodyHot> bodyHot_;       // by body slot
+  std::vector<uint32_t> largeBodies_;  // body triggers too large for the grid
+  size_t indexedBodies_ = 0;           // body triggers in the grid or the large list
 
   std::vector<Pair> pairs_;  // overlapping now, by key
   std::vector<Pair> found_;
+  std::vector<Pair> sorting_;  // working space of the sort of found_
   std::vector<Event> events_;
   size_t cursor_ = 0;  // next event to deliver
   bool stepping_ = false;
-  std::vector<Guard*> guards_;
-  Guard* stepGuard_ = nullptr;  // the step's report in delivery
+  std::vector<Delivery*> deliveries_;  // nested deliveries, innermost last
+  std::vector<Hearer> hearers_;        // [0] unused: index 0 ends a list
+  uint32_t freeHearers_ = 0;
 };
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelBody.h"
 
 namespace hw {
 
@@ -10,6 +11,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.AddComponent<BoxCollider>();
   registry.AddComponent<SphereCollider>();
   registry.AddComponent<KinematicBody>();
+  registry.AddComponent<WheelBody>();
 }
 
 }  // namespace hw

@@ -1,10 +1,6 @@
 #include "platform/physics/SphereCollider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/content/Reflect.h"
-#include "platform/engine/GameObject.h"
 
 namespace hw {
 
@@ -18,12 +14,6 @@ void SphereCollider::Reflect(Fields& fields) {
 void SphereCollider::SetRadius(float radius) {
   radius_ = radius;
   ShapeChanged();
-}
-
-void SphereCollider::ComputeWorldShape(const ColliderPlacement& p, ColliderShape& out) const {
-  glm::vec3 center(p.localToWorld * glm::vec4(Center(), 1.0f));
-  glm::vec3 s = glm::abs(p.scale);
-  out.SetSphere(center, std::abs(radius_) * std::max({s.x, s.y, s.z}));
 }
 
 }  // namespace hw

@@ -12,8 +12,9 @@ class SphereCollider : public Collider {
 
   float Radius() const { return radius_; }
   void SetRadius(float radius);
-  using Collider::ComputeWorldShape;
-  void ComputeWorldShape(const ColliderPlacement& placement, ColliderShape& out) const override;
+  LocalShape Local() const override {
+    return {ColliderShape::Kind::Sphere, Center(), glm::vec3(radius_)};
+  }
 
  private:
   float radius_ = 0.5f;

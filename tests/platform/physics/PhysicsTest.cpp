@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "platform/physics/KinematicBody.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/services/HeadlessServices.h"
 
 namespace hw {
 namespace {
@@ -27,18 +32,21 @@ std::string Label(const Collider& c) {
   return "?";
 }
 
-// Writes "Listener.enter(Other)" for every report its object hears.
+// Writes "Listener.enter(Other)" for every report it hears; Listener is `label` when set, else
+// its object's name.
 class TriggerLog : public Component {
   HW_COMPONENT_INLINE(TriggerLog)
  public:
   Lines* lines = nullptr;
+  std::string label;
   std::function<void(const char*, Collider&)> react;  // runs after the line is written
   void OnTriggerEnter(Collider& other) override { Note("enter", other); }
   void OnTriggerStay(Collider& other) override { Note("stay", other); }
   void OnTriggerExit(Collider& other) override { Note("exit", other); }
   void Note(const char* what, Collider& other) {
     if (!lines) return;  // a clone
-    lines->push_back(gameObject().Name() + "." + what + "(" + Label(other) + ")");
+    std::string who = label.empty() ? gameObject().Name() : label;
+    lines->push_back(who + "." + what + "(" + Label(other) + ")");
     if (react) react(what, other);
   }
 };
@@ -51,9 +59,10 @@ class PhysicsTest : public ::testing::Test {
 
   Physics& physics() { return game.GetPhysics(); }
 
-  TriggerLog* Listen(GameObject& o) {
+  TriggerLog* Listen(GameObject& o, const std::string& label = "") {
     auto* log = o.AddComponent<TriggerLog>();
     log->lines = &lines;
+    log->label = label;
     return log;
   }
   GameObject& Object(const std::string& name, const glm::vec3& position,
@@ -332,6 +341,176 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateDuringReports) {
   EXPECT_EQ(Take(), (Lines{"E.exit(Truck)", "F.exit(Truck)"}));
 }
 
+TEST_F(PhysicsTest, AThrowingHandlerSkipsOnlyItsOwnCall) {
+  // The gate's first listener throws at its first report of one kind (after writing its line);
+  // its second listener, the truck and every later step carry on, and the gate is entered again.
+  struct Case {
+    const char* what;
+    const char* throwsAt;
+    const char* hook;
+    bool switchOff;  // the overlap ends by switching the gate's collider off, not by driving
+  };
+  const Case cases[] = {
+      {"enter", "enter", "OnTriggerEnter", false},
+      {"stay", "stay", "OnTriggerStay", false},
+      {"exit of a step", "exit", "OnTriggerExit", false},
+      {"exit of a collider leaving", "exit", "OnTriggerExit", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto log = std::make_unique<MemoryLog>();
+    MemoryLog& failures = *log;
+    game.SetLog(std::move(log));
+    scene = &game.NewScene(c.what);
+    GameObject& gate = Object("Gate", {0, 0, 0});
+    auto* box = Box(gate, glm::vec3(1.0f), true);
+    const std::string throwsAt = c.throwsAt;
+    bool thrown = false;
+    Listen(gate, "A")->react = [throwsAt, &thrown](const char* what, Collider&) {
+      if (what != throwsAt || thrown) return;
+      thrown = true;
+      throw std::runtime_error("flat tyre");
+    };
+    Listen(gate, "B");
+    GameObject& truck = Truck({-5, 0, 0});
+    Step();
+    truck.transform().SetPosition({0, 0, 0});
+    Step(2);
+    if (c.switchOff)
+      box->SetEnabled(false);
+    else
+      truck.transform().SetPosition({9, 0, 0});
+    Step();
+    box->SetEnabled(true);
+    truck.transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Take(),
+              (Lines{"A.enter(Truck)", "B.enter(Truck)", "Truck.enter(Gate)", "A.stay(Truck)",
+                     "B.stay(Truck)", "Truck.stay(Gate)", "A.exit(Truck)", "B.exit(Truck)",
+                     "Truck.exit(Gate)", "A.enter(Truck)", "B.enter(Truck)", "Truck.enter(Gate)"}));
+    ASSERT_EQ(failures.lines.size(), 1u);
+    EXPECT_EQ(failures.lines[0], std::string("Gate: TriggerLog.") + c.hook + ": flat tyre");
+  }
+}
+
+TEST_F(PhysicsTest, PairingHoldsPerComponent) {
+  // The gate's listener A switches something off at its enter; its listener B comes after A.
+  struct Case {
+    const char* what;
+    bool gateFirst;  // the gate registered before the truck: its object hears the report first
+    void (*atEnter)(GameObject& gate, GameObject& truck);
+    Lines heard;
+  };
+  auto offGate = [](GameObject& gate, GameObject&) {
+    gate.GetComponent<BoxCollider>()->SetEnabled(false);
+  };
+  auto offTruck = [](GameObject&, GameObject& truck) { truck.SetActive(false); };
+  const Case cases[] = {
+      {"gate collider off, gate first", true, offGate, {"A.enter(Truck)", "A.exit(Truck)"}},
+      {"gate collider off, truck first",
+       false,
+       offGate,
+       {"Truck.enter(Gate)", "A.enter(Truck)", "Truck.exit(Gate)", "A.exit(Truck)"}},
+      {"truck deactivated, gate first", true, offTruck, {"A.enter(Truck)", "A.exit(Truck)"}},
+      {"truck deactivated, truck first",
+       false,
+       offTruck,
+       {"Truck.enter(Gate)", "A.enter(Truck)", "A.exit(Truck)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene = &game.NewScene(c.what);
+    GameObject* truck = nullptr;
+    if (!c.gateFirst) truck = &Truck({0, 0, 0});
+    GameObject& gate = Object("Gate", {0, 0, 0});
+    Box(gate, glm::vec3(1.0f), true);
+    auto* a = Listen(gate, "A");
+    Listen(gate, "B");
+    if (c.gateFirst) truck = &Truck({0, 0, 0});
+    a->react = [&gate, truck, &c](const char* what, Collider&) {
+      if (std::string(what) == "enter") c.atEnter(gate, *truck);
+    };
+    Step();
+    EXPECT_EQ(Take(), c.heard);
+    Step();
+    EXPECT_TRUE(Take().empty());
+  }
+}
+
+TEST_F(PhysicsTest, AnExitInDeliveryGoesOnWhileItsCollidersLeave) {
+  // The truck drives out of the gate; the gate's listener A, which hears the exit first, takes
+  // something out. Only a destroyed collider ends the exit: there is no collider to tell.
+  struct Case {
+    const char* what;
+    void (*atExit)(Scene& scene, GameObject& gate, GameObject& truck);
+    Lines heard;
+  };
+  const Case cases[] = {
+      {"gate collider off",
+       [](Scene&, GameObject& g, GameObject&) { g.GetComponent<BoxCollider>()->SetEnabled(false); },
+       {"A.exit(Truck)", "B.exit(Truck)", "Truck.exit(Gate)"}},
+      {"truck collider off",
+       [](Scene&, GameObject&, GameObject& t) { t.GetComponent<BoxCollider>()->SetEnabled(false); },
+       {"A.exit(Truck)", "B.exit(Truck)", "Truck.exit(Gate)"}},
+      {"truck deactivated",
+       [](Scene&, GameObject&, GameObject& t) { t.SetActive(false); },
+       {"A.exit(Truck)", "B.exit(Truck)"}},
+      {"truck destroyed",
+       [](Scene& s, GameObject&, GameObject& t) { s.DestroyImmediate(t); },
+       {"A.exit(Truck)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene = &game.NewScene(c.what);
+    GameObject& gate = Object("Gate", {0, 0, 0});
+    Box(gate, glm::vec3(1.0f), true);
+    TriggerLog* a = Listen(gate, "A");
+    Listen(gate, "B");
+    GameObject& truck = Truck({0, 0, 0});
+    Step();
+    Take();
+    a->react = [&c, &gate, &truck, this](const char* what, Collider&) {
+      if (std::string(what) == "exit") c.atExit(*scene, gate, truck);
+    };
+    truck.transform().SetPosition({9, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), c.heard);
+    EXPECT_EQ(physics().OverlapCount(), 0u);
+  }
+}
+
+TEST_F(PhysicsTest, AComponentHearsTheExitOfEveryEnterItHeardAndNoOther) {
+  // B is off at the enter and back on during the overlap; C is added during it; D hears the
+  // enter, is switched off and back on. At the exit only A and D hear it; B and C hear stays.
+  GameObject& gate = Object("Gate", {0, 0, 0});
+  Box(gate, glm::vec3(1.0f), true);
+  Listen(gate, "A");
+  TriggerLog* b = Listen(gate, "B");
+  TriggerLog* d = Listen(gate, "D");
+  b->SetEnabled(false);
+  GameObject& truck = Truck({0, 0, 0});
+  truck.GetComponent<TriggerLog>()->SetEnabled(false);
+  Step();
+  EXPECT_EQ(Take(), (Lines{"A.enter(Truck)", "D.enter(Truck)"}));
+  b->SetEnabled(true);
+  Listen(gate, "C");
+  d->SetEnabled(false);
+  d->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (Lines{"A.stay(Truck)", "B.stay(Truck)", "D.stay(Truck)", "C.stay(Truck)"}));
+  truck.transform().SetPosition({9, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Lines{"A.exit(Truck)", "D.exit(Truck)"}));
+
+  // The next overlap is a new pair: everyone that hears its enter hears its exit.
+  truck.transform().SetPosition({0, 0, 0});
+  Step();
+  truck.transform().SetPosition({9, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Lines{"A.enter(Truck)", "B.enter(Truck)", "D.enter(Truck)", "C.enter(Truck)",
+                           "A.exit(Truck)", "B.exit(Truck)", "D.exit(Truck)", "C.exit(Truck)"}));
+}
+
 // --- which pairs report ---------------------------------------------------------------
 
 TEST_F(PhysicsTest, APairNeedsABodyAndATrigger) {
@@ -488,6 +667,94 @@ TEST_F(PhysicsTest, BodyMembershipFollowsTheHierarchy) {
   truck.GetComponent<KinematicBody>()->SetEnabled(true);
   Step();
   EXPECT_EQ(Take(), (Lines{"Crate.enter(Truck)", "Truck.enter(Crate)"}));
+}
+
+// Keeps the colliders its object is inside, from the enters and exits it hears.
+class Inside : public Component {
+  HW_COMPONENT_INLINE(Inside)
+ public:
+  std::set<const Collider*> inside;
+  int unpaired = 0;  // an enter heard twice, or an exit without its enter
+  void OnTriggerEnter(Collider& other) override { unpaired += !inside.insert(&other).second; }
+  void OnTriggerExit(Collider& other) override { unpaired += inside.erase(&other) != 1; }
+};
+
+TEST_F(PhysicsTest, ManyMovingBodiesMeetWhatAllPairsWould) {
+  // Static colliders and bodies of every kind (solid and trigger, box and sphere, some spanning
+  // many cells, one far off) move, switch off and on, turn trigger and get destroyed; after
+  // every step each body knows exactly the colliders that an all-pairs test finds.
+  std::mt19937 random(5);
+  auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  auto chance = [&](float p) { return uniform(0.0f, 1.0f) < p; };
+  auto addShape = [&](GameObject& o, float size) -> Collider* {
+    Collider* c;
+    if (chance(0.25f)) {
+      auto* sphere = o.AddComponent<SphereCollider>();
+      sphere->SetRadius(size * 0.5f);
+      c = sphere;
+    } else {
+      c = Box(o, {size, uniform(0.5f, 3.0f), size * uniform(0.5f, 1.5f)});
+    }
+    c->SetIsTrigger(chance(0.5f));
+    return c;
+  };
+  auto size = [&] { return chance(0.05f) ? uniform(70.0f, 120.0f) : uniform(0.5f, 4.0f); };
+  for (int i = 0; i < 150; ++i) {
+    GameObject& o = Object("Static", {uniform(-40, 40), uniform(-1, 1), uniform(-40, 40)});
+    if (chance(0.3f)) o.transform().SetEulerAngles({0, uniform(0, 90), 0});
+    addShape(o, size());
+  }
+  std::vector<GameObject*> bodies;
+  for (int i = 0; i < 120; ++i) {
+    GameObject& o = Object("Body", {uniform(-40, 40), uniform(-1, 1), uniform(-40, 40)});
+    o.AddComponent<KinematicBody>();
+    addShape(o, size());
+    o.AddComponent<Inside>();
+    bodies.push_back(&o);
+  }
+  bodies[7]->transform().SetPosition({5000, 0, -5000});
+
+  auto expected = [&](const Collider& a) {
+    std::set<const Collider*> out;
+    ColliderShape sa, sb;
+    a.ComputeWorldShape(sa);
+    for (const Transform* t : scene->Roots()) {
+      std::vector<Collider*> colliders;
+      t->gameObject().GetComponents(colliders);
+      for (const Collider* b : colliders) {
+        if (b == &a || !b->InPhysics() || !(a.IsTrigger() || b->IsTrigger())) continue;
+        if (b->AttachedBody() && b->AttachedBody() == a.AttachedBody()) continue;
+        b->ComputeWorldShape(sb);
+        if (ColliderShape::Overlap(sa, sb)) out.insert(b);
+      }
+    }
+    return out;
+  };
+  for (int step = 0; step < 40; ++step) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      GameObject& o = *bodies[i];
+      auto* c = o.GetComponent<Collider>();
+      o.transform().Translate({uniform(-3, 3), 0, uniform(-3, 3)}, Space::World);
+      if (chance(0.03f)) c->SetEnabled(!c->Enabled());
+      if (chance(0.02f)) c->SetIsTrigger(!c->IsTrigger());
+      if (chance(0.01f)) {
+        scene->DestroyImmediate(o);
+        bodies.erase(bodies.begin() + static_cast<long>(i--));
+      }
+    }
+    Step();
+    for (GameObject* o : bodies) {
+      auto* c = o->GetComponent<Collider>();
+      auto* inside = o->GetComponent<Inside>();
+      ASSERT_EQ(inside->unpaired, 0) << "step " << step;
+      std::set<const Collider*> want = c->InPhysics() ? expected(*c) : std::set<const Collider*>{};
+      ASSERT_EQ(inside->inside, want)
+          << "step " << step << ", body at " << o->transform().Position().x << ", "
+          << o->transform().Position().z;
+    }
+  }
 }
 
 TEST_F(PhysicsTest, AHugeTriggerReportsLikeASmallOne) {

@@ -1,0 +1,16 @@
+#include "platform/physics/WheelBody.h"
+
+#include "platform/content/Reflect.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(WheelBody)
+
+void WheelBody::Reflect(Fields& fields) {
+  fields("radius", radius);
+  fields("motorTorque", motorTorque);
+  fields("brakeTorque", brakeTorque);
+  fields("steerAngle", steerAngle);
+}
+
+}  // namespace hw
