@@ -73,7 +73,7 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
   const Json dump = Json::parse(first, nullptr, false);
   ASSERT_TRUE(dump.is_object());
   int stumps = 0, growing = 0, logsOnTrailers = 0, cutTrees = 0;
-  std::string woodBadge;
+  std::string woodBadge, cabinNeeds;
   for (const Json& o : dump["objects"]) {
     const std::string path = o.value("path", "");
     const std::string leaf = path.substr(path.rfind('/') + 1);
@@ -87,6 +87,8 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
         components.contains("WoodData"))
       ++logsOnTrailers;
     if (path == "HUD/Badges/WoodBadge/Amount") woodBadge = components["UiText"].value("text", "");
+    if (path == "Level/Sites/Cabin/UI/Counts/Counts/WoodCount")
+      cabinNeeds = components["WorldText"].value("text", "");
   }
   EXPECT_GT(stumps, 0) << "cut trees stand as stumps";
   EXPECT_GT(growing, 0) << "out of the jungle, the first ones grow back";
@@ -94,6 +96,7 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
   EXPECT_EQ(logsOnTrailers, 2 * (stumps + growing)) << "two logs a tree, all in the cells";
   ASSERT_FALSE(woodBadge.empty());
   EXPECT_EQ(std::stoi(woodBadge), logsOnTrailers) << "the Woods count on the HUD";
+  EXPECT_EQ(cabinNeeds, "30") << "the drive keeps clear of the Cabin's yard";
   for (const Json& o : dump["objects"]) {
     if (o.value("path", "") == "Jungle") {
       EXPECT_TRUE(o["components"]["JungleData"]["CanGrow"].get<bool>()) << "the truck is out";
