@@ -1,10 +1,7 @@
 // tests/scenarios/cut_clearing.jsonl through the haulwright executable and the shipped content,
 // as a tester runs it: the truck drives from its start into the jungle of clearing, cuts its way
 // in, and comes back out.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace hw {
 namespace {
@@ -40,23 +37,8 @@ class CutClearingScenario : public ::testing::Test {
     std::vector<std::string> args = {
         HW_EXE,    "run",   "--scene", "clearing", "--frames",   std::to_string(kFrames),
         "--input", kScript, "--dump",  dump,       "--data-dir", dir + "/" + name};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string errPath = dir + "/" + name + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    int code = -1;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    const int code = test::Spawn(args, errPath);
     std::ifstream err(errPath), out(dump);
     std::stringstream e, text;
     e << err.rdbuf();
