@@ -28,6 +28,8 @@
 #include "truck/ObstacleTrigger.h"
 #include "truck/ObstaclesManager.h"
 #include "truck/TruckSpecs.h"
+#include "tutorials/TutorialBase.h"
+#include "tutorials/TutorialManager.h"
 
 namespace hw {
 
@@ -201,6 +203,21 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
     break;
   }
 
+  // the tutorials' arrows
+  auto addArrow = [this](GameObject* arrow) {
+    if (!arrow) return;
+    for (const Ref<GameObject>& known : arrows_)
+      if (known.get() == arrow) return;
+    arrows_.push_back(arrow);
+  };
+  for (TutorialManager* m : scene.FindObjectsOfType<TutorialManager>(true)) {
+    addArrow(m->tutorialArrow.get());
+    for (RectTransform* r : m->gameObject().GetComponentsInChildren<RectTransform>(true))
+      screenArrows_.push_back(r);
+  }
+  for (TutorialBase* t : scene.FindObjectsOfType<TutorialBase>(true))
+    if (Transform* arrow = t->arrowTransform.get()) addArrow(&arrow->gameObject());
+
   // the obstacles
   if (ObstaclesManager* obstacles = ObstaclesManager::Instance())
     obstacleMask_ = static_cast<uint32_t>(obstacles->layerMask);
@@ -250,6 +267,8 @@ void AutopilotView::Detach() {
   panelContent_ = nullptr;
   panelClose_ = nullptr;
   ship_ = nullptr;
+  arrows_.clear();
+  screenArrows_.clear();
   obstacles_.clear();
   obstacleMask_ = 0;
 }
@@ -433,6 +452,18 @@ void AutopilotView::Read(Game& game, State& s) const {
     src.standing = skin && skin->gameObject().ActiveInHierarchy() && !skin->IsRegrowing();
   }
   s.tutorial = Tutorial();
+  for (const Ref<GameObject>& arrow : arrows_)
+    if (arrow && arrow->ActiveInHierarchy()) {
+      s.tutorial.arrow = true;
+      s.tutorial.arrowAt = arrow->transform().Position();
+      break;
+    }
+  for (const Ref<RectTransform>& r : screenArrows_)
+    if (r && r->gameObject().ActiveInHierarchy()) {
+      s.tutorial.uiArrow = true;
+      s.tutorial.uiArrowScreen = r->ScreenPosition();
+      break;
+    }
 }
 
 void AutopilotView::ReadStation(State& s) const {

@@ -21,6 +21,7 @@ class GameManager;
 class GameObject;
 class JoyPad;
 class Scene;
+class RectTransform;
 class ResourcesAreaData;
 class Ship;
 class TaskableBuilding;
@@ -132,6 +133,10 @@ class AutopilotView {
   int startLevels_[plan::kUpgrades] = {};  // the upgrade levels when the level started
   Ref<Ship> ship_;
   plan::Zone shipZone_;
+  // the tutorials' pointers: the 3D arrows, and the interface elements of the tutorial manager
+  // (the arrow over the upgrade panel's buttons among them)
+  std::vector<Ref<GameObject>> arrows_;
+  std::vector<Ref<RectTransform>> screenArrows_;
   std::vector<ObstacleBox> obstacles_;
   uint32_t obstacleMask_ = 0;
   glm::vec2 boundsMin_{0.0f}, boundsMax_{0.0f};
