@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "buildings/Building.h"
 #include "platform/engine/Scene.h"
 #include "support/TempDir.h"
+#include "tutorials/TutorialBase.h"
 
 extern char** environ;
 
@@ -84,24 +86,31 @@ class AutopilotLevels : public ::testing::Test {
     const Json assets = Json::parse(in, nullptr, false);
     return assets.at("LevelScenes").at("scenes").get<std::vector<std::string>>();
   }
-  // The construction sites of a content scene, as the game builds it.
-  static std::vector<std::string> Sites(const std::string& scene) {
-    static std::map<std::string, std::vector<std::string>> known;
+  // The construction sites and the tutorials (their done flags are their class names) of a
+  // content scene, as the game builds it.
+  struct Contents {
+    std::vector<std::string> sites, tutorials;
+  };
+  static Contents Scene(const std::string& scene) {
+    static std::map<std::string, Contents> known;
     if (auto it = known.find(scene); it != known.end()) return it->second;
     GameOptions options;
     options.persistent = false;
     options.echoLog = false;
     std::vector<std::string> errors;
     auto session = GameSession::Create(options, errors);
-    std::vector<std::string> names;
+    Contents contents;
     if (!session || !session->StartScene(scene, errors)) {
       ADD_FAILURE() << scene << ": " << ::testing::PrintToString(errors);
-      return names;
+      return contents;
     }
-    for (const Building* b : session->GetGame().ActiveScene()->FindObjectsOfType<Building>(true))
-      names.push_back(b->buildingName);
-    known[scene] = names;
-    return names;
+    const hw::Scene& built = *session->GetGame().ActiveScene();
+    for (const Building* b : built.FindObjectsOfType<Building>(true))
+      contents.sites.push_back(b->buildingName);
+    for (const TutorialBase* t : built.FindObjectsOfType<TutorialBase>(true))
+      contents.tutorials.push_back(t->Type().name);
+    known[scene] = contents;
+    return contents;
   }
 
   // Every line of `text` that contains `part`.
@@ -116,32 +125,35 @@ class AutopilotLevels : public ::testing::Test {
   test::TempDir dir{"hw-autopilot"};
 };
 
-// Levels 1 to 6 from a fresh store: every scene of the list twice over, the second time under
-// new level numbers. The store holds the next level and each played level's sites complete
-// under that level's number; each level won printed one line.
-TEST_F(AutopilotLevels, WinsTheFirstLevelsFromAFreshStore) {
-  constexpr int kLevels = 6;
-  const Outcome run =
-      Haulwright({"--headless", "--autopilot", "--levels", std::to_string(kLevels)});
-  ASSERT_EQ(run.code, 0) << run.err << run.out;
+// Both cycles of the scene list from a fresh store (levels 1 to 12 with six scenes): every
+// scene twice, the second time under new level numbers. The store then holds the next level,
+// each played level's sites complete under that level's number, and every tutorial of the
+// played scenes done; each level won printed one line.
+TEST_F(AutopilotLevels, WinsBothCyclesOfTheLevelsFromAFreshStore) {
   const std::vector<std::string> scenes = SceneList(kContent);
   ASSERT_FALSE(scenes.empty());
+  const int levels = static_cast<int>(std::min<size_t>(2 * scenes.size(), 12));
+  const Outcome run = Haulwright({"--headless", "--autopilot", "--levels", std::to_string(levels)});
+  ASSERT_EQ(run.code, 0) << run.err << run.out;
   const std::map<std::string, std::string> store = Store();
-  EXPECT_EQ(store.count("RLN") ? store.at("RLN") : "", std::to_string(kLevels + 1));
+  EXPECT_EQ(store.count("RLN") ? store.at("RLN") : "", std::to_string(levels + 1));
   const std::vector<std::string> won = Lines(run.out, " won in ");
-  ASSERT_EQ(won.size(), static_cast<size_t>(kLevels)) << run.out;
-  for (int level = 1; level <= kLevels; ++level) {
+  ASSERT_EQ(won.size(), static_cast<size_t>(levels)) << run.out;
+  for (int level = 1; level <= levels; ++level) {
     const std::string& scene = scenes[static_cast<size_t>(level - 1) % scenes.size()];
     EXPECT_NE(won[static_cast<size_t>(level - 1)].find("level " + std::to_string(level) + " (" +
                                                        scene + ") won"),
               std::string::npos)
         << won[static_cast<size_t>(level - 1)];
-    const std::vector<std::string> sites = Sites(scene);
-    EXPECT_FALSE(sites.empty()) << scene;
-    for (const std::string& site : sites) {
+    const Contents contents = Scene(scene);
+    EXPECT_FALSE(contents.sites.empty()) << scene;
+    for (const std::string& site : contents.sites) {
       const std::string key = std::to_string(level) + "_" + site;
       EXPECT_EQ(store.count(key) ? store.at(key) : "", "1") << key << " in " << scene;
     }
+    for (const std::string& tutorial : contents.tutorials)
+      EXPECT_EQ(store.count(tutorial) ? store.at(tutorial) : "", "1")
+          << tutorial << " of " << scene << " not done";
   }
 }
 
