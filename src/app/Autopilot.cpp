@@ -142,7 +142,8 @@ glm::vec2 Autopilot::StandApproach(const plan::Zone& zone) {
   const glm::vec2 d = state_.truck.position - zone.center;
   const bool inFront = glm::dot(d, zone.out) > 0.0f && std::abs(glm::dot(d, across)) < width;
   const glm::vec2 entry = zone.center + zone.out * (depth + kApproachRun);
-  if (!approached_ && (inFront || glm::length(state_.truck.position - entry) < kApproachReach))
+  if (!approached_ && (inFront || glm::length(state_.truck.position - entry) < kApproachReach ||
+                       route_.CostAt(entry) == AutopilotRoute::kBlocked))  // no front to use
     approached_ = true;
   return approached_ ? zone.center : entry;
 }
