@@ -173,7 +173,7 @@ int RunCommand(int argc, char** argv) {
                "lines");
   app.add_option("--levels", levels,
                  "Autopilot: win N levels from the stored one, then exit (default: play on)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, 1000000));
   app.add_flag("--quiet", quiet, "Autopilot: no progress lines");
   app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
