@@ -296,6 +296,8 @@ int RunCommand(int argc, char** argv) {
     std::cerr << "haulwright: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
     return 2;
   }
+  if (!autopilot && (levels > 0 || quiet))
+    std::cerr << "haulwright: --levels and --quiet are for --autopilot; ignored\n";
   auto session = Open(play);
   if (!session) return 1;
   AutopilotOptions pilotOptions;
