@@ -41,7 +41,7 @@ void Autopilot::StartLevel(Game& game) {
   view_.PrepareRoute(route_);
   level_ = LevelNumber::Value();
   scene_ = scene->Name();
-  levelStart_ = game.TimeExact();
+  levelStart_ = stageStart_ = game.TimeExact();
   levelStartFrame_ = game.FrameCount();
   nextReport_ = levelStart_ + options_.reportEvery;
   flow_ = "the start screen";
@@ -55,14 +55,23 @@ void Autopilot::Step(Game& game) {
     return;
   }
   ++frames_;
+  if (frames_ == 1) stageStart_ = game.TimeExact();
   if (!view_.Attached() || (inLevel_ && !view_.Truck())) {
+    if (inLevel_) stageStart_ = game.TimeExact();  // the level went: the next one is awaited
     inLevel_ = false;
     if (GameManager::Instance()) StartLevel(game);
-    if (!inLevel_) {
-      flow_ = "the level to load";
-      finger_.Lift(input);
-      return;
-    }
+  }
+  // every stage (a level from its start to its win, the way from a win or from the start to
+  // the next level) is given the level's time
+  if (game.TimeExact() - stageStart_ > options_.levelTimeLimit) {
+    Fail(game);
+    finger_.Lift(input);
+    return;
+  }
+  if (!inLevel_) {
+    flow_ = "the level to load";
+    finger_.Lift(input);
+    return;
   }
 
   // the flow: the start screen, the win, the victory screen
@@ -75,6 +84,7 @@ void Autopilot::Step(Game& game) {
   if (!levelWon_ && view_.Won()) {
     levelWon_ = true;
     ++won_;
+    stageStart_ = game.TimeExact();
     Report(game, "won");
     if (options_.levels > 0 && won_ >= options_.levels) {
       finished_ = true;
@@ -90,11 +100,6 @@ void Autopilot::Step(Game& game) {
       flow_ = "the victory screen";
       finger_.Lift(input);
     }
-    return;
-  }
-  if (game.TimeExact() - levelStart_ > options_.levelTimeLimit) {
-    Fail(game);
-    finger_.Lift(input);
     return;
   }
   Play(game);
@@ -185,15 +190,27 @@ void Autopilot::Report(Game& game, const char* what) {
 }
 
 void Autopilot::Fail(Game& game) {
+  (void)game;
   char text[512];
-  std::snprintf(text, sizeof text,
-                "level %d (scene %s) not won within %.0f s of game time (%d of %d sites still "
-                "open); the autopilot was waiting for: %s",
-                level_, scene_.c_str(), options_.levelTimeLimit, view_.SitesOpen(),
-                view_.SitesCount(), Waiting().c_str());
+  if (!inLevel_) {
+    std::snprintf(text, sizeof text,
+                  "no level played within %.0f s of game time; the autopilot was waiting for: %s "
+                  "(a level scene has a GameManager and a truck)",
+                  options_.levelTimeLimit, Waiting().c_str());
+  } else if (levelWon_) {
+    std::snprintf(text, sizeof text,
+                  "level %d (scene %s) was won, but the next level did not come within %.0f s of "
+                  "game time; the autopilot was waiting for: %s",
+                  level_, scene_.c_str(), options_.levelTimeLimit, Waiting().c_str());
+  } else {
+    std::snprintf(text, sizeof text,
+                  "level %d (scene %s) not won within %.0f s of game time (%d of %d sites still "
+                  "open); the autopilot was waiting for: %s",
+                  level_, scene_.c_str(), options_.levelTimeLimit, view_.SitesOpen(),
+                  view_.SitesCount(), Waiting().c_str());
+  }
   failure_ = text;
   finished_ = true;
-  (void)game;
 }
 
 }  // namespace hw

@@ -33,7 +33,9 @@ struct AutopilotOptions {
 //
 // Install Step as the game's input step, before the interface routing (RouteUiInput) of the
 // frame; it only writes the input state. A level it cannot win within levelTimeLimit seconds of
-// game time ends the run as failed, with the level, the scene and what it was waiting for.
+// game time ends the run as failed, with the level, the scene and what it was waiting for; so
+// does a level that does not come (no level scene) or a next level that does not follow a win
+// within that time.
 class Autopilot {
  public:
   explicit Autopilot(const AutopilotOptions& options = AutopilotOptions()) : options_(options) {}
@@ -82,6 +84,7 @@ class Autopilot {
   int level_ = 0;
   std::string scene_;
   double levelStart_ = 0.0;
+  double stageStart_ = 0.0;  // the level's start, its win, or the end of the last level
   int64_t levelStartFrame_ = 0;
   double nextReport_ = 0.0;
   const char* flow_ = "the level to load";  // what the flow waits for outside play

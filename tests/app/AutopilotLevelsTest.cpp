@@ -199,5 +199,14 @@ TEST_F(AutopilotLevels, ALevelNotWonInTenMinutesFailsNamingWhatItWaitedFor) {
   EXPECT_NE(quiet.err.find("not won within"), std::string::npos) << quiet.err;
 }
 
+// Content whose start scene never leads to a level: the same limit, and the message says so.
+TEST_F(AutopilotLevels, NoLevelWithinTenMinutesFailsSayingSo) {
+  const Outcome run = Haulwright({"--headless", "--autopilot", "--quiet", "--content",
+                                  std::string(HW_FIXTURES_DIR) + "/content/play"});
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.err.find("no level played within 600 s of game time"), std::string::npos)
+      << run.err;
+}
+
 }  // namespace
 }  // namespace hw
