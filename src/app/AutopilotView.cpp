@@ -36,10 +36,10 @@ namespace hw {
 using namespace plan;
 
 namespace {
-constexpr double kHouseReadEvery = 0.2;  // seconds of game time between two reads of a house
-constexpr float kSiteHalf = 3.0f;        // a place without a trigger volume: the ground around it
-constexpr float kZoneAvoid = 1.2f;       // units around a zone that a passing truck would touch
-constexpr uint8_t kZoneCost = 60;        // a zone that would take the load, best driven around
+constexpr double kPayingReadEvery = 0.15;  // seconds between two reads of a house being paid
+constexpr float kSiteHalf = 3.0f;          // a place without a trigger volume: the ground around it
+constexpr float kZoneAvoid = 1.2f;         // units around a zone that a passing truck would touch
+constexpr uint8_t kZoneCost = 60;          // a zone that would take the load, best driven around
 // Trees and rocks on the way: the blade cuts what it touches while the truck has room.
 constexpr float kSourceAvoid = 2.0f;   // units around a source's middle the blade reaches
 constexpr uint8_t kUnwantedCost = 40;  // a kind nobody wants: it would take room for nothing
@@ -260,7 +260,6 @@ void AutopilotView::Detach() {
   sources_.clear();
   houses_.clear();
   houseCache_.clear();
-  housesReadAt_ = -1.0;
   factories_.clear();
   station_ = -1;
   panel_ = nullptr;
@@ -377,31 +376,35 @@ void AutopilotView::Read(Game& game, State& s) const {
     site.arrow = ArrowPoint(b->tutorialArrowPos.get(), b->gameObject());
   }
 
-  // A house's reveal, lock and price live in the store under keys the house spells out afresh
-  // at every read; they change only while the truck pays, so they are read a few times a
-  // second, not every frame.
-  if (houseCache_.size() != houses_.size() || s.time - housesReadAt_ >= kHouseReadEvery ||
-      s.time < housesReadAt_) {
-    housesReadAt_ = s.time;
-    houseCache_.resize(houses_.size());
-    for (size_t i = 0; i < houses_.size(); ++i) {
-      House& h = houseCache_[i];
-      h = House();
-      h.role = houses_[i].role;
-      h.zone = houses_[i].zone;
-      const TaskableBuilding* house = houses_[i].house.get();
-      if (!house) {
-        h.unlocked = true;  // gone: nothing to pay
-        continue;
-      }
-      h.name = &house->gameObject().Name();
-      h.unlocked = house->IsUnlocked();
-      for (const RequiredBuildingMaterial& price : house->requiredBuildingMaterials) {
-        const int k = KindOf(price.MaterialType());
-        if (k >= 0 && !h.unlocked) h.owed[k] += price.Amount();
-      }
-      h.arrow = ArrowPoint(house->tutorialArrowPos.get(), house->gameObject());
+  // A house's lock and price live in the store under keys the house spells out afresh at every
+  // read; they change only while the truck pays, so a house is read again only then, a few
+  // times a second, and once more after it.
+  houseCache_.resize(houses_.size());
+  for (size_t i = 0; i < houses_.size(); ++i) {
+    const TaskableBuilding* house = houses_[i].house.get();
+    const HouseRef& ref = houses_[i];
+    const bool paying = house && house->IsLoading();
+    if (ref.read && !paying && !ref.wasPaying) continue;
+    if (ref.read && paying && s.time - ref.readAt < kPayingReadEvery && s.time >= ref.readAt)
+      continue;
+    ref.read = true;
+    ref.readAt = s.time;
+    ref.wasPaying = paying;
+    House& h = houseCache_[i];
+    h = House();
+    h.role = ref.role;
+    h.zone = ref.zone;
+    if (!house) {
+      h.unlocked = true;  // gone: nothing to pay
+      continue;
     }
+    h.name = &house->gameObject().Name();
+    h.unlocked = house->IsUnlocked();
+    for (const RequiredBuildingMaterial& price : house->requiredBuildingMaterials) {
+      const int k = KindOf(price.MaterialType());
+      if (k >= 0 && !h.unlocked) h.owed[k] += price.Amount();
+    }
+    h.arrow = ArrowPoint(house->tutorialArrowPos.get(), house->gameObject());
   }
   s.houses.assign(houseCache_.begin(), houseCache_.end());
 

@@ -92,6 +92,9 @@ class AutopilotView {
     Ref<TaskableBuilding> house;
     plan::Role role;
     plan::Zone zone;
+    mutable bool read = false;       // houseCache_ holds it
+    mutable bool wasPaying = false;  // the truck paid at the last read
+    mutable double readAt = 0.0;
   };
   struct FactoryRef {
     Ref<FactoryBuilding> factory;
@@ -124,7 +127,6 @@ class AutopilotView {
   std::vector<SourceRef> sources_;
   std::vector<HouseRef> houses_;
   mutable std::vector<plan::House> houseCache_;  // as last read
-  mutable double housesReadAt_ = -1.0;
   std::vector<FactoryRef> factories_;
   int station_ = -1;  // index into houses_
   Ref<UpgradeBuildingPanel> panel_;
