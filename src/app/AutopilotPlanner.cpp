@@ -50,6 +50,8 @@ constexpr float kOutsideHalf = 2.0f;  // the stand outside a field
 // a source this near one of a kind nobody wants counts as this much farther away
 constexpr float kCrowdedDistance = 3.0f;
 constexpr float kCrowdedPenalty = 15.0f;
+// the fill tutorials end once a factory holds more than this many pieces in and out at once
+constexpr int kFillGoal = 9;
 
 float Distance(glm::vec2 a, glm::vec2 b) {
   return glm::length(a - b);
@@ -299,16 +301,69 @@ bool AutopilotPlanner::FollowTutorial(const State& s) {
   const glm::vec3 at = s.tutorial.arrowAt;
   const Truck& t = s.truck;
   auto near = [&](const glm::vec3& p) { return glm::length(p - at) <= kArrowMatch; };
-  for (size_t a = 0; a < s.areas.size(); ++a)
-    if (near(s.areas[a].arrow))
-      return t.hasSpace && CutNearest(s, s.areas[a].kind, static_cast<int>(a));
+  // a field: cut there; with every source of it down, wait out of it until they grow back (a
+  // tutorial that wants a full truck of its kind holds its chain until then)
+  for (size_t a = 0; a < s.areas.size(); ++a) {
+    if (!near(s.areas[a].arrow)) continue;
+    if (!t.hasSpace) return false;  // the planner makes room
+    if (CutNearest(s, s.areas[a].kind, static_cast<int>(a))) return true;
+    if (LeaveField(s, s.areas[a].kind)) return true;
+    goal_ = Goal();
+    goal_.type = Goal::Type::Wait;
+    goal_.kind = s.areas[a].kind;
+    goal_.what = s.areas[a].kind == kStone ? "rocks to grow back, as the tutorial asks for them"
+                                           : "trees to grow back, as the tutorial asks for them";
+    code_ = kStandNone;
+    return true;
+  }
+  // a factory, at its own point (the product tutorials: collect) or at its house's (the fill
+  // tutorials: load). The two may be one point; then the factory tells: a fill is over once it
+  // holds more than nine pieces in and out, and the zone already stood in holds while it works.
   for (size_t i = 0; i < s.factories.size(); ++i) {
     const Factory& f = s.factories[i];
-    if (!near(f.arrow)) continue;
-    if (!t.hasSpace || f.produced <= 0) return false;
-    SetStand(f.release, "collecting products, as the tutorial shows", nullptr, f.output,
-             static_cast<int>(i), kStandRelease);
-    return true;
+    const House* house = f.house >= 0 ? &s.houses[static_cast<size_t>(f.house)] : nullptr;
+    const bool atHouse = house && near(house->arrow), atFactory = near(f.arrow);
+    if (!atHouse && !atFactory) continue;
+    if (house && !house->unlocked) break;  // its price first: the houses below
+    const bool canLoad = t.carried[f.input] > 0 && f.inputRoom > 0;
+    const bool canCollect = t.hasSpace && f.produced > 0;
+    const bool here = goal_.type == Goal::Type::Stand && goal_.index == static_cast<int>(i);
+    enum { kNone, kLoad, kCollect, kWaitHere } act = kNone;
+    if (here && code_ == kStandRelease && canCollect)
+      act = kCollect;
+    else if (here && code_ == kStandFactory && canLoad)
+      act = kLoad;
+    else if (atHouse && !atFactory)
+      act = canLoad ? kLoad : kNone;
+    else if (atFactory && !atHouse)
+      act = canCollect ? kCollect : kNone;
+    else if (f.loaded > kFillGoal && f.produced > kFillGoal)
+      act = canCollect ? kCollect : kNone;
+    else if (canLoad)
+      act = kLoad;
+    else if (f.loaded > kFillGoal)
+      act = kWaitHere;
+    else if (canCollect)
+      act = kCollect;
+    switch (act) {
+      case kLoad:
+        SetStand(f.load, "loading a factory, as the tutorial shows", house ? house->name : nullptr,
+                 f.input, static_cast<int>(i), kStandFactory);
+        return true;
+      case kCollect:
+        SetStand(f.release, "collecting products, as the tutorial shows", nullptr, f.output,
+                 static_cast<int>(i), kStandRelease);
+        return true;
+      case kWaitHere:
+        goal_ = Goal();
+        goal_.type = Goal::Type::Wait;
+        goal_.what = "a factory to make products, as the tutorial asks for them";
+        goal_.index = static_cast<int>(i);
+        code_ = kStandNone;
+        return true;
+      default:
+        return false;
+    }
   }
   for (size_t h = 0; h < s.houses.size(); ++h) {
     const House& house = s.houses[h];
@@ -318,21 +373,10 @@ bool AutopilotPlanner::FollowTutorial(const State& s) {
                static_cast<int>(h), kStandHouse);
       return Takes(s, goal_);
     }
-    if (house.role == Role::Station) {
-      if (s.station.panelShown || s.station.inside) return false;
-      SetStand(house.zone, "going to the upgrade station, as the tutorial shows", house.name, kWood,
-               static_cast<int>(h), kStandStation);
-      return true;
-    }
-    for (size_t i = 0; i < s.factories.size(); ++i) {
-      const Factory& f = s.factories[i];
-      if (f.house != static_cast<int>(h)) continue;
-      if (t.carried[f.input] <= 0) return false;
-      SetStand(f.load, "loading a factory, as the tutorial shows", house.name, f.input,
-               static_cast<int>(i), kStandFactory);
-      return true;
-    }
-    return false;
+    if (house.role != Role::Station || s.station.panelShown || s.station.inside) return false;
+    SetStand(house.zone, "going to the upgrade station, as the tutorial shows", house.name, kWood,
+             static_cast<int>(h), kStandStation);
+    return true;
   }
   for (size_t i = 0; i < s.sites.size(); ++i) {
     if (!near(s.sites[i].arrow)) continue;

@@ -256,6 +256,47 @@ const Case kCases[] = {
      Type::Cut,
      {-4, 2},
      "breaking rocks"},
+    {"the tutorial points at the jungle with every tree down: out of the field, to let them grow",
+     [](State& s) {
+       AddSite(s, {0, 30}, 30);
+       AddField(s, kWood, {-6, 10}, 5);
+       for (Source& src : s.sources) src.standing = false;
+       s.areas[0].hasBounds = true;
+       s.areas[0].bounds = ZoneAt({-4, 10});
+       s.truck.position = {-4, 12};
+       s.tutorial.arrow = true;
+       s.tutorial.arrowAt = s.areas[0].arrow;
+     },
+     Type::Stand,
+     {-4, 10 + 3 * 1.41421356f + 12},
+     "out of their field"},
+    {"the tutorial points at a factory's house with raw pieces on board: its loading zone",
+     [](State& s) {
+       AddSite(s, {-10, 35}, 0, 0, 12);
+       AddFactory(s, Role::Carpentry, {8, 20}, true, 0);
+       s.factories[0].arrow = s.houses[0].arrow;  // one point for both
+       Carry(s, 20);
+       s.tutorial.arrow = true;
+       s.tutorial.arrowAt = s.houses[0].arrow;
+     },
+     Type::Stand,
+     {14, 20},
+     "loading a factory"},
+    {"the same point with the factory full in and out: its products",
+     [](State& s) {
+       AddSite(s, {-10, 35}, 0, 0, 12);
+       AddFactory(s, Role::Carpentry, {8, 20}, true, 0);
+       s.factories[0].arrow = s.houses[0].arrow;
+       s.factories[0].loaded = 20;
+       s.factories[0].produced = 20;
+       s.factories[0].inputRoom = 0;
+       Carry(s, 13);
+       s.tutorial.arrow = true;
+       s.tutorial.arrowAt = s.houses[0].arrow;
+     },
+     Type::Stand,
+     {2, 20},
+     "collecting products"},
     {"a full load nobody wants and a ship: sold",
      [](State& s) {
        AddSite(s, {0, 30}, 10);
