@@ -8,8 +8,8 @@ namespace hw {
 
 namespace {
 constexpr float kDiagonal = 1.41421356f;
-constexpr float kEscapeCost = 50.0f;  // per cell crossed inside blocked ground, leaving it
-constexpr int kMaxCells = 1 << 20;    // a grid of at most about a thousand cells square
+constexpr float kEscapeCost = 200.0f;  // per blocked cell crossed, where nothing else will do
+constexpr int kMaxCells = 1 << 20;     // a grid of at most about a thousand cells square
 
 float Octile(int dx, int dz) {
   dx = std::abs(dx);
@@ -86,7 +86,12 @@ void AutopilotRoute::ForBox(glm::vec2 center, glm::vec2 halfExtents, glm::vec2 x
 }
 
 void AutopilotRoute::BlockBox(glm::vec2 center, glm::vec2 halfExtents, glm::vec2 xAxis,
-                              float margin) {
+                              float margin, float softMargin) {
+  if (softMargin > margin)
+    ForBox(center, halfExtents, xAxis, softMargin, [this](int cell) {
+      uint8_t& c = fixed_[static_cast<size_t>(cell)];
+      c = std::max(c, kNearBlocked);
+    });
   ForBox(center, halfExtents, xAxis, margin,
          [this](int cell) { fixed_[static_cast<size_t>(cell)] = kBlocked; });
 }
@@ -159,7 +164,6 @@ bool AutopilotRoute::Find(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& 
       reached = true;
       break;
     }
-    const bool escaping = Cost(cell) == kBlocked;
     const int cx = cell % width_, cz = cell / width_;
     for (int dz = -1; dz <= 1; ++dz)
       for (int dx = -1; dx <= 1; ++dx) {
@@ -169,12 +173,10 @@ bool AutopilotRoute::Find(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& 
         const int next = nz * width_ + nx;
         const uint8_t cost = Cost(next);
         float step = (dx != 0 && dz != 0) ? kDiagonal : 1.0f;
-        if (cost == kBlocked && next != goal) {
-          if (!escaping) continue;
-          step *= kEscapeCost;
-        } else {
+        if (cost == kBlocked && next != goal)
+          step *= kEscapeCost;  // only where there is no other way: out of it, or to a goal in it
+        else
           step *= 1.0f + kCostWeight * static_cast<float>(cost == kBlocked ? 0 : cost);
-        }
         const float g = g_[static_cast<size_t>(cell)] + step;
         if (seen_[static_cast<size_t>(next)] == stamp_ && g >= g_[static_cast<size_t>(next)])
           continue;
@@ -185,7 +187,7 @@ bool AutopilotRoute::Find(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& 
         std::push_heap(open_.begin(), open_.end(), std::greater<Entry>());
       }
   }
-  if (!reached) {  // cannot happen on a grid where every cell may be left; go straight
+  if (!reached) {  // cannot happen: every cell may be crossed at a price; go straight
     way.push_back(to);
     return true;
   }

@@ -11,23 +11,26 @@ namespace hw {
 // would take its load). Find is A* over the eight neighbours; its way is pulled tight into as
 // few straight legs as the grid allows.
 //
-// A truck standing in a blocked cell may leave through blocked cells (at a high price), and
-// the goal cell is always enterable, so a way exists whenever the goal is inside the grid.
+// Blocked cells are crossed only at a very high price (a truck standing in one leaves through
+// the fewest, a goal inside them is reached through the fewest), so a way always exists.
 // Points outside the grid are clamped to its edge. The buffers are sized by Reset; searches
 // reuse them and make no heap allocation once they have grown to the grid.
 class AutopilotRoute {
  public:
-  static constexpr float kCell = 1.0f;         // world units per cell
-  static constexpr uint8_t kBlocked = 255;     // a cell the truck must not enter
-  static constexpr float kCostWeight = 0.25f;  // a cell of cost c costs 1 + c x this to cross
+  static constexpr float kCell = 1.0f;          // world units per cell
+  static constexpr uint8_t kBlocked = 255;      // a cell the truck must not enter
+  static constexpr uint8_t kNearBlocked = 100;  // a cell beside one
+  static constexpr float kCostWeight = 0.25f;   // a cell of cost c costs 1 + c x this to cross
 
   // set-up: the grid covers [min, max] (x, z), all free
   void Reset(glm::vec2 min, glm::vec2 max);
   bool Empty() const { return width_ == 0; }
 
   // fixed part: a box (centre, half extents and the unit x axis of a box turned about the
-  // vertical) grown by `margin` on every side is blocked
-  void BlockBox(glm::vec2 center, glm::vec2 halfExtents, glm::vec2 xAxis, float margin);
+  // vertical) grown by `margin` on every side is blocked; grown by `softMargin` (when larger)
+  // it costs kNearBlocked, so ways keep clear of it unless a goal lies close to it
+  void BlockBox(glm::vec2 center, glm::vec2 halfExtents, glm::vec2 xAxis, float margin,
+                float softMargin = 0.0f);
 
   // painted part, cleared by ClearPaint
   void ClearPaint();

@@ -501,7 +501,8 @@ void AutopilotView::ReadStation(State& s) const {
 
 void AutopilotView::PrepareRoute(AutopilotRoute& route) const {
   route.Reset(boundsMin_ - glm::vec2(kRouteMargin), boundsMax_ + glm::vec2(kRouteMargin));
-  for (const ObstacleBox& o : obstacles_) route.BlockBox(o.center, o.half, o.axis, kObstacleMargin);
+  for (const ObstacleBox& o : obstacles_)
+    route.BlockBox(o.center, o.half, o.axis, kObstacleMargin, kObstacleSoftMargin);
 }
 
 void AutopilotView::PaintRoute(const State& s, const Goal& goal, const AutopilotPlanner& planner,

@@ -37,8 +37,11 @@ class UpgradeBuildingPanel;
 // in the pixels of the input state.
 class AutopilotView {
  public:
-  static constexpr float kObstacleMargin = 2.0f;  // units kept between the truck and a fence
-  static constexpr float kRouteMargin = 20.0f;    // units of ground around the level's things
+  // units between the truck's middle and an obstacle's volume: never less (its body's half
+  // width and a little), and rather not less than the soft margin
+  static constexpr float kObstacleMargin = 1.4f;
+  static constexpr float kObstacleSoftMargin = 3.0f;
+  static constexpr float kRouteMargin = 20.0f;  // units of ground around the level's things
 
   // Finds the objects of `scene`'s level; false when the scene is no level (no GameManager or
   // no truck).

@@ -1,7 +1,7 @@
 // The autopilot playing each shipped level in process from a fresh store, through the pointer
 // alone: it cuts what the sites want, pays for and feeds the factories, collects their products,
 // completes every site within a bound in game time, and taps the victory screen on to the next
-// level; and a yard of the fixtures with an upgrade station and a ship.
+// level; and two levels of the fixtures with an upgrade station, a ship and obstacles.
 #include <gtest/gtest.h>
 
 #include "app/Autopilot.h"
@@ -89,6 +89,36 @@ TEST(AutopilotPlay, SellsWhatNobodyWantsBuysEachUpgradeOnceThenBuilds) {
   EXPECT_EQ(TruckSpecs::TrailersCount(), 3);
   EXPECT_TRUE(UpgradeBuilding::Instance()->IsUnlocked());
   EXPECT_EQ(shipped.GetGame().Prefs().GetInt("1_Well"), 1);
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// A port of the test fixtures: the sawmill's jungle, carpentry and Barn with the quarry's rocks
+// and Well, a brick factory no site needs, the upgrade station and its panel, a ship, and a
+// fence and a boulder on the way. Everything a site needs is made and brought; the brick
+// factory stays locked; each upgrade is bought once.
+TEST(AutopilotPlay, WinsALevelWithEveryKindOfBuildingAndObstaclesOnTheWay) {
+  test::ShippedGame shipped;
+  AutopilotOptions options;
+  options.out = nullptr;
+  Autopilot pilot(options);
+  shipped.GetGame().inputStep = [&pilot](Game& g) {
+    pilot.Step(g);
+    RouteUiInput(g);
+  };
+  ASSERT_TRUE(shipped.Start(std::string(HW_FIXTURES_DIR) + "/autopilot/port.json"));
+  ASSERT_TRUE(shipped.RunUntil([&] { return pilot.LevelsWon() == 1; }, 360))
+      << "not won: " << pilot.Waiting();
+  EXPECT_EQ(shipped.GetGame().Prefs().GetInt("1_Barn"), 1);
+  EXPECT_EQ(shipped.GetGame().Prefs().GetInt("1_Well"), 1);
+  EXPECT_TRUE(CarpentryBuilding::Instance()->IsUnlocked());
+  for (BrickFactoryBuilding* kiln : shipped.GetScene().FindObjectsOfType<BrickFactoryBuilding>())
+    EXPECT_FALSE(kiln->IsUnlocked()) << "paid for bricks nobody wants";
+  EXPECT_EQ(TruckSpecs::TrailersCount(), 3);
 }
 
 }  // namespace
