@@ -39,7 +39,9 @@ struct Outcome {
 class AutopilotLevels : public ::testing::Test {
  protected:
   // The executable with `args` and this test's data directory (no shell).
-  Outcome Haulwright(std::vector<std::string> args) {
+  // `environment` entries ("NAME=value") are added to this process's, in place of any of the
+  // same name.
+  Outcome Haulwright(std::vector<std::string> args, std::vector<std::string> environment = {}) {
     args.insert(args.begin(), HW_EXE);
     args.push_back("--data-dir");
     args.push_back(dir.File("data"));
@@ -54,9 +56,19 @@ class AutopilotLevels : public ::testing::Test {
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry(*e);
+      bool replaced = false;
+      for (const std::string& mine : environment)
+        if (entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0) replaced = true;
+      if (!replaced) env.push_back(*e);
+    }
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
     Outcome run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), env.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -198,6 +210,19 @@ TEST_F(AutopilotLevels, ALevelNotWonInTenMinutesFailsNamingWhatItWaitedFor) {
   EXPECT_EQ(quiet.out, "");
   EXPECT_NE(quiet.err.find("not won within"), std::string::npos) << quiet.err;
 }
+
+#if HW_HAS_FRONTEND
+// The same autopilot in the game window (SDL's offscreen driver, a small window, frames of
+// 1/60 s): it wins the first level and closes the window.
+TEST_F(AutopilotLevels, PlaysInTheWindowToo) {
+  const Outcome run = Haulwright(
+      {"--autopilot", "--levels", "1", "--frames", "20000", "--size", "180x320"},
+      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Lines(run.out, "level 1 (clearing) won in ").size(), 1u) << run.out;
+  EXPECT_EQ(Store()["RLN"], "2");
+}
+#endif
 
 // Content whose start scene never leads to a level: the same limit, and the message says so.
 TEST_F(AutopilotLevels, NoLevelWithinTenMinutesFailsSayingSo) {
