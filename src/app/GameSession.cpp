@@ -10,7 +10,7 @@
 #include "platform/services/TextFile.h"
 
 #if __has_include("platform/services/SqlitePrefStore.h") && \
-                  __has_include("platform/services/DataDirectory.h")
+                  __has_include("platform/services/DataDirectory.h") && !defined(__EMSCRIPTEN__)
 #include "platform/services/DataDirectory.h"
 #include "platform/services/SqlitePrefStore.h"
 #define HW_HAS_SQLITE_STORE 1

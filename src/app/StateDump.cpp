@@ -68,7 +68,7 @@ Json StateDump::Make(Game& game, const Scene* templates, int frames) {
         Json components = Json::object();
         std::map<std::string, int> seen;
         for (const auto& c : o.Components()) {
-          if (c->Engine().destroyed) continue;
+          if (c->IsDestroyed()) continue;
           std::string type = c->Type().name;
           int n = ++seen[type];
           Json fields = Json::object();

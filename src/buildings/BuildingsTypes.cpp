@@ -2,6 +2,13 @@
 
 #include "buildings/Building.h"
 #include "buildings/BuildingMaterial.h"
+#include "buildings/FactoryBuilding.h"
+#include "buildings/FactoryStack.h"
+#include "buildings/Ship.h"
+#include "buildings/TaskableBuilding.h"
+#include "buildings/UpgradeBuilding.h"
+#include "buildings/UpgradeBuildingPanel.h"
+#include "platform/content/HandlerTable.h"
 
 namespace hw {
 
@@ -11,6 +18,19 @@ void RegisterBuildingsTypes(TypeRegistry& registry) {
   registry.AddComponent<WoodPlankMaterial>();
   registry.AddComponent<BrickBuildingMaterial>();
   registry.AddComponent<Building>();
+
+  // unlockable buildings
+  AddComponentWithHandlers<CarpentryBuilding>(registry);
+  AddComponentWithHandlers<BrickFactoryBuilding>(registry);
+  AddComponentWithHandlers<UpgradeBuilding>(registry);
+  AddComponentWithHandlers<UpgradeBuildingPanel>(registry);
+
+  // factories
+  registry.AddComponent<FactoryStack>();
+  registry.AddComponent<CarpentryFactory>();
+  registry.AddComponent<BrickFactory>();
+
+  registry.AddComponent<Ship>();
 }
 
 }  // namespace hw

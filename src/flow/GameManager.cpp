@@ -5,6 +5,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/VirtualCamera.h"
 
 namespace hw {
@@ -17,6 +18,18 @@ void GameManager::Reflect(Fields& fields) {
   fields("cameraTransform", cameraTransform);
   fields("confettiParticles", confettiParticles);
   fields("victoryCamera", victoryCamera);
+}
+
+void GameManager::CheckContent(std::vector<std::string>& problems) const {
+  const std::vector<Building*> sites = gameObject().GetScene().FindObjectsOfType<Building>(true);
+  for (size_t i = 0; i < sites.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (sites[j]->buildingName == sites[i]->buildingName) {
+        problems.push_back("buildings: the sites " + sites[j]->gameObject().Path() + " and " +
+                           sites[i]->gameObject().Path() + " share the name '" +
+                           sites[i]->buildingName + "' and so their stored progress; rename one");
+        break;
+      }
 }
 
 void GameManager::Awake() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 
@@ -19,14 +20,16 @@ class GameObject;
 // `lastBuilding` starts at the first site. When it is complete it moves to the first incomplete
 // site that still needs material; when every incomplete site already has all its material
 // (they are playing their completion), to the first incomplete site, so it ends on the site
-// completed last. A scene without any site is logged and never won.
-class GameManager : public Component {
+// completed last. A scene without any site is logged and never won. The content check refuses
+// a scene in which two sites share one name (they would share their stored progress).
+class GameManager : public Component, public ContentCheck {
   HW_COMPONENT(GameManager)
  public:
   static constexpr float kOrbitSpeed = 20.0f;    // degrees per second about the rig's up axis
   static constexpr float kConfettiDelay = 0.5f;  // seconds from the win to the confetti
 
   void Reflect(Fields& fields) override;
+  void CheckContent(std::vector<std::string>& problems) const override;
   void Awake() override;
   void Start() override;
   void Update() override;

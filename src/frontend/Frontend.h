@@ -40,6 +40,13 @@ constexpr int kGifPictures = 600;  // 20 s of a 60 fps run
 // After the last frame it writes `options.screenshot` (PNG) and finishes `options.gif` when
 // set. Returns the process exit code: 0, or 1 with a message on the game's log when the
 // window, the renderer, the scene, the screenshot or the GIF failed.
+//
+// The browser build (frontend/web) has its own Run behind this seam: the canvas fills the page
+// at its device pixel ratio (the size, offscreen, frames, screenshot, gif and input options do
+// not apply), and the browser's frame loop runs the frames with the real clock, at most 0.1 s a
+// frame, paused while the page is hidden. It returns 0 as soon as that loop is installed, so
+// `game` must live as long as the page; 1 with a message when there is no WebGL2 or the scene
+// failed.
 int Run(Game& game, const WindowOptions& options);
 
 }  // namespace hw::frontend

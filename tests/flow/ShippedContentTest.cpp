@@ -43,6 +43,10 @@ TEST(ShippedContent, LevelScenesHoldTheirManagersAndThePlannedSites) {
     std::set<std::string> components;
     Json building;
     std::function<void(const Json&)> visit = [&](const Json& o) {
+      // An object made from a template holds what the template holds.
+      if (o.contains("template"))
+        visit(ReadJson(std::string(HW_CONTENT_DIR "/templates/") +
+                       o["template"].get<std::string>() + ".json"));
       const Json own = o.value("components", Json::object());
       for (const auto& [key, v] : own.items()) {
         components.insert(key);

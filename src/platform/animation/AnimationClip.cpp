@@ -196,7 +196,7 @@ bool AnimationClip::Fire(const AnimationEvent& event, GameObject& target,
   // A receiver may add components: call a snapshot.
   std::vector<Component*> receivers;
   for (const auto& c : target.Components())
-    if (!c->Engine().destroyed) receivers.push_back(c.get());
+    if (!c->IsDestroyed()) receivers.push_back(c.get());
   bool any = false;
   for (Component* c : receivers) {
     const HandlerTable::Entry* entry = HandlerTable::Shared().Find(*c, event.function);

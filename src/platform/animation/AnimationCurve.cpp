@@ -48,6 +48,21 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
   return c;
 }
 
+AnimationCurve AnimationCurve::Polyline(const std::vector<std::pair<float, float>>& points) {
+  AnimationCurve c;
+  const auto slope = [&points](size_t i) {  // of the line from point i to point i + 1
+    const float dt = points[i + 1].first - points[i].first;
+    return dt != 0.0f ? (points[i + 1].second - points[i].second) / dt : 0.0f;
+  };
+  for (size_t i = 0; i < points.size(); ++i) {
+    const float in = i > 0 ? slope(i - 1) : 0.0f;
+    const float out = i + 1 < points.size() ? slope(i) : 0.0f;
+    c.keys.push_back(
+        {points[i].first, points[i].second, i > 0 ? in : out, i + 1 < points.size() ? out : in});
+  }
+  return c;
+}
+
 AnimationCurve AnimationCurve::Constant(float value) {
   AnimationCurve c;
   c.keys = {{0.0f, value, 0.0f, 0.0f}};

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hw {
@@ -37,6 +38,8 @@ struct AnimationCurve {
 
   // curves in code
   static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  // Straight lines through (time, value) points given in time order.
+  static AnimationCurve Polyline(const std::vector<std::pair<float, float>>& points);
   static AnimationCurve Constant(float value);
   // S-shaped from (timeStart, valueStart) to (timeEnd, valueEnd): flat at both ends.
   static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);

@@ -36,7 +36,7 @@ GameObject& ObjectCloner::CopyTree(const GameObject& original, GameObject* paren
   copy.transform_.localRotation_ = original.transform_.localRotation_;
   copy.transform_.localScale_ = original.transform_.localScale_;
   for (const auto& c : original.components_) {
-    if (c->Engine().destroyed) continue;
+    if (c->IsDestroyed()) continue;
     std::unique_ptr<Component> made = c->Type().create();
     Component* cc = copy.AddComponent(std::move(made));  // detached: no hooks yet
     map_[c.get()] = cc;

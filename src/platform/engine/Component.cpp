@@ -52,10 +52,6 @@ void Component::SetEnabled(bool enabled) {
     gameObject_->DisableComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return engine_.enabledInHierarchy;
-}
-
 SequenceHandle Component::StartSequence(Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h || engine_.destroyed) {
@@ -67,7 +63,12 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
   root->top = h;
   root->leaf = h;
   root->owner = this;
-  h.promise().root = root;
+  Sequence::promise_type& p = h.promise();
+  p.root = root;
+  if (p.owner && p.owner != this) {
+    p.visiting = true;
+    detail::SequenceVisit(*p.owner, root);
+  }
   sequences_.push_back(root);
   SequenceHandle handle{root, root->generation};
   g.RunSequence(root);
@@ -87,6 +88,16 @@ void Component::StopAllSequences() {
   Game& g = game();
   for (SequenceRoot* r : roots) g.StopSequenceRoot(r);
 }
+
+namespace detail {
+void SequenceVisit(Component& guest, SequenceRoot* root) {
+  guest.visits_.push_back(root);
+}
+void SequenceLeave(Component& guest, SequenceRoot* root) {
+  auto it = std::find(guest.visits_.begin(), guest.visits_.end(), root);
+  if (it != guest.visits_.end()) guest.visits_.erase(it);
+}
+}  // namespace detail
 
 void Component::ForgetSequence(SequenceRoot* root) {
   auto it = std::find(sequences_.begin(), sequences_.end(), root);

@@ -15,6 +15,9 @@ class Game;
 class GameObject;
 class Scene;
 class Transform;
+namespace detail {
+struct EngineAccess;
+}
 
 // Behaviour attached to a scene object. The engine calls the hooks in this order:
 //
@@ -22,14 +25,22 @@ class Transform;
 //                scene load, every Awake of the load wave runs before any Start)
 //   OnEnable     each time the component becomes active and enabled (right after Awake the
 //                first time)
-//   Start        first-frame step: once, before the component's first Update, in the frame's
-//                update phase after every Awake of its load wave
+//   Start        first-frame step: once, after every Awake of its load wave and before the
+//                component's first FixedUpdate, trigger report, Update or LateUpdate (frame
+//                step 3, or later in the frame for a component enabled after that step)
 //   FixedUpdate  every physics step, while active and enabled
-//   OnTrigger*   enter once / stay every physics step / exit once, with the other collider
-//   Update       every frame, while active and enabled
+//   OnTrigger*   enter once / stay every physics step / exit once, with the other collider,
+//                after the step's FixedUpdates
+//   Update       every frame, while active and enabled, after the physics steps and input
 //   LateUpdate   every frame after Update and the sequences (late camera updates)
 //   OnDisable    each time it stops being active and enabled (also before OnDestroy)
-//   OnDestroy    once, when the object or the component is destroyed
+//   OnDestroy    once, when the object or the component is destroyed; for a subtree, every
+//                OnDisable runs first, then OnDestroy parents before children (see Scene)
+//
+// A failure (an exception) escaping a hook is logged with the object's path (Contain.h) and
+// that call is skipped; the engine carries on with the component's lifecycle as if the hook had
+// returned (a component whose Awake threw still gets OnEnable, Start and its per-frame steps),
+// and one failing component does not keep the rest of its batch from running.
 //
 // An inactive object runs no per-frame step and no physics step and reports no trigger. Update,
 // FixedUpdate and LateUpdate are opt-in: the engine only dispatches to types that declare them
@@ -77,13 +88,16 @@ class Component {
   // enabled flag: a disabled component keeps its state but runs no hook but OnDestroy
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return engine_.enabledInHierarchy; }
+  // Destroyed: its OnDestroy has run (or is running); it is in no list of the engine.
+  bool IsDestroyed() const { return engine_.destroyed; }
 
   // sequences: runs `sequence` at once up to its first wait; it ends when it returns, at
   // StopAllSequences, or when this component is destroyed
   SequenceHandle StartSequence(Sequence sequence);
   void StopSequence(SequenceHandle handle);
   void StopAllSequences();
+  bool HasSequences() const { return !sequences_.empty(); }  // started here and not ended
 
   // delayed call of a method of this component after `seconds` of game time; dropped when the
   // component is destroyed
@@ -95,27 +109,34 @@ class Component {
   }
   void CancelInvokes();
 
+  Lifetime& Life() { return life_; }  // what a Ref to this component watches
+
+ private:
   // engine bookkeeping, private to the engine
   struct EngineState {
     bool awoken = false;
     bool started = false;
     bool enabledInHierarchy = false;  // OnEnable ran and OnDisable has not
     bool destroyed = false;
-    bool hearsTriggers = true;  // from the type, cached here for the physics' report loop
+    bool hearsTriggers = true;            // from the type, cached here for the physics' report loop
+    const ComponentType* type = nullptr;  // Type(), cached here for the finders
     int updateSlot = -1, fixedSlot = -1, lateSlot = -1, startSlot = -1;
   };
   EngineState& Engine() { return engine_; }
   const EngineState& Engine() const { return engine_; }
   void ForgetSequence(SequenceRoot* root);  // the sequence ended
-  bool HasSequences() const { return !sequences_.empty(); }
-  Lifetime& Life() { return life_; }
 
- private:
   friend class GameObject;
+  friend class Scene;
+  friend class Game;
+  friend struct detail::EngineAccess;
+  friend void detail::SequenceVisit(Component& guest, SequenceRoot* root);
+  friend void detail::SequenceLeave(Component& guest, SequenceRoot* root);
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   EngineState engine_;
-  std::vector<SequenceRoot*> sequences_;
+  std::vector<SequenceRoot*> sequences_;  // started here
+  std::vector<SequenceRoot*> visits_;     // chains that run a nested sequence on it
   Lifetime life_;
 };
 

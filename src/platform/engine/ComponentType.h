@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Contain.h"
 
 namespace hw {
 
@@ -30,9 +31,52 @@ class ComponentType {
 
   static constexpr int kMaxTypes = 1024;
   static int NextId();
+
+  // Whether this class is `base` or derives from it. `decide` answers for one instance (a
+  // dynamic_cast) the first time a pair is asked; the answer is kept, since every instance of
+  // a type is of a class at or below the one that declared it, with no type of its own between.
+  template <class F>
+  bool IsA(const ComponentType& base, F&& decide) const {
+    size_t i = static_cast<size_t>(base.id);
+    if (i < isA_.size() && isA_[i] != 0) return isA_[i] > 0;
+    bool yes = decide();
+    if (isA_.size() <= i) isA_.resize(i + 1, 0);
+    isA_[i] = yes ? 1 : -1;
+    return yes;
+  }
+
+  mutable std::vector<signed char> isA_;  // by the base's id: 1 yes, -1 no, 0 not asked yet
 };
 
 namespace detail {
+// T declares a type of its own (HW_COMPONENT), not only one inherited from a base.
+template <class T>
+concept OwnComponentType = requires {
+  typename T::HwComponentClass;
+}
+&&std::is_same_v<typename T::HwComponentClass, T>;
+
+// `c` (of ComponentType `type`) as a T, or nullptr: the finders' test. Components of a concrete
+// class match by type; a query for a base class learns each pair once; a class without a type
+// of its own, or an interface that is no component, falls back to dynamic_cast.
+template <class T>
+T* ComponentAs(Component& c, const ComponentType& type) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return &c;
+  } else if constexpr (OwnComponentType<T>) {
+    const ComponentType& want = T::StaticType();
+    if (&type == &want) return static_cast<T*>(&c);
+    if constexpr (std::is_final_v<T>) {
+      return nullptr;
+    } else {
+      return type.IsA(want, [&c] { return dynamic_cast<T*>(&c) != nullptr; }) ? static_cast<T*>(&c)
+                                                                              : nullptr;
+    }
+  } else {
+    return dynamic_cast<T*>(&c);
+  }
+}
+
 // Reaches the hooks of a component class even where it declares them private; HW_COMPONENT
 // makes it a friend.
 struct Access {
@@ -56,21 +100,25 @@ struct Access {
     return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   }
   // A null entry is a component removed while its list was being run; the list may grow
-  // while it runs (entries past `n` wait for the next round).
+  // while it runs (entries past `n` wait for the next round). A component that throws is
+  // logged and the batch goes on with the next one.
   template <class T>
   static void RunUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
+      if (Component* c = items[i])
+        Contained(*c, "Update", [c] { static_cast<T*>(c)->T::Update(); });
   }
   template <class T>
   static void RunFixedUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = items[i]) static_cast<T*>(c)->T::FixedUpdate();
+      if (Component* c = items[i])
+        Contained(*c, "FixedUpdate", [c] { static_cast<T*>(c)->T::FixedUpdate(); });
   }
   template <class T>
   static void RunLateUpdate(std::vector<Component*>& items, size_t n) {
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
+      if (Component* c = items[i])
+        Contained(*c, "LateUpdate", [c] { static_cast<T*>(c)->T::LateUpdate(); });
   }
 };
 }  // namespace detail
@@ -95,6 +143,7 @@ ComponentType MakeComponentType(const char* name) {
 // In the class body of a concrete component.
 #define HW_COMPONENT(T)                              \
  public:                                             \
+  using HwComponentClass [[maybe_unused]] = T;       \
   static const ::hw::ComponentType& StaticType();    \
   const ::hw::ComponentType& Type() const override { \
     return StaticType();                             \
@@ -113,6 +162,7 @@ ComponentType MakeComponentType(const char* name) {
 // Both of the above in the class body (tests, local classes).
 #define HW_COMPONENT_INLINE(T)                                              \
  public:                                                                    \
+  using HwComponentClass [[maybe_unused]] = T;                              \
   static const ::hw::ComponentType& StaticType() {                          \
     static const ::hw::ComponentType type = ::hw::MakeComponentType<T>(#T); \
     return type;                                                            \

@@ -43,4 +43,8 @@ void ReportFailure(const char* where, const char* message) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void ReportFailure(const Component& owner, const char* where, const char* message) {
+  ReportFailure(owner.game(), &owner, where, message);
+}
+
 }  // namespace hw

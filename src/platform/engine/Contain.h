@@ -15,6 +15,9 @@ class Game;
 // on with its own state intact. Nothing is rethrown.
 void ReportFailure(Game& game, const Component* owner, const char* where, const char* message);
 
+// The owner's Game, read only on the failure path.
+void ReportFailure(const Component& owner, const char* where, const char* message);
+
 // Runs `f()`; returns false when it threw (after logging it).
 template <class F>
 bool Contained(Game& game, const Component* owner, const char* where, F&& f) noexcept {
@@ -25,6 +28,21 @@ bool Contained(Game& game, const Component* owner, const char* where, F&& f) noe
     ReportFailure(game, owner, where, e.what());
   } catch (...) {
     ReportFailure(game, owner, where, "unknown exception");
+  }
+  return false;
+}
+
+// The same for a hook of `owner`: costs nothing over the bare call until something throws, so
+// the per-frame batches use it for every component.
+template <class F>
+bool Contained(const Component& owner, const char* where, F&& f) noexcept {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    ReportFailure(owner, where, e.what());
+  } catch (...) {
+    ReportFailure(owner, where, "unknown exception");
   }
   return false;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Contain.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Physics.h"
@@ -28,6 +29,8 @@ Game::Game()
       analytics_(std::make_unique<RecordingAnalytics>()),
       random_(std::make_unique<SeededRandom>()) {
   physics_ = std::make_unique<Physics>(*this);
+  // failures of listeners bound to no component go to this game's log
+  SetFailureHook([this](const std::string& line) { log_->Line(line); });
   // Fixed size: a bucket's list must not move while a step runs it.
   for (auto& buckets : buckets_) buckets.resize(ComponentType::kMaxTypes);
 }
@@ -35,6 +38,7 @@ Game::Game()
 Game::~Game() {
   TearDownScene();
   physics_.reset();
+  SetFailureHook(nullptr);
 }
 
 void Game::SetPrefs(std::unique_ptr<PrefStore> s) {
@@ -77,7 +81,8 @@ Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
   scene_->Activate();
-  for (auto& listener : onSceneLoaded) listener(*scene_);
+  for (auto& listener : onSceneLoaded)
+    Contained(*this, nullptr, "scene-loaded listener", [&] { listener(*scene_); });
   return *scene_;
 }
 
@@ -86,6 +91,20 @@ Scene& Game::NewScene(const std::string& name) {
 }
 
 // --- the frame ------------------------------------------------------------------------
+
+// Keeps the step's flag and clock right even when a failure escapes the physics step.
+struct Game::PhysicsStepScope {
+  PhysicsStepScope(Game& g, float frameDt) : game(g), dt(frameDt) {
+    game.inPhysicsStep_ = true;
+    game.deltaTime_ = kFixedDeltaTime;
+  }
+  ~PhysicsStepScope() {
+    game.inPhysicsStep_ = false;
+    game.deltaTime_ = dt;
+  }
+  Game& game;
+  float dt;
+};
 
 void Game::Frame(float dt) {
   // 1. pending scene load
@@ -107,44 +126,48 @@ void Game::Frame(float dt) {
   clock_.frame = frameCount_;
   clock_.time = time_;
 
-  // 3. physics
+  // 3. Start
+  RunStarts();
+
+  // 4. physics
   physicsAccumulator_ += dt;
   int steps = 0;
   while (physicsAccumulator_ + kTimeSlack >= kFixedDeltaTime && steps < kMaxPhysicsSteps) {
     physicsAccumulator_ -= kFixedDeltaTime;
     ++steps;
-    inPhysicsStep_ = true;
-    deltaTime_ = kFixedDeltaTime;
+    PhysicsStepScope scope(*this, dt);
+    RunStarts();
     RunPhase(kFixed);
+    RunStarts();
     physics_->Step();
-    inPhysicsStep_ = false;
   }
   if (physicsAccumulator_ >= kFixedDeltaTime) physicsAccumulator_ = 0.0;  // capped: drop the rest
   physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
   physicsStepsLastFrame_ = steps;
   deltaTime_ = dt;
 
-  // 4. input
+  // 5. input
   if (inputStep) inputStep(*this);
 
-  // 5. Start, then Update
+  // 6. Update
   RunStarts();
   RunPhase(kUpdate);
 
-  // 6. sequences and delayed calls
+  // 7. sequences and delayed calls
   ResumeSequences(false);
   RunDelayedCalls();
 
-  // 7. late updates
+  // 8. late updates
+  RunStarts();
   RunPhase(kLate);
 
-  // 8. render
+  // 9. render
   if (renderStep) renderStep(*this);
 
-  // 9. end of frame
+  // 10. end of frame
   ResumeSequences(true);
 
-  // 10. destroys
+  // 11. destroys
   if (scene_) scene_->ProcessDestroys();
   Compact();
   prefs_->EndFrame();
@@ -152,27 +175,32 @@ void Game::Frame(float dt) {
 
 void Game::RunPhase(Phase phase) {
   std::vector<Bucket>& buckets = buckets_[phase];
-  // A step may enlist components of new types (usedBuckets_ grows) or into a running bucket
-  // (its list grows; the new entries run next frame).
-  for (int b = 0; b < usedBuckets_; ++b) {
-    Bucket& bucket = buckets[b];
-    if (bucket.items.empty()) continue;
-    const ComponentType& type = *bucket.type;
-    ComponentType::Batch batch = phase == kUpdate  ? type.update
-                                 : phase == kFixed ? type.fixedUpdate
-                                                   : type.lateUpdate;
-    batch(bucket.items, bucket.items.size());
+  std::vector<int>& listed = listed_[phase];
+  // Type order, whatever order the buckets filled in.
+  if (listedUnsorted_[phase]) {
+    listedUnsorted_[phase] = false;
+    std::sort(listed.begin(), listed.end());
+  }
+  // Only the buckets that have items. A step may list a new bucket (it runs at the end of this
+  // pass) or enlist into a running one (its list grows; the new entries run next frame).
+  for (size_t k = 0; k < listed.size(); ++k) {
+    Bucket& bucket = buckets[listed[k]];
+    bucket.batch(bucket.items, bucket.items.size());
   }
 }
 
 void Game::RunStarts() {
+  if (pendingStart_.empty()) return;
+  // Index loop: a Start may enable more components (they start in this pass).
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c) continue;
     pendingStart_[i] = nullptr;
-    c->Engine().startSlot = -1;
-    c->Engine().started = true;
-    c->Start();
+    Component::EngineState& e = c->Engine();
+    e.startSlot = -1;
+    e.started = true;
+    Contained(*c, "Start", [c] { c->Start(); });
+    if (e.enabledInHierarchy && !e.destroyed) Enlist(*c);
   }
   pendingStart_.clear();
 }
@@ -180,29 +208,37 @@ void Game::RunStarts() {
 // --- per-frame lists ------------------------------------------------------------------
 
 void Game::Enlist(Component& c) {
-  const ComponentType& type = c.Type();
   Component::EngineState& e = c.Engine();
+  const ComponentType& type = *e.type;
+  if (!e.started) {  // joins the per-frame lists after its Start
+    if (e.startSlot < 0) {
+      e.startSlot = static_cast<int>(pendingStart_.size());
+      pendingStart_.push_back(&c);
+    }
+    return;
+  }
   auto add = [&](Phase phase, ComponentType::Batch batch, int& slot) {
     if (!batch || slot >= 0) return;
     assert(type.id < ComponentType::kMaxTypes);
     Bucket& bucket = buckets_[phase][type.id];
-    usedBuckets_ = std::max(usedBuckets_, type.id + 1);
-    bucket.type = &type;
+    if (!bucket.listed) {
+      bucket.listed = true;
+      bucket.batch = batch;
+      std::vector<int>& listed = listed_[phase];
+      if (!listed.empty() && listed.back() > type.id) listedUnsorted_[phase] = true;
+      listed.push_back(type.id);
+    }
     slot = static_cast<int>(bucket.items.size());
     bucket.items.push_back(&c);
   };
   add(kUpdate, type.update, e.updateSlot);
   add(kFixed, type.fixedUpdate, e.fixedSlot);
   add(kLate, type.lateUpdate, e.lateSlot);
-  if (!e.started && e.startSlot < 0) {
-    e.startSlot = static_cast<int>(pendingStart_.size());
-    pendingStart_.push_back(&c);
-  }
 }
 
 void Game::Delist(Component& c) {
-  const ComponentType& type = c.Type();
   Component::EngineState& e = c.Engine();
+  const ComponentType& type = *e.type;
   auto remove = [&](Phase phase, int& slot) {
     if (slot < 0) return;
     Bucket& bucket = buckets_[phase][type.id];
@@ -223,32 +259,57 @@ void Game::Delist(Component& c) {
 void Game::Forget(Component& c) {
   Delist(c);
   c.StopAllSequences();
+  if (!c.visits_.empty()) {
+    std::vector<SequenceRoot*> roots = c.visits_;  // ending frames takes entries out
+    for (SequenceRoot* r : roots) {
+      if (!r->alive) continue;
+      if (r->running)
+        r->unwindPending = r->attention = true;  // at its next wait, in RunSequence
+      else
+        EndDeadFrames(r);
+    }
+  }
   CancelDelayedCalls(c);
 }
 
 void Game::Compact() {
   for (int phase = 0; phase < kPhaseCount; ++phase) {
-    for (int b = 0; b < usedBuckets_; ++b) {
-      Bucket& bucket = buckets_[phase][b];
-      if (!bucket.holes) continue;
-      bucket.holes = false;
-      size_t out = 0;
-      for (Component* c : bucket.items) {
-        if (!c) continue;
-        int& slot = phase == kUpdate  ? c->Engine().updateSlot
-                    : phase == kFixed ? c->Engine().fixedSlot
-                                      : c->Engine().lateSlot;
-        slot = static_cast<int>(out);
-        bucket.items[out++] = c;
+    std::vector<int>& listed = listed_[phase];
+    size_t kept = 0;
+    for (int id : listed) {
+      Bucket& bucket = buckets_[phase][id];
+      if (bucket.holes) {
+        bucket.holes = false;
+        size_t out = 0;
+        for (Component* c : bucket.items) {
+          if (!c) continue;
+          int& slot = phase == kUpdate  ? c->Engine().updateSlot
+                      : phase == kFixed ? c->Engine().fixedSlot
+                                        : c->Engine().lateSlot;
+          slot = static_cast<int>(out);
+          bucket.items[out++] = c;
+        }
+        bucket.items.resize(out);
       }
-      bucket.items.resize(out);
+      if (bucket.items.empty())
+        bucket.listed = false;
+      else
+        listed[kept++] = id;
     }
+    listed.resize(kept);
   }
   if (sequenceHoles_) {
+    // A record goes back to the free list only here, once it has left `sequences_`: handing it
+    // out earlier would list it twice.
     sequenceHoles_ = false;
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](SequenceRoot* r) { return !r->alive; }),
-                     sequences_.end());
+    size_t out = 0;
+    for (SequenceRoot* r : sequences_) {
+      if (r->alive)
+        sequences_[out++] = r;
+      else
+        freeRoots_.push_back(r);
+    }
+    sequences_.resize(out);
   }
   if (!delayed_.empty())
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
@@ -266,11 +327,14 @@ SequenceRoot* Game::AcquireSequenceRoot() {
   }
   SequenceRoot* r = freeRoots_.back();
   freeRoots_.pop_back();
-  r->game = this;
   r->clock = &clock_;
   r->alive = true;
   r->running = false;
   r->stopRequested = false;
+  r->unwindPending = false;
+  r->runaway = false;
+  r->attention = false;
+  r->nestedRuns = 0;
   r->wait = WaitKind::None;
   r->waitFrame = frameCount_;
   sequences_.push_back(r);
@@ -283,14 +347,59 @@ void Game::RunSequence(SequenceRoot* r) {
   r->wait = WaitKind::None;
   r->leaf.resume();
   r->running = false;
-  // No wait recorded: the chain ran to its end (the top is at its final suspend).
-  if (r->wait == WaitKind::None || r->stopRequested) StopSequenceRoot(r);
+  // No wait recorded: the chain ran to its end (the top is at its final suspend), or the
+  // watchdog stopped it.
+  if (r->wait == WaitKind::None || r->attention) FinishRun(r);
+}
+
+void Game::FinishRun(SequenceRoot* r) {
+  r->attention = false;
+  if (r->top && r->top.done()) {
+    auto top = Sequence::Handle::from_address(r->top.address());
+    if (std::exception_ptr failure = std::exchange(top.promise().failure, nullptr))
+      Contained(*this, r->owner, "sequence", [&] { std::rethrow_exception(failure); });
+  }
+  if (r->runaway) {
+    r->runaway = false;
+    ReportFailure(*this, r->owner, "sequence",
+                  (std::to_string(kSequenceRunawayBound) +
+                   " nested sequences ran without a wait; ended as a loop without end")
+                      .c_str());
+  }
+  if (r->wait == WaitKind::None || r->stopRequested) {
+    StopSequenceRoot(r);
+  } else if (r->unwindPending) {
+    r->unwindPending = false;
+    EndDeadFrames(r);
+  }
+}
+
+void Game::EndDeadFrames(SequenceRoot* r) {
+  using H = Sequence::Handle;
+  // The outermost frame of the chain that runs on a destroyed component.
+  H dead;
+  for (H h = H::from_address(r->leaf.address()); h; h = h.promise().continuation) {
+    Component* owner = h.promise().owner;
+    if (owner && owner->IsDestroyed()) dead = h;
+  }
+  if (!dead) return;
+  H caller = dead.promise().continuation;
+  if (!caller) {  // the top itself
+    StopSequenceRoot(r);
+    return;
+  }
+  // The caller's co_await gives up the frame, which goes with the ones it runs nested.
+  dead.promise().awaiter->Release();
+  if (r->wait == WaitKind::EndOfFrame) --clock_.endOfFrameWaiters;
+  r->leaf = caller;
+  r->wait = WaitKind::Resume;
+  dead.destroy();
 }
 
 void Game::StopSequenceRoot(SequenceRoot* r) {
   if (!r->alive) return;
   if (r->running) {
-    r->stopRequested = true;
+    r->stopRequested = r->attention = true;
     return;
   }
   r->alive = false;
@@ -306,7 +415,6 @@ void Game::StopSequenceRoot(SequenceRoot* r) {
   r->owner = nullptr;
   if (owner) owner->ForgetSequence(r);
   if (top) top.destroy();
-  freeRoots_.push_back(r);
 }
 
 void Game::ResumeSequences(bool endOfFrame) {
@@ -320,9 +428,10 @@ void Game::ResumeSequences(bool endOfFrame) {
       due = r->wait == WaitKind::EndOfFrame;
     else if (r->wait == WaitKind::NextFrame)
       due = r->waitFrame < frameCount_;
+    else if (r->wait == WaitKind::Seconds)
+      due = r->waitFrame < frameCount_ && time_ + kTimeSlack >= r->wakeTime;
     else
-      due = r->wait == WaitKind::Seconds && r->waitFrame < frameCount_ &&
-            time_ + kTimeSlack >= r->wakeTime;
+      due = r->wait == WaitKind::Resume;
     if (due) RunSequence(r);
   }
 }
@@ -354,9 +463,10 @@ void Game::CancelDelayedCalls(Component& owner) {
 void Game::RunDelayedCalls() {
   for (size_t i = 0; i < delayed_.size(); ++i) {
     if (!delayed_[i].owner || time_ + kTimeSlack < delayed_[i].time) continue;
+    Component* owner = delayed_[i].owner;
     std::function<void()> call = std::move(delayed_[i].call);
     delayed_[i].owner = nullptr;
-    call();
+    Contained(*owner, "Invoke", call);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentType.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/Transform.h"
 #include "platform/services/Input.h"
@@ -18,23 +19,31 @@ class ComponentType;
 class Physics;
 class Scene;
 class Transform;
+namespace detail {
+struct EngineAccess;
+}
 
 // One Game per process: the current scene, the clocks, the scheduler and the services.
 //
 // Frame order, one Frame(dt):
 //   1. apply a pending scene load (the old scene is torn down, the new one runs its load wave)
 //   2. advance time: game time += dt, frame count += 1
-//   3. physics: zero or more fixed steps of 0.02 s from an accumulator (at most
+//   3. Start for components not yet started, so that no physics step or trigger report reaches
+//      a component before its Start
+//   4. physics: zero or more fixed steps of 0.02 s from an accumulator (at most
 //      kMaxPhysicsSteps per frame; the rest is dropped so a stall does not teleport anything),
-//      each step FixedUpdate, then trigger reports (enter / stay / exit, in a stable order)
-//   4. input: the input step (the device or a script fills the input state, routes
+//      each step FixedUpdate, then trigger reports (exit / enter / stay, in a stable order)
+//   5. input: the input step (the device or a script fills the input state, routes
 //      pointer-down/up to UI buttons first, then to the input surface)
-//   5. Start for components not yet started, then Update
-//   6. resume sequences waiting one frame or a number of seconds; run due delayed calls
-//   7. LateUpdate (late camera updates)
-//   8. render (front end only)
-//   9. resume sequences waiting for the end of the frame
-//  10. process destroys; the preference store's end of frame (PrefStore::EndFrame)
+//   6. Update
+//   7. resume sequences waiting one frame or a number of seconds; run due delayed calls
+//   8. LateUpdate (late camera updates)
+//   9. render (front end only)
+//  10. resume sequences waiting for the end of the frame
+//  11. process destroys; the preference store's end of frame (PrefStore::EndFrame)
+// A component enabled after step 3 starts before its first step of any kind: before the next
+// fixed step, its trigger reports, Update or LateUpdate, whichever comes first; until then it is
+// in no per-frame list.
 class Game {
  public:
   static constexpr float kFixedDeltaTime = 0.02f;
@@ -86,20 +95,31 @@ class Game {
   void SetRandom(std::unique_ptr<Random> s);
   void SetLog(std::unique_ptr<Log> s);
 
-  // the device's hooks into the frame (steps 4 and 8)
+  // the device's hooks into the frame (steps 5 and 9)
   std::function<void(Game&)> inputStep;
   std::function<void(Game&)> renderStep;
 
-  // engine internals, used by Component, GameObject and Scene
-  void Enlist(Component& c);  // became active and enabled: per-frame lists, pending Start
+  // queries of the engine's state
+  size_t LiveSequenceCount() const;
+  bool InPhysicsStep() const { return inPhysicsStep_; }
+
+ private:
+  // The engine's own operations: the object model reaches them as friends, other engine
+  // modules through detail::EngineAccess (EngineInternals.h); game code cannot.
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+  friend class Transform;
+  friend struct detail::EngineAccess;
+  void Enlist(Component& c);  // became active and enabled: pending Start, then per-frame lists
   void Delist(Component& c);  // stopped being active and enabled
   void Forget(Component& c);  // destroyed: sequences, delayed calls, pending Start
   SequenceRoot* AcquireSequenceRoot();
   void RunSequence(SequenceRoot* root);  // resumes the leaf; finishes or stops it as needed
+  void FinishRun(SequenceRoot* root);    // the rare ends of a run: failure, stop, unwinding
   void StopSequenceRoot(SequenceRoot* root);
   void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(Component& owner);
-  size_t LiveSequenceCount() const;
   // Watched transforms that moved (see Transform::AddWatcher), each once, in order.
   void QueueMovedTransform(Transform& t) { movedTransforms_.push_back(&t); }
   void ForgetMovedTransform(Transform& t);
@@ -113,13 +133,12 @@ class Game {
     }
     drainingTransforms_.clear();
   }
-  bool InPhysicsStep() const { return inPhysicsStep_; }
 
- private:
   struct Bucket {
-    const ComponentType* type = nullptr;
-    std::vector<Component*> items;
+    ComponentType::Batch batch = nullptr;
+    std::vector<Component*> items;  // null: delisted, removed at the end of the frame
     bool holes = false;
+    bool listed = false;  // in listed_: it has items
   };
   enum Phase { kUpdate, kFixed, kLate, kPhaseCount };
   struct DelayedCall {
@@ -128,13 +147,14 @@ class Game {
     std::function<void()> call;
   };
 
+  struct PhysicsStepScope;
   void TearDownScene();
   void RunPhase(Phase phase);
   void RunStarts();
   void ResumeSequences(bool endOfFrame);
   void RunDelayedCalls();
+  void EndDeadFrames(SequenceRoot* root);  // a component of the chain was destroyed
   void Compact();
-  std::vector<Bucket>& Buckets(Phase p) { return buckets_[p]; }
 
   // The log is declared first so that it outlives every service that writes to it.
   std::unique_ptr<Log> log_;
@@ -160,7 +180,8 @@ class Game {
   bool inPhysicsStep_ = false;
 
   std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
-  int usedBuckets_ = 0;
+  std::vector<int> listed_[kPhaseCount];      // ids of the buckets that have items
+  bool listedUnsorted_[kPhaseCount] = {};
   std::vector<Component*> pendingStart_;
   std::vector<SequenceRoot*> sequences_;
   bool sequenceHoles_ = false;

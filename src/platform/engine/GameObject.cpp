@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 
@@ -34,7 +35,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetActive(bool active) {
-  if (active == activeSelf_) return;
+  if (active == activeSelf_ || destroyed_) return;  // a dead object stays inactive
   activeSelf_ = active;
   const Transform* parent = transform_.Parent();
   bool parentActive =
@@ -62,7 +63,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   CollectActivation(
       *this, parentActive, changed, [](const GameObject& o) { return o.activeInHierarchy_; },
       [](GameObject& o, bool v) { o.activeInHierarchy_ = v; });
+  // A hook may destroy or move a later object of the list: each is taken as it is now.
   for (GameObject* o : changed) {
+    if (o->destroyed_) continue;
     if (o->activeInHierarchy_)
       o->RunEnableHooks();
     else
@@ -85,7 +88,10 @@ void GameObject::RunEnableHooks() {
 }
 
 void GameObject::RunDisableHooks() {
-  for (size_t i = 0; i < components_.size(); ++i) DisableComponent(*components_[i]);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_) return;  // a hook activated the object again
+    DisableComponent(*components_[i]);
+  }
 }
 
 void GameObject::EnableComponent(Component& c) {
@@ -93,13 +99,13 @@ void GameObject::EnableComponent(Component& c) {
   if (e.destroyed) return;
   if (!e.awoken) {
     e.awoken = true;
-    c.Awake();
+    Contained(c, "Awake", [&c] { c.Awake(); });
     if (!activeInHierarchy_ || e.destroyed) return;
   }
   if (c.Enabled() && !e.enabledInHierarchy) {
     e.enabledInHierarchy = true;
-    c.OnEnable();
-    if (e.enabledInHierarchy) scene_.GetGame().Enlist(c);
+    Contained(c, "OnEnable", [&c] { c.OnEnable(); });
+    if (e.enabledInHierarchy && !e.destroyed) scene_.GetGame().Enlist(c);
   }
 }
 
@@ -108,12 +114,13 @@ void GameObject::DisableComponent(Component& c) {
   if (!e.enabledInHierarchy) return;
   e.enabledInHierarchy = false;
   scene_.GetGame().Delist(c);
-  c.OnDisable();
+  Contained(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->Engine().type = &c->Type();
   c->Engine().hearsTriggers = c->Type().hearsTriggers;
   components_.push_back(std::move(component));
   if (activeInHierarchy_) EnableComponent(*c);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
 #include "platform/engine/Transform.h"
 
 namespace hw {
@@ -51,16 +52,17 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   void DestroyComponent(Component* component);  // at the end of the frame
 
+  // The finders skip destroyed components; they match a class and the classes below it.
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Engine().destroyed) return t;
+      if (T* t = As<T>(*c)) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Engine().destroyed) out.push_back(t);
+      if (T* t = As<T>(*c)) out.push_back(t);
   }
   // This object, then its ancestors, nearest first.
   template <class T>
@@ -116,6 +118,11 @@ class GameObject {
   friend class Transform;
   friend class Component;
   friend class ObjectCloner;
+  template <class T>
+  static T* As(Component& c) {
+    const Component::EngineState& e = c.Engine();
+    return e.destroyed ? nullptr : detail::ComponentAs<T>(c, *e.type);
+  }
   void UpdateActiveInHierarchy(bool parentActive);  // runs the activation hooks
   void CollectActivationWave(bool parentActive, std::vector<GameObject*>& wave);
   void RunEnableHooks();
@@ -130,8 +137,10 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // false until the scene activates it
   bool pendingDestroy_ = false;
-  bool detached_ = false;  // being built by Instantiate: in no list yet
-  size_t sceneIndex_ = 0;  // slot in the scene's owning list
+  bool dying_ = false;      // its destroy is being carried out
+  bool destroyed_ = false;  // its components are finished; it leaves the scene
+  bool detached_ = false;   // being built by Instantiate: in no list yet
+  size_t sceneIndex_ = 0;   // slot in the scene's owning list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   Lifetime life_;  // declared last: ends first, before the components go

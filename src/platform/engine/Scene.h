@@ -12,13 +12,24 @@ class Game;
 // Owns a tree of scene objects. A scene is built (objects created, fields set) and then made
 // live with Activate(), which runs the load wave: Awake and OnEnable of every component of every
 // active object, in hierarchy order, before any Start. Objects created in a live scene run
-// their Awake/OnEnable at once.
+// their Awake/OnEnable at once. A hook that destroys a later object of a wave takes it out of
+// the wave.
+//
+// Destroying an object carries out two passes over its subtree: OnDisable of every active
+// object (all flags first, so each hook sees the whole subtree inactive), then OnDestroy in
+// hierarchy order, each object before its children. The destroy applies to what is in the
+// subtree when it is carried out: a child that a hook moves out before its own OnDestroy
+// survives (a dying truck detaching its trail), and an object that a hook creates or moves under
+// a dying object dies with it, without waking. Every Ref to a destroyed object or component then
+// reads null; its memory stays readable until the end of the frame, so a hook or a sequence that
+// destroys its own object may finish its step. Changing the hierarchy during a Visit stays
+// forbidden (asserted).
 class Scene {
  public:
   Scene(Game& game, std::string name);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
-  ~Scene();  // destroys every object: OnDisable, then OnDestroy, children before parents' ends
+  ~Scene();  // destroys every root, the last first, as Destroy does
 
   const std::string& Name() const { return name_; }
   Game& GetGame() const { return game_; }
@@ -28,16 +39,20 @@ class Scene {
   // objects
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // A deep copy of `original` and its descendants (from any scene, e.g. a template), placed
-  // under `parent` (nullptr: at the root) with the original's local placement. Fields are
-  // copied through Reflect; references into the copied tree are redirected to the copies,
-  // others are kept. The copy's root is active if the original's root is active.
-  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // under `parent` (nullptr: at the root) with the original's local placement, or at a world
+  // position and rotation. Fields are copied through Reflect; references into the copied tree
+  // are redirected to the copies, others are kept. The copy's root is active if the original's
+  // root is active, or inactive when asked (Activation::Inactive): then nothing in the copy
+  // wakes until it is activated, and the original is left as it is.
+  enum class Activation { AsOriginal, Inactive };
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                          Activation activation = Activation::AsOriginal);
   GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
-                          const glm::quat& rotation, Transform* parent = nullptr);
+                          const glm::quat& rotation, Transform* parent = nullptr,
+                          Activation activation = Activation::AsOriginal);
   void Destroy(GameObject& object);             // with its descendants, at the end of the frame
   void DestroyComponent(Component& component);  // at the end of the frame
   void DestroyImmediate(GameObject& object);    // now
-  void ProcessDestroys();                       // frame step 10
 
   // finding
   const std::vector<Transform*>& Roots() const { return roots_; }
@@ -65,21 +80,26 @@ class Scene {
   friend class Transform;
   friend class GameObject;
   friend class ObjectCloner;
+  friend class Game;
+  void ProcessDestroys();                              // frame step 11
   GameObject& CreateDetached(std::string name);        // in no list, inactive, no hooks
   void Attach(GameObject& object, Transform* parent);  // into the hierarchy; hooks run if live
   void DestroyNow(GameObject& object);
-  void FinishComponent(Component& c);  // OnDestroy once, then the engine forgets it
-  void RemoveObject(GameObject& object);
+  void FinishComponent(Component& c);     // OnDestroy once, then the engine forgets it
+  void RemoveObject(GameObject& object);  // into the graveyard
+  void FreeDestroyed();                   // empties the graveyard
   void AssertNotVisiting() const;
 
   Game& game_;
   std::string name_;
   bool live_ = false;
-  bool tearingDown_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owning, any order
   std::vector<Transform*> roots_;                     // hierarchy order
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponents_;
+  // Destroyed this frame: out of every list, freed at the end of ProcessDestroys.
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
   mutable int hierarchyReaders_ = 0;  // visits in progress: the hierarchy must not change
 };
 

@@ -22,6 +22,7 @@ namespace {
 constexpr std::size_t kClassSizes[] = {128, 256, 512, 1024, 2048, 4096};
 constexpr int kClassCount = sizeof(kClassSizes) / sizeof(kClassSizes[0]);
 constexpr int kBlocksPerChunk = 32;
+constexpr std::size_t kLine = 64;  // chunks start on a cache line, so a frame's head does too
 
 struct FreeBlock {
   FreeBlock* next;
@@ -31,7 +32,7 @@ struct Pool {
   FreeBlock* free[kClassCount] = {};
   std::vector<void*> chunks;
   ~Pool() {
-    for (void* c : chunks) ::operator delete(c);
+    for (void* c : chunks) ::operator delete (c, std::align_val_t{kLine});
   }
 };
 
@@ -54,7 +55,8 @@ void* SequenceAllocate(std::size_t size) {
   Pool& pool = ThePool();
   if (!pool.free[c]) {
     std::size_t block = kClassSizes[c];
-    char* chunk = static_cast<char*>(::operator new(block* kBlocksPerChunk));
+    char* chunk =
+        static_cast<char*>(::operator new (block* kBlocksPerChunk, std::align_val_t{kLine}));
     pool.chunks.push_back(chunk);
     for (int i = kBlocksPerChunk; i-- > 0;) {
       auto* b = reinterpret_cast<FreeBlock*>(chunk + i * block);

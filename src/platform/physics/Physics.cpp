@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineInternals.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/KinematicBody.h"

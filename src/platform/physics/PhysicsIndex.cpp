@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/EngineInternals.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/KinematicBody.h"
@@ -140,7 +141,7 @@ void Physics::ReindexMoved() {
 }
 
 void Physics::RefreshMovedStatics() {
-  game_.DrainMovedTransforms([this](Transform& t) {
+  detail::EngineAccess::DrainMovedTransforms(game_, [this](Transform& t) {
     scratch_.clear();
     t.gameObject().GetComponents(scratch_);
     for (Collider* c : scratch_)

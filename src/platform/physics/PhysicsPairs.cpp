@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Contain.h"
+#include "platform/engine/EngineInternals.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -134,7 +135,7 @@ bool Physics::Notify(Delivery& d, bool firstSide) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     if (!object.ActiveInHierarchy()) break;
     Component* c = object.Components()[i].get();
-    if (!c->Engine().enabledInHierarchy || !c->Engine().hearsTriggers) continue;
+    if (!c->IsActiveAndEnabled() || !detail::EngineAccess::HearsTriggers(*c)) continue;
     switch (d.kind) {
       case Report::Enter:
         Remember(d.key, firstSide, *c);

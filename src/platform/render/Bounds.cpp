@@ -24,7 +24,7 @@ void Collect(const GameObject& o, const glm::mat4& toRoot, glm::vec3& lo, glm::v
              bool& any) {
   for (const auto& c : o.Components()) {
     const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
-    if (!r || c->Engine().destroyed) continue;
+    if (!r || c->IsDestroyed()) continue;
     const Bounds b = r->LocalBounds();
     const glm::vec3 half = b.size * 0.5f;
     for (int corner = 0; corner < 8; ++corner) {

@@ -30,7 +30,7 @@ bool Under(const GameObject& o, const glm::vec2& p) {
 void CollectHits(const GameObject& object, const glm::vec2& p, std::vector<Hit>& hits) {
   object.Visit(false, [&](const GameObject& o) {
     for (const auto& c : o.Components()) {
-      if (c->Engine().destroyed || !c->IsActiveAndEnabled()) continue;
+      if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
       if (auto* image = dynamic_cast<UiImage*>(c.get())) {
         if (image->raycastTarget && Under(o, p)) hits.push_back({nullptr, nullptr, true});
       } else if (auto* button = dynamic_cast<UiButton*>(c.get())) {

@@ -6,7 +6,7 @@ class Game;
 
 // Delivers this frame's pointer edges (game.Input(): pointerPressed, pointerReleased,
 // pointerPosition in screen pixels, (0, 0) bottom-left) to the interface of the active scene.
-// Called by the input step (frame step 4) after the input state is filled.
+// Called by the input step (frame step 5) after the input state is filled.
 //
 //   press    the topmost active, interactable UiButton under the pointer gets PointerDown
 //            (topmost: canvases in sortOrder, then hierarchy order, later above earlier; a

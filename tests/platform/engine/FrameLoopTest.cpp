@@ -3,6 +3,8 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/HookRecorder.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/KinematicBody.h"
 #include "platform/physics/Physics.h"
 
 namespace hw {
@@ -15,6 +17,7 @@ class StepProbe : public Component {
   HW_COMPONENT_INLINE(StepProbe)
  public:
   void Start() override {
+    HookLog().push_back("start");
     StartSequence(EveryFrame());
     StartSequence(EveryEnd());
   }
@@ -42,10 +45,76 @@ TEST(FrameLoop, StepsRunInTheDocumentedOrder) {
   game.renderStep = [](Game&) { HookLog().push_back("render"); };
   game.NewScene("s").CreateObject("P").AddComponent<StepProbe>();
   game.Frame(0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"start", "fixed", "input", "update", "late",
+                                                 "render", "end-of-frame"}))
+      << "the first frame: Start before the physics step";
   HookLog().clear();
   game.Frame(0.04f);
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"fixed", "fixed", "input", "update", "sequence",
                                                  "late", "render", "end-of-frame"}));
+}
+
+// Writes its Start and the trigger reports it hears.
+class TriggerProbe : public Component {
+  HW_COMPONENT_INLINE(TriggerProbe)
+ public:
+  void Start() override { HookLog().push_back(gameObject().Name() + ".Start"); }
+  void OnTriggerEnter(Collider&) override { HookLog().push_back(gameObject().Name() + ".enter"); }
+};
+
+TEST(FrameLoop, StartRunsBeforeTheFirstPhysicsStepAndTriggerReport) {
+  HookLog().clear();
+  Game game;
+  auto scene = std::make_unique<Scene>(game, "level");
+  GameObject& truck = scene->CreateObject("Truck");
+  truck.AddComponent<KinematicBody>();
+  truck.AddComponent<BoxCollider>();
+  truck.AddComponent<TriggerProbe>();
+  GameObject& site = scene->CreateObject("Site");
+  site.AddComponent<BoxCollider>()->SetIsTrigger(true);
+  site.AddComponent<TriggerProbe>();
+  site.AddComponent<test::Recorder>();
+  game.SetScene(std::move(scene));  // the truck starts the level inside the trigger
+  HookLog().clear();
+  game.Frame(0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"Truck.Start", "Site.Start", "Site.Start",
+                                                 "Site.FixedUpdate", "Truck.enter", "Site.enter",
+                                                 "Site.Update", "Site.LateUpdate"}));
+}
+
+// Creates an object with a Recorder at one frame step of its first frame.
+class Spawner : public Component {
+  HW_COMPONENT_INLINE(Spawner)
+ public:
+  std::string when;
+  bool done = false;
+  void FixedUpdate() override { Spawn("fixed"); }
+  void Update() override { Spawn("update"); }
+  void Spawn(const char* step) {
+    if (done || when != step) return;
+    done = true;
+    scene().CreateObject("New").AddComponent<test::Recorder>();
+  }
+};
+
+TEST(FrameLoop, ComponentMadeMidFrameStartsBeforeItsFirstStep) {
+  struct Case {
+    const char* when;
+    std::vector<std::string> firstFrame;  // the new component's hooks in the frame it is made
+  };
+  const Case cases[] = {
+      {"fixed",
+       {"New.Awake", "New.OnEnable", "New.Start", "New.FixedUpdate", "New.Update",
+        "New.LateUpdate"}},
+      {"update", {"New.Awake", "New.OnEnable", "New.Start", "New.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    HookLog().clear();
+    Game game;
+    game.NewScene("s").CreateObject("Spawner").AddComponent<Spawner>()->when = c.when;
+    game.Frame(0.04f);  // two physics steps: the new component is made in the first
+    EXPECT_EQ(HookLog(), c.firstFrame) << c.when;
+  }
 }
 
 TEST(FrameLoop, FixedStepsFollowTheAccumulatorWithACap) {
@@ -60,6 +129,33 @@ TEST(FrameLoop, FixedStepsFollowTheAccumulatorWithACap) {
     EXPECT_EQ(game.PhysicsStepsLastFrame(), steps) << "dt " << dt;
   }
   EXPECT_NEAR(game.Time(), 1.10f, 1e-5f) << "game time counts the whole stall";
+}
+
+template <int N>
+class Ordered : public Component {
+  HW_COMPONENT_INLINE(Ordered)
+ public:
+  void Update() override { HookLog().push_back("update" + std::to_string(N)); }
+};
+
+TEST(FrameLoop, UpdatesGoInTypeOrderWhicheverTypeFilledFirst) {
+  (void)Ordered<1>::StaticType();  // type 1 before type 2
+  (void)Ordered<2>::StaticType();
+  Game game;
+  Scene& scene = game.NewScene("s");
+  scene.CreateObject("Two").AddComponent<Ordered<2>>();
+  GameObject& one = scene.CreateObject("One");
+  one.AddComponent<Ordered<1>>();
+  HookLog().clear();
+  game.Frame(0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"update1", "update2"}));
+  scene.Destroy(one);  // type 1's list runs empty and leaves the dispatch
+  game.Frame(0.02f);
+  scene.CreateObject("OneAgain").AddComponent<Ordered<1>>();
+  HookLog().clear();
+  game.Frame(0.02f);
+  game.Frame(0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"update1", "update2", "update1", "update2"}));
 }
 
 }  // namespace

@@ -102,5 +102,34 @@ TEST(Instantiate, InactiveTemplateChildStaysInactiveAndWakesLater) {
   EXPECT_EQ(test::HookLog(), (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
 }
 
+TEST(Instantiate, InactiveCopyWakesOnlyWhenActivated) {
+  for (bool placed : {false, true}) {
+    test::HookLog().clear();
+    Game game;
+    Scene templates(game, "templates");
+    Scene& scene = game.NewScene("level");
+    GameObject& holder = scene.CreateObject("Holder");
+    GameObject& root = templates.CreateObject("Log");
+    root.AddComponent<test::Recorder>();
+    templates.CreateObject("Bark", &root.transform()).AddComponent<test::Recorder>();
+
+    GameObject& copy =
+        placed ? scene.Instantiate(root, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0),
+                                   &holder.transform(), Scene::Activation::Inactive)
+               : scene.Instantiate(root, &holder.transform(), Scene::Activation::Inactive);
+    EXPECT_FALSE(copy.ActiveSelf()) << "placed " << placed;
+    EXPECT_FALSE(copy.ActiveInHierarchy());
+    EXPECT_TRUE(root.ActiveSelf()) << "the template is untouched";
+    if (placed) {
+      EXPECT_EQ(copy.transform().Position(), glm::vec3(1, 2, 3));
+    }
+    game.Frame(0.02f);
+    EXPECT_TRUE(test::HookLog().empty()) << "no Awake before it is activated";
+    copy.SetActive(true);
+    EXPECT_EQ(test::HookLog(), (std::vector<std::string>{"Log.Awake", "Log.OnEnable", "Bark.Awake",
+                                                         "Bark.OnEnable"}));
+  }
+}
+
 }  // namespace
 }  // namespace hw

@@ -69,7 +69,7 @@ TEST_F(ObjectModel, InactiveObjectAwakensWhenFirstActivated) {
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"Child.Awake", "Child.OnEnable"}));
   HookLog().clear();
   game.Frame(0.02f);
-  EXPECT_EQ(HookLog(), (std::vector<std::string>{"Child.FixedUpdate", "Child.Start", "Child.Update",
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"Child.Start", "Child.FixedUpdate", "Child.Update",
                                                  "Child.LateUpdate"}));
   HookLog().clear();
   parent.SetActive(false);
@@ -191,6 +191,55 @@ TEST_F(ObjectModel, SceneChangeHappensBetweenFrames) {
   EXPECT_EQ(HookLog()[0], "Old.OnDisable");
   EXPECT_EQ(HookLog()[1], "Old.OnDestroy");
   EXPECT_EQ(HookLog()[2], "secondObj.Awake");
+}
+
+// A family of component classes for the finders: a base with its own type, two classes below it
+// with their own types (one final), one below without (it shares its base's type), and a
+// mix-in interface that is no component.
+struct Tagged {
+  virtual ~Tagged() = default;
+};
+class Vehicle : public Component {
+  HW_COMPONENT_INLINE(Vehicle)
+};
+class Truck : public Vehicle, public Tagged {
+  HW_COMPONENT_INLINE(Truck)
+};
+class Bike final : public Vehicle {
+  HW_COMPONENT_INLINE(Bike)
+};
+class Tractor : public Truck {};  // no type of its own: it reads as a Truck
+
+TEST_F(ObjectModel, FindersMatchTheClassAndItsBases) {
+  Scene& scene = game.NewScene("s");
+  GameObject& o = scene.CreateObject("O");
+  Component* quiet = o.AddComponent<Quiet>();
+  Component* truck = o.AddComponent<Truck>();
+  Component* bike = o.AddComponent<Bike>();
+  Component* tractor = o.AddComponent<Tractor>();
+  auto names = [&](auto found) {
+    std::vector<Component*> out;
+    for (auto* c : found) out.push_back(dynamic_cast<Component*>(c));
+    return out;
+  };
+  // Twice: the first query of a pair of classes learns the answer, the second reads it back.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(o.GetComponent<Vehicle>(), truck) << round;
+    EXPECT_EQ(o.GetComponent<Bike>(), bike);
+    EXPECT_EQ(o.GetComponent<Tractor>(), tractor);
+    EXPECT_EQ(o.GetComponent<Tagged>(), dynamic_cast<Tagged*>(truck));
+    EXPECT_EQ(o.GetComponent<Component>(), quiet);
+    EXPECT_EQ(names(o.GetComponentsInChildren<Vehicle>()),
+              (std::vector<Component*>{truck, bike, tractor}));
+    EXPECT_EQ(names(o.GetComponentsInChildren<Truck>()), (std::vector<Component*>{truck, tractor}));
+    EXPECT_EQ(names(o.GetComponentsInChildren<Tagged>()),
+              (std::vector<Component*>{truck, tractor}));
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+  }
+  o.DestroyComponent(truck);
+  game.Frame(0.02f);
+  EXPECT_EQ(o.GetComponent<Vehicle>(), bike) << "a destroyed component is not found";
+  EXPECT_EQ(o.GetComponent<Truck>(), tractor);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/HookRecorder.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/HeadlessServices.h"
 
 namespace hw {
 namespace {
@@ -160,6 +161,43 @@ TEST_F(Sequences, StopAllAndStopOne) {
   EXPECT_EQ(alive, 0);
 }
 
+TEST_F(Sequences, RecordReusedInTheSameFrameIsResumedOncePerWait) {
+  struct Counting : Component {
+    HW_COMPONENT_INLINE(Counting)
+   public:
+    int ends = 0, nexts = 0;
+    Sequence Nothing() { co_return; }
+    Sequence EveryEnd() {
+      for (;;) {
+        co_await EndOfFrame{};
+        ++ends;
+      }
+    }
+    Sequence EveryNext() {
+      for (;;) {
+        co_await NextFrame{};
+        ++nexts;
+      }
+    }
+  };
+  auto* c = game.ActiveScene()->CreateObject("C").AddComponent<Counting>();
+  // Each sequence that ends at once leaves its record for the next start of the same frame.
+  c->StartSequence(c->Nothing());
+  c->StartSequence(c->EveryEnd());
+  c->StartSequence(c->Nothing());
+  c->StartSequence(c->EveryNext());
+  EXPECT_EQ(game.LiveSequenceCount(), 2u);
+  Frames(3);
+  EXPECT_EQ(c->ends, 3);
+  EXPECT_EQ(c->nexts, 3);
+  EXPECT_EQ(game.LiveSequenceCount(), 2u);
+  c->StopAllSequences();
+  c->StartSequence(c->EveryEnd());  // a record stopped this frame, reused at once
+  Frames(2);
+  EXPECT_EQ(c->ends, 5);
+  EXPECT_EQ(game.LiveSequenceCount(), 1u);
+}
+
 TEST_F(Sequences, SequenceThatStopsItselfEndsAtItsNextWait) {
   struct SelfStopper : Component {
     HW_COMPONENT_INLINE(SelfStopper)
@@ -200,6 +238,124 @@ TEST_F(Sequences, DelayedCallRunsOnceAfterItsDelayAndDiesWithItsOwner) {
   Frames(30);
   EXPECT_EQ(a->calls, 1);
 }
+
+// Walks on its own object for another component's sequence (co_await walker->Walk()).
+class Walker : public Component {
+  HW_COMPONENT_INLINE(Walker)
+ public:
+  int* steps = nullptr;
+  int* alive = nullptr;
+  bool destroySelf = false;
+  Sequence Walk() {
+    Scripted::Guard g(alive);
+    for (;;) {
+      co_await NextFrame{};
+      ++*steps;
+      if (destroySelf) {
+        scene().DestroyImmediate(gameObject());
+        ++*steps;  // the step finishes; the walk ends at its next wait
+      }
+    }
+  }
+};
+
+class Rider : public Component {
+  HW_COMPONENT_INLINE(Rider)
+ public:
+  Walker* walker = nullptr;
+  std::vector<std::string> log;
+  Sequence Ride() {
+    log.push_back("ride@" + std::to_string(game().FrameCount()));
+    co_await walker->Walk();
+    log.push_back("back@" + std::to_string(game().FrameCount()));
+    co_await NextFrame{};
+    log.push_back("next@" + std::to_string(game().FrameCount()));
+  }
+};
+
+TEST(NestedSequences, EndWhenTheirComponentIsDestroyedAndTheCallerGoesOn) {
+  // (how the walker goes after frame 1, walker steps taken, the frame the rider is back on)
+  struct Case {
+    const char* how;
+    int steps;
+    int backFrame;
+  };
+  const Case cases[] = {
+      {"Destroy", 2, 3},           // at the end of frame 2; the rider goes on in frame 3
+      {"DestroyImmediate", 1, 2},  // between frames 1 and 2; the rider goes on in frame 2
+      {"self", 3, 3},              // the walk destroys its own object in its step of frame 2
+      {"component", 2, 3},         // only the walker component, at the end of frame 2
+  };
+  for (const Case& c : cases) {
+    Game game;
+    Scene& scene = game.NewScene("s");
+    int alive = 0, steps = 0;
+    auto* walker = scene.CreateObject("Walker").AddComponent<Walker>();
+    walker->alive = &alive;
+    walker->steps = &steps;
+    auto* rider = scene.CreateObject("Rider").AddComponent<Rider>();
+    rider->walker = walker;
+    rider->StartSequence(rider->Ride());
+    game.Frame(0.02f);  // frame 1: the walker's first step
+    const std::string how = c.how;
+    if (how == "Destroy") scene.Destroy(walker->gameObject());
+    if (how == "DestroyImmediate") scene.DestroyImmediate(walker->gameObject());
+    if (how == "self") walker->destroySelf = true;
+    if (how == "component") walker->gameObject().DestroyComponent(walker);
+    for (int i = 0; i < 4; ++i) game.Frame(0.02f);
+    EXPECT_EQ(steps, c.steps) << how;
+    EXPECT_EQ(alive, 0) << how << ": the walk's frame is freed with its component";
+    EXPECT_EQ(rider->log, (std::vector<std::string>{"ride@0", "back@" + std::to_string(c.backFrame),
+                                                    "next@" + std::to_string(c.backFrame + 1)}))
+        << how;
+    EXPECT_EQ(game.LiveSequenceCount(), 0u) << how;
+  }
+}
+
+TEST(NestedSequences, TopRunningOnAnotherComponentEndsWithIt) {
+  Game game;
+  Scene& scene = game.NewScene("s");
+  int alive = 0;
+  int steps = 0;
+  auto* walker = scene.CreateObject("Walker").AddComponent<Walker>();
+  walker->alive = &alive;
+  walker->steps = &steps;
+  auto* rider = scene.CreateObject("Rider").AddComponent<Rider>();
+  rider->StartSequence(walker->Walk());
+  game.Frame(0.02f);
+  EXPECT_EQ(game.LiveSequenceCount(), 1u);
+  scene.DestroyImmediate(walker->gameObject());
+  EXPECT_EQ(game.LiveSequenceCount(), 0u);
+  EXPECT_EQ(alive, 0);
+  game.Frame(0.02f);
+}
+
+#ifndef NDEBUG
+TEST(NestedSequences, RunawayWithoutAWaitIsEndedByTheWatchdog) {
+  struct Runaway : Component {
+    HW_COMPONENT_INLINE(Runaway)
+   public:
+    long runs = 0;
+    Sequence Nothing() {
+      ++runs;
+      co_return;
+    }
+    Sequence Loop() {
+      for (;;) co_await Nothing();  // never waits
+    }
+  };
+  Game game;
+  GameObject& parent = game.NewScene("s").CreateObject("Level");
+  auto* r =
+      game.ActiveScene()->CreateObject("Spinner", &parent.transform()).AddComponent<Runaway>();
+  r->StartSequence(r->Loop());
+  EXPECT_EQ(r->runs, static_cast<long>(kSequenceRunawayBound));
+  EXPECT_EQ(game.LiveSequenceCount(), 0u);
+  const auto& lines = static_cast<MemoryLog&>(game.GetLog()).lines;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Level/Spinner: Runaway.sequence: ", 0), 0u) << lines[0];
+}
+#endif
 
 }  // namespace
 }  // namespace hw

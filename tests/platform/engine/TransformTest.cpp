@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EngineInternals.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 
@@ -60,7 +61,7 @@ struct Placement : ::testing::Test {
   }
   std::vector<Transform*> Moved() {
     std::vector<Transform*> moved;
-    game.DrainMovedTransforms([&](Transform& t) { moved.push_back(&t); });
+    detail::EngineAccess::DrainMovedTransforms(game, [&](Transform& t) { moved.push_back(&t); });
     return moved;
   }
 };

@@ -1,0 +1,77 @@
+#include "buildings/Ship.h"
+
+#include "buildings/ArcFlight.h"
+#include "buildings/BuildingMaterial.h"
+#include "core/Cash.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "truck/CarriageData.h"
+#include "truck/CarriageTrigger.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(Ship)
+
+void Ship::Reflect(Fields& fields) {
+  fields("loadingTrigger", loadingTrigger);
+}
+
+void Ship::Start() {
+  isLoading = false;
+  if (BuildingTrigger* trigger = loadingTrigger) {
+    trigger->OnCarriageEnter += Bind(this, &Ship::OnCarriageEnter);
+    trigger->OnCarriageExit += Bind(this, &Ship::OnCarriageExit);
+  }
+  carriage = scene().FindObjectOfType<CarriageData>(true);
+  StartSequence(ShipUpdate());
+}
+
+void Ship::OnCarriageEnter(CarriageData&) {
+  isLoading = true;
+}
+
+void Ship::OnCarriageExit(CarriageData&) {
+  isLoading = false;
+}
+
+Sequence Ship::ShipUpdate() {
+  const EndOfFrame endOfFrame;
+  for (;;) {
+    CarriageData* truck = carriage;
+    if (isLoading && truck) {
+      BuildingMaterial* piece = nullptr;
+      if (truck->PopMaterial(piece)) {
+        Cash::SetValue(Cash::Value() + kPrice);  // paid as it leaves the truck
+        StartSequence(MoveMaterialAnimation(piece, &gameObject()));
+      } else {
+        isLoading = false;
+      }
+    }
+    co_await endOfFrame;
+  }
+}
+
+Sequence Ship::MoveMaterialAnimation(Ref<BuildingMaterial> piece, Ref<GameObject> target) {
+  if (!piece || !target) co_return;
+  Transform& t = piece->transform();
+  t.SetParent(nullptr, true);  // off the truck: its cargo may be re-laid under it
+  const glm::quat startRot = t.Rotation();
+  const glm::quat endRot = target->transform().Rotation();
+  const ArcFlight arc(t.Position(), target->transform().Position(), kFlightHeight);
+  const EndOfFrame endOfFrame;
+  float elapsed = 0.0f;
+  for (;;) {
+    BuildingMaterial* flying = piece;
+    if (!flying) co_return;
+    elapsed += game().DeltaTime();
+    const float k = elapsed / kFlightDuration;
+    flying->transform().SetPosition(arc.At(k));
+    flying->transform().SetRotation(ArcFlight::Nlerp(startRot, endRot, k));
+    co_await endOfFrame;
+    if (elapsed >= kFlightDuration) break;
+  }
+  if (BuildingMaterial* landed = piece) scene().Destroy(landed->gameObject());
+}
+
+}  // namespace hw

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/Sequence.h"
+#include "truck/CarriageTrigger.h"
+
+namespace hw {
+
+class BuildingMaterial;
+
+// The ship buys any piece. While the truck stands in `loadingTrigger` the ship takes one piece
+// of any kind off the truck per frame (the truck's first-loaded kind first) until the truck is
+// empty or leaves; the first collider to leave stops it, and an emptied truck must leave and
+// enter again. Each piece pays kPrice into Cash as it leaves the truck (a flight cut short by
+// leaving the level is paid all the same) and flies kFlightDuration along an arc to the ship,
+// where it is removed; several flights run at once.
+class Ship : public Component {
+  HW_COMPONENT(Ship)
+ public:
+  static constexpr int kPrice = 3;                // money per piece
+  static constexpr float kFlightHeight = 100.0f;  // the arc's rise over the midpoint
+  static constexpr float kFlightDuration = 0.5f;  // seconds
+
+  void Reflect(Fields& fields) override;
+  void Start() override;
+
+  // the truck, from loadingTrigger (its argument is not used: the ship keeps the one it found)
+  void OnCarriageEnter(CarriageData& truck);
+  void OnCarriageExit(CarriageData& truck);
+  bool IsLoading() const { return isLoading; }
+
+  // sequences
+  Sequence ShipUpdate();
+  Sequence MoveMaterialAnimation(Ref<BuildingMaterial> piece, Ref<GameObject> target);
+
+  // designer-set
+  Ref<BuildingTrigger> loadingTrigger;
+
+ private:
+  Ref<CarriageData> carriage;  // the scene's truck, found at the first frame
+  bool isLoading = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "buildings/RequiredBuildingMaterial.h"
+#include "platform/animation/Animator.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sequence.h"
+#include "truck/CarriageTrigger.h"
+
+namespace hw {
+
+class BuildingMaterial;
+class HandlerTable;
+
+// A building that starts locked and is unlocked by delivering its price: the carpentry house,
+// the brick factory house and the upgrade station. While the truck stands in `carriageTrigger`
+// of a locked building, LoadMaterials takes one piece per price entry per pass (entries in list
+// order), each flying kFlightDuration into the building; every piece counts toward the price
+// the moment it leaves the truck (a flight cut short by leaving the level is not lost), while
+// its entry's text and the "Bounce" of UIAnimator wait for the landing. After the pass in which
+// the last amount reached 0, Unlock() runs once.
+//
+// Stored: the reveal flag under BuildingName() + "_Active" (default `defaultActive`, no level
+// number: a reveal lasts), and per entry the amount owed in this level (RequiredBuildingMaterial).
+// Unlocked: `defaultUnlocked`, an empty price, or every entry reading 0. The content check
+// allows one entry per kind (entries of one kind would share one stored amount).
+//
+// `lockedContent` / `unlockedContent` are switched at the first frame only; an unlock during
+// play is shown by the "Unlocked" parameter of `unlockAnimator`.
+class TaskableBuilding : public Component, public ContentCheck {
+ public:
+  static constexpr float kFlightHeight = 40.0f;   // the arc's rise over the midpoint
+  static constexpr float kFlightDuration = 0.1f;  // seconds per piece
+
+  void Reflect(Fields& fields) override;
+  void CheckContent(std::vector<std::string>& problems) const override;
+  static void RegisterHandlers(HandlerTable& table);
+  void Start() override;
+
+  // the building's fixed name, part of its stored keys
+  virtual std::string BuildingName() const = 0;
+
+  // reveal and unlock
+  bool IsActive() const;
+  void SetIsActive(bool active);  // the animator's "Active" follows; stored
+  bool IsUnlocked() const;
+  virtual void Unlock();        // "Unlocked" of unlockAnimator := IsUnlocked
+  void OnUnlockAnimationEnd();  // the unlock animation's end event; does nothing
+
+  // the truck, from carriageTrigger (once per collider: the first to leave stops the next pass)
+  virtual void OnCarriageEnter(CarriageData& truck);
+  virtual void OnCarriageExit(CarriageData& truck);
+  bool IsLoading() const { return isLoading; }
+
+  // sequences
+  Sequence LoadMaterials();
+  Sequence LoadMaterialAnimation(Ref<BuildingMaterial> piece, Ref<GameObject> target);
+
+  // designer-set
+  bool defaultActive = false;
+  bool defaultUnlocked = false;
+  std::vector<RequiredBuildingMaterial> requiredBuildingMaterials;  // the price
+  Ref<GameObject> lockedContent;                                    // shown at start while locked
+  Ref<GameObject> unlockedContent;                                  // shown at start if unlocked
+  Ref<Animator> unlockAnimator;                                     // bools "Active" and "Unlocked"
+  Ref<CarriageTrigger> carriageTrigger;                             // where the truck pays
+  Ref<CarriageData> carriage;  // remembered when it enters a locked building
+  Ref<Animator> UIAnimator;    // "Bounce" at each delivered piece
+  Ref<GameObject> tutorialArrowPos;
+
+ private:
+  void EnterHandler(CarriageData& truck) { OnCarriageEnter(truck); }
+  void ExitHandler(CarriageData& truck) { OnCarriageExit(truck); }
+  std::string ActiveKey() const { return BuildingName() + "_Active"; }
+
+  bool isLoading = false;
+};
+
+// The carpentry's house; its factory works once it is unlocked.
+class CarpentryBuilding : public TaskableBuilding {
+  HW_COMPONENT(CarpentryBuilding)
+ public:
+  static CarpentryBuilding* Instance() { return instance; }
+  void Awake() override;
+  void OnDestroy() override;
+  std::string BuildingName() const override { return "CarpentryBuilding"; }
+
+ private:
+  static CarpentryBuilding* instance;
+};
+
+// The brick factory's house.
+class BrickFactoryBuilding : public TaskableBuilding {
+  HW_COMPONENT(BrickFactoryBuilding)
+ public:
+  std::string BuildingName() const override { return "BrickFactoryBuilding"; }
+};
+
+}  // namespace hw

@@ -1,0 +1,267 @@
+// The browser's Run (frontend/Frontend.h): the page's canvas, a WebGL2 context, touch, mouse,
+// keys, focus and visibility through emscripten/html5.h, Web Audio, and the browser's own frame
+// loop (requestAnimationFrame).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "frontend/Frontend.h"
+#include "frontend/Renderer.h"
+#include "frontend/web/WebAudio.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/PrimaryPointer.h"
+#include "platform/ui/UiRouting.h"
+
+namespace hw::frontend {
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+constexpr float kLongestFrame = 0.1f;
+
+// Everything the page needs between frames; made once, kept for the page's life.
+struct Page {
+  Game* game = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  WebAudio* audio = nullptr;  // owned by the game
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  PrimaryPointer pointer;
+  bool keys[int(Key::Count)] = {};
+  glm::ivec2 framebuffer{1, 1};
+  glm::dvec2 css{1, 1};  // the canvas's size in CSS pixels
+  double lastFrame = 0;  // ms, performance.now()
+  bool hidden = false;
+  bool contextLost = false;
+};
+Page* page = nullptr;
+
+// The canvas's backing store follows its CSS size times the device pixel ratio: sharp on a
+// phone, and again after a rotation or a resize.
+void FitCanvas(Page& p) {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(kCanvas, &w, &h);
+  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  p.css = {std::max(w, 1.0), std::max(h, 1.0)};
+  const glm::ivec2 size(std::max(1, int(std::lround(p.css.x * ratio))),
+                        std::max(1, int(std::lround(p.css.y * ratio))));
+  if (size != p.framebuffer) emscripten_set_canvas_element_size(kCanvas, size.x, size.y);
+  p.framebuffer = size;
+}
+
+// CSS pixels from the canvas's top-left corner to framebuffer pixels from its bottom-left.
+glm::vec2 ToFramebuffer(const Page& p, double x, double y) {
+  const double sx = p.framebuffer.x / p.css.x, sy = p.framebuffer.y / p.css.y;
+  return {float(x * sx), float(p.framebuffer.y - y * sy)};
+}
+
+void SetHidden(Page& p, bool hidden) {
+  if (hidden == p.hidden) return;
+  p.hidden = hidden;
+  if (hidden) {
+    p.pointer.Release();  // a touch the page lost is a release
+    std::fill(std::begin(p.keys), std::end(p.keys), false);
+    emscripten_pause_main_loop();
+    if (p.audio) p.audio->Suspend();
+  } else {
+    p.lastFrame = emscripten_get_now();  // the hidden time is not game time
+    if (!p.contextLost) emscripten_resume_main_loop();
+    if (p.audio) p.audio->Resume();
+  }
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  Page& p = *page;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const glm::vec2 at = ToFramebuffer(p, double(t.targetX), double(t.targetY));
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        p.pointer.FingerDown(t.identifier, at);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        p.pointer.FingerMove(t.identifier, at);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        p.pointer.FingerUp(t.identifier, at);
+        break;
+      default:
+        p.pointer.FingerCancel(t.identifier);
+        break;
+    }
+  }
+  // no scrolling, zooming, pull-to-refresh, nor mouse events made from touches (a cancel cannot
+  // be prevented, and the browser says so when asked)
+  return type != EMSCRIPTEN_EVENT_TOUCHCANCEL;
+}
+
+// Mouse events are taken on the window so that a release outside the canvas still counts; the
+// page's canvas covers the viewport from its top-left corner, so client and canvas points match.
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  Page& p = *page;
+  const glm::vec2 at = ToFramebuffer(p, double(e->clientX), double(e->clientY));
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    p.pointer.MouseMove(at);
+    return EM_FALSE;
+  }
+  if (e->button != 0) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+    p.pointer.MouseDown(at);
+  else
+    p.pointer.MouseUp(at);
+  return EM_FALSE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  static const struct {
+    const char* code;
+    Key key;
+  } kKeys[] = {{"KeyW", Key::W}, {"KeyA", Key::A}, {"KeyS", Key::S}, {"KeyD", Key::D}};
+  for (const auto& k : kKeys)
+    if (std::strcmp(e->code, k.code) == 0)
+      page->keys[int(k.key)] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  page->pointer.Release();
+  std::fill(std::begin(page->keys), std::end(page->keys), false);
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  SetHidden(*page, e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  FitCanvas(*page);
+  return EM_FALSE;
+}
+
+EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) {
+  FitCanvas(*page);
+  return EM_FALSE;
+}
+
+bool MakeRenderer(Page& p, std::string* error) {
+  p.renderer = std::make_unique<Renderer>();
+  return p.renderer->Init(true, error);
+}
+
+// A phone may take the GPU from a page in the background: the game waits, and the renderer is
+// made again when the context comes back.
+EM_BOOL OnContextLost(int, const void*, void*) {
+  Page& p = *page;
+  p.contextLost = true;
+  emscripten_pause_main_loop();
+  p.renderer.reset();  // its GL objects went with the context (deleting them now is silent)
+  p.game->GetLog().Line("the WebGL context was lost; waiting for it to come back");
+  return EM_TRUE;  // asks the browser to restore it
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  Page& p = *page;
+  std::string error;
+  emscripten_webgl_make_context_current(p.context);
+  if (!MakeRenderer(p, &error)) {
+    p.game->GetLog().Line("renderer: " + error);
+    return EM_TRUE;
+  }
+  p.contextLost = false;
+  p.lastFrame = emscripten_get_now();
+  if (!p.hidden) emscripten_resume_main_loop();
+  return EM_TRUE;
+}
+
+void Frame(void* arg) {
+  Page& p = *static_cast<Page*>(arg);
+  const double now = emscripten_get_now();
+  const float dt = std::clamp(float((now - p.lastFrame) / 1000.0), 0.0f, kLongestFrame);
+  p.lastFrame = now;
+  p.game->Frame(dt);
+}
+}  // namespace
+
+int Run(Game& game, const WindowOptions& options) {
+  Log& log = game.GetLog();
+  if (page) {
+    log.Line("the page runs one game");
+    return 1;
+  }
+  page = new Page();  // lives as long as the page: the browser calls back into it
+  Page& p = *page;
+  p.game = &game;
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;  // an opaque canvas: cheaper to put on the screen
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;  // as the desktop window draws
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  FitCanvas(p);
+  p.context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (p.context <= 0) {
+    log.Line("this browser cannot draw the game: no WebGL2 context on the canvas");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(p.context);
+  std::string error;
+  if (!MakeRenderer(p, &error)) {
+    log.Line("renderer: " + error);
+    return 1;
+  }
+  auto audio = std::make_unique<WebAudio>(game.Assets(), log);
+  p.audio = audio.get();
+  game.SetAudio(std::move(audio));
+  const bool alreadyActive = game.ActiveScene() && game.ActiveScene()->Name() == options.scene;
+  if (!options.scene.empty() && !alreadyActive && !game.LoadScene(options.scene)) {
+    log.Line("no scene named \"" + options.scene + "\"");
+    return 1;
+  }
+
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  emscripten_set_orientationchange_callback(nullptr, EM_FALSE, OnOrientation);
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, OnContextRestored);
+
+  game.inputStep = [](Game& g) {
+    Page& pg = *page;
+    InputState& input = g.Input();
+    pg.pointer.Fill(input);
+    std::copy(std::begin(pg.keys), std::end(pg.keys), std::begin(input.keys));
+    input.screenSize = pg.framebuffer;
+    RouteUiInput(g);
+  };
+  game.renderStep = [](Game& g) {
+    if (page->renderer) page->renderer->Render(g, page->framebuffer);
+  };
+
+  p.lastFrame = emscripten_get_now();
+  emscripten_set_main_loop_arg(Frame, page, 0, EM_FALSE);
+  EmscriptenVisibilityChangeEvent visibility;
+  if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+      visibility.hidden)
+    SetHidden(p, true);  // opened in a background tab: wait until it is shown
+  return 0;
+}
+
+}  // namespace hw::frontend

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "buildings/Ship.h"
+#include "buildings/YardFixture.h"
+
+namespace hw {
+namespace {
+
+using test::Yard;
+
+Ship& AddShip(Yard& y) {
+  GameObject& o = y.building->CreateObject("Ship");
+  o.transform().SetPosition({0, 0, -60});
+  Ship* ship = o.AddComponent<Ship>();
+  ship->loadingTrigger =
+      y.building->CreateObject("Zone", &o.transform()).AddComponent<BuildingTrigger>();
+  return *ship;
+}
+
+TEST(Ship, TakesOnePiecePerFrameFirstLoadedKindFirstAndPaysThreeAsEachLeaves) {
+  Yard y;
+  Ship& ship = AddShip(y);
+  y.Go();
+  std::vector<BuildingMaterial*> stones = y.LoadArrived(3, "Stone");
+  std::vector<BuildingMaterial*> logs = y.LoadArrived(2);
+  std::vector<Ref<BuildingMaterial>> expected = {stones[2], stones[1], stones[0], logs[1], logs[0]};
+  y.Enter(ship.loadingTrigger.get());
+  const int cash = Cash::Value();
+  for (int frame = 0; frame < 5; ++frame) {
+    y.game.Frame(0.02f);
+    EXPECT_EQ(Cash::Value(), cash + 3 * (frame + 1)) << "paid as it leaves, frame " << frame;
+    EXPECT_EQ(expected[frame]->transform().Parent(), nullptr) << "off the truck: " << frame;
+    for (int later = frame + 1; later < 5; ++later)
+      EXPECT_NE(expected[later]->transform().Parent(), nullptr) << frame << " " << later;
+  }
+  EXPECT_TRUE(ship.IsLoading());
+  y.game.Frame(0.02f);
+  EXPECT_FALSE(ship.IsLoading()) << "the truck is empty";
+  EXPECT_EQ(y.Prefs().GetInt("PlayerMoney"), cash + 15);
+  EXPECT_TRUE(expected[4]);
+  y.Run(0.5f);
+  for (const Ref<BuildingMaterial>& piece : expected) EXPECT_FALSE(piece) << "landed";
+  EXPECT_EQ(Cash::Value(), cash + 15);
+}
+
+TEST(Ship, AFlightTakesHalfASecondAlongItsArcAndTheFirstExitStopsTheTaking) {
+  Yard y;
+  Ship& ship = AddShip(y);
+  y.Go();
+  std::vector<BuildingMaterial*> logs = y.LoadArrived(5);
+  Ref<BuildingMaterial> first = logs[4];
+  const glm::vec3 from = first->transform().Position();
+  y.Enter(ship.loadingTrigger.get(), 2);
+  y.game.Frame(0.02f);
+  y.game.Frame(0.02f);
+  y.Leave(ship.loadingTrigger.get());
+  y.Run(0.1f);
+  EXPECT_EQ(y.OnBoard("Wood"), 3);
+  const glm::vec3 mid = (from + ship.transform().Position()) * 0.5f;
+  EXPECT_GT(first->transform().Position().y, mid.y + 20.0f) << "up the arc";
+  y.Run(0.3f);
+  EXPECT_TRUE(first) << "not before half a second";
+  y.Run(0.1f);
+  EXPECT_FALSE(first);
+}
+
+}  // namespace
+}  // namespace hw
