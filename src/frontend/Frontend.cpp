@@ -117,7 +117,13 @@ int Run(Game& game, const WindowOptions& options) {
     loadFrame = game.SceneLoadPending();
     const float dt = clock.Next(start);
     capture = !options.screenshot.empty() && options.frames >= 0 && ran + 1 == options.frames;
-    record = gif.IsOpen() && gifError.empty() && ran % kGifEvery == 0 && pictures < kGifPictures;
+    record = gif.IsOpen() && gifError.empty() && ran % kGifEvery == 0;
+    if (record && pictures == kGifPictures) {
+      log.Line("the GIF " + options.gif + " is full: it holds the first " +
+               std::to_string(kGifPictures) + " pictures of the run");
+      ++pictures;  // said once
+    }
+    record = record && pictures < kGifPictures;
     game.Frame(dt);
     window.Swap();
     ++ran;
