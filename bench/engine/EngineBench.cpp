@@ -12,7 +12,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
 
 // Counts every heap allocation of the process, so a benchmark can report what a frame allocates.
-static std::atomic<long> gAllocations{0};
+std::atomic<long> gAllocations{0};  // read by the other benchmarks of this program too
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;

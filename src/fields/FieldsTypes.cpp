@@ -1,7 +1,44 @@
 #include "fields/FieldsTypes.h"
 
+#include "fields/BuildingMaterialSource.h"
+#include "fields/ManualBuildingMaterialProducer.h"
+#include "fields/ResourceProducer.h"
+#include "fields/ResourcesAreaData.h"
+#include "fields/RockShaker.h"
+#include "fields/RockSkin.h"
+#include "fields/SkinMotion.h"
+#include "fields/TreeDropSpeedManager.h"
+#include "fields/TreeShaker.h"
+#include "fields/TreeSkin.h"
+#include "fields/TreeSkinManager.h"
+#include "platform/content/HandlerTable.h"
+
 namespace hw {
 
-void RegisterFieldsTypes(TypeRegistry& /*registry*/) {}
+void RegisterFieldsTypes(TypeRegistry& registry) {
+  // areas and sources
+  registry.AddComponent<ResourcesAreaData>();
+  registry.AddComponent<JungleData>();
+  registry.AddComponent<RocksAreaData>();
+  registry.AddComponent<JungleGenerator>();
+  registry.AddComponent<RocksGenerator>();
+  registry.AddComponent<TreeData>();
+  registry.AddComponent<RockData>();
+
+  // skins and their looks
+  registry.AddComponent<TreeSkinNormal>();
+  registry.AddComponent<RockSkin1>();
+  registry.AddComponent<TreeSkinManager>();
+  registry.AddComponent<TreeShaker>();
+  registry.AddComponent<RockShaker>();
+  registry.AddComponent<TreeDropSpeedManager>();
+  registry.AddComponent<SkinMotion>();
+
+  // producers
+  registry.AddComponent<ResourceProducer>();
+  registry.AddComponent<WoodsBunch>();
+  registry.AddComponent<StonesBunch>();
+  AddComponentWithHandlers<ManualBuildingMaterialProducer>(registry);
+}
 
 }  // namespace hw

@@ -8,13 +8,18 @@
 #include "truck/InputTypes.h"
 #include "truck/ObstacleTrigger.h"
 #include "truck/ObstaclesManager.h"
+#include "truck/RocksBlade.h"
 #include "truck/SkinTrigger.h"
 #include "truck/TriggerManager.h"
 #include "truck/TruckCameraPos.h"
 #include "truck/TruckData.h"
 #include "truck/TruckMovement.h"
+#include "truck/TruckShaker.h"
+#include "truck/TruckSmokeManager.h"
 #include "truck/TruckSpecs.h"
 #include "truck/WheelsController.h"
+#include "truck/WheelsParticles.h"
+#include "truck/WoodBlade.h"
 
 namespace hw {
 
@@ -38,6 +43,11 @@ void RegisterTruckTypes(TypeRegistry& registry) {
   registry.AddComponent<TriggerManager>();
   registry.AddComponent<ObstacleTrigger>();
   registry.AddComponent<ObstaclesManager>();
+  registry.AddComponent<WoodBlade>();
+  registry.AddComponent<RocksBlade>();
+  registry.AddComponent<TruckShaker>();
+  registry.AddComponent<TruckSmokeManager>();
+  registry.AddComponent<WheelsParticles>();
   RegisterInputTypes(registry);
 }
 

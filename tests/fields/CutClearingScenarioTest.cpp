@@ -1,0 +1,107 @@
+// tests/scenarios/cut_clearing.jsonl through the haulwright executable and the shipped content,
+// as a tester runs it: the truck drives from its start into the jungle of clearing, cuts its way
+// in, and comes back out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::string kScript = std::string(HW_FIXTURES_DIR) + "/../scenarios/cut_clearing.jsonl";
+constexpr int kFrames = 1300;
+
+class CutClearingScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = ::testing::TempDir() + "hw_cut_clearing_" + std::to_string(getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // `haulwright run --scene clearing` with the script, in a fresh store; the dump's text.
+  std::string Run(const std::string& name) {
+    const std::string dump = dir + "/" + name + ".json";
+    std::vector<std::string> args = {
+        HW_EXE,    "run",   "--scene", "clearing", "--frames",   std::to_string(kFrames),
+        "--input", kScript, "--dump",  dump,       "--data-dir", dir + "/" + name};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errPath = dir + "/" + name + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    int code = -1;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream err(errPath), out(dump);
+    std::stringstream e, text;
+    e << err.rdbuf();
+    text << out.rdbuf();
+    EXPECT_EQ(code, 0) << e.str();
+    return text.str();
+  }
+
+  std::string dir;
+};
+
+TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsBack) {
+  const std::string first = Run("first");
+  const Json dump = Json::parse(first, nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  int stumps = 0, growing = 0, logsOnTrailers = 0, cutTrees = 0;
+  std::string woodBadge;
+  for (const Json& o : dump["objects"]) {
+    const std::string path = o.value("path", "");
+    const std::string leaf = path.substr(path.rfind('/') + 1);
+    const Json& components = o["components"];
+    if (path.rfind("Jungle/", 0) == 0) {
+      stumps += leaf == "TreeStump";
+      growing += leaf == "TreeGrow";
+      if (leaf == "Visual" && !o["active"].get<bool>()) ++cutTrees;
+    }
+    if (path.rfind("Truck/", 0) == 0 && path.find("/Cargo/") != std::string::npos &&
+        components.contains("WoodData"))
+      ++logsOnTrailers;
+    if (path == "HUD/Badges/WoodBadge/Amount") woodBadge = components["UiText"].value("text", "");
+  }
+  EXPECT_GT(stumps, 0) << "cut trees stand as stumps";
+  EXPECT_GT(growing, 0) << "out of the jungle, the first ones grow back";
+  EXPECT_EQ(cutTrees, stumps + growing);
+  EXPECT_EQ(logsOnTrailers, 2 * (stumps + growing)) << "two logs a tree, all in the cells";
+  ASSERT_FALSE(woodBadge.empty());
+  EXPECT_EQ(std::stoi(woodBadge), logsOnTrailers) << "the Woods count on the HUD";
+  for (const Json& o : dump["objects"]) {
+    if (o.value("path", "") == "Jungle") {
+      EXPECT_TRUE(o["components"]["JungleData"]["CanGrow"].get<bool>()) << "the truck is out";
+    }
+  }
+
+  EXPECT_EQ(Run("second"), first) << "the same script gives the same dump";
+}
+
+}  // namespace
+}  // namespace hw
