@@ -22,6 +22,13 @@ constexpr double kPaletteSlack = 1.5, kPaletteMargin = 24.0;
 // shown: the fine noise of the ground's textures would otherwise make every picture whole and
 // the file several times larger.
 constexpr int kSameColor = 16;
+// What that leaves behind (the faint edge of something that moved on) is cleaned up row by
+// row: every picture stores one row in kRefreshRows exactly, a different one each time (at 30
+// pictures a second every row is exact again within about a second).
+constexpr int kRefreshRows = 32;
+// A picture shown this long (centiseconds: the scene stood still), and the last one, are
+// stored exactly.
+constexpr int kSettledDelay = 50;
 
 int Key(uint8_t r, uint8_t g, uint8_t b) {
   return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
@@ -253,7 +260,7 @@ bool GifWriter::AddFrame(const uint8_t* rgba, int width, int height, double time
   if (!newPalette && hasPending_ && picture.indices == pending_.indices) return true;
   if (hasPending_) {
     const int at = int(std::lround((time - firstTime_) * 100.0));
-    if (!Emit(pending_, std::max(2, at - writtenCentiseconds_))) {
+    if (!Emit(pending_, std::max(2, at - writtenCentiseconds_), false)) {
       if (error) *error = error_;
       return false;
     }
@@ -299,18 +306,24 @@ bool GifWriter::Same(uint8_t a, uint8_t b) const {
   return dr * dr + dg * dg + db * db <= kSameColor * kSameColor;
 }
 
-bool GifWriter::Emit(const Picture& picture, int delay) {
+bool GifWriter::Emit(const Picture& picture, int delay, bool last) {
   if (framesWritten_ == 0 && !WriteHeader()) return false;
-  // Only the rectangle that changed is stored, its unchanged pixels transparent; a picture
-  // in a new palette is stored whole.
+  // Only the rectangle that changed is stored, its unchanged pixels transparent (the refresh
+  // rows compared exactly, the others with kSameColor); a picture in a new palette is stored
+  // whole.
   const bool delta = !shown_.empty() && shownPalette_ == picture.palette;
+  const int refresh = framesWritten_ % kRefreshRows;
+  const bool settled = last || delay >= kSettledDelay;  // a still picture is shown exactly
+  auto alike = [&](int y, uint8_t a, uint8_t b) {
+    return a == b || (!settled && y % kRefreshRows != refresh && Same(a, b));
+  };
   int x0 = 0, y0 = 0, x1 = width_, y1 = height_;
   if (delta) {
     x0 = width_, y0 = height_, x1 = 0, y1 = 0;
     for (int y = 0; y < height_; ++y) {
       const size_t row = size_t(y) * width_;
       for (int x = 0; x < width_; ++x) {
-        if (Same(picture.indices[row + x], shown_[row + x])) continue;
+        if (alike(y, picture.indices[row + x], shown_[row + x])) continue;
         x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
         y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
       }
@@ -344,7 +357,7 @@ bool GifWriter::Emit(const Picture& picture, int delay) {
     const size_t row = size_t(y) * width_;
     for (int x = x0; x < x1; ++x) {
       const uint8_t index = picture.indices[row + x];
-      const bool same = delta && Same(index, shown_[row + x]);
+      const bool same = delta && alike(y, index, shown_[row + x]);
       line[size_t(x - x0)] = same ? kTransparent : index;
       if (delta && !same) shown_[row + x] = index;
     }
@@ -365,7 +378,7 @@ bool GifWriter::Close(std::string* error) {
   }
   if (error_.empty() && !hasPending_) error_ = "no picture was recorded for the GIF " + path_;
   if (error_.empty() && hasPending_) {
-    Emit(pending_, lastDelay_);
+    Emit(pending_, lastDelay_, true);
     hasPending_ = false;
   }
   if (gif_) {

@@ -12,8 +12,10 @@ namespace hw::frontend {
 // scaled down to fit within kMaxWidth x kMaxHeight (never up; the aspect is kept), reduced to
 // a palette of at most 255 colours (median cut; the palette is made again only when the
 // picture has moved away from it) and stored as the part that changed visibly since the
-// picture before, the rest transparent. Pictures less than kShortestDelay apart are skipped, and a
-// picture equal to the one before only lengthens it. It loops forever.
+// picture before, the rest transparent; what a near match leaves behind is made exact again
+// within a second, and a picture that stays (half a second or more, or the last) is exact. Pictures
+// less than kShortestDelay apart are skipped, and a picture equal to the one before only lengthens
+// it. It loops forever.
 //
 // Every write is checked: a failure is reported once, with the reason, and the cut file is
 // removed (a device given as the path, such as /dev/full, is left alone).
@@ -59,7 +61,7 @@ class GifWriter {
   void MakePalette(const std::vector<uint8_t>& rgb);
   uint8_t Nearest(uint8_t r, uint8_t g, uint8_t b);
   double Map(const std::vector<uint8_t>& rgb, std::vector<uint8_t>& indices);
-  bool Emit(const Picture& picture, int delayCentiseconds);
+  bool Emit(const Picture& picture, int delayCentiseconds, bool last);
   bool Same(uint8_t a, uint8_t b) const;  // the two colours look alike
   bool WriteHeader();
   bool Fail(const std::string& what, int gifError);

@@ -190,6 +190,51 @@ TEST_F(Gif, EqualPicturesLengthenTheOneBeforeAndTooCloseOnesAreSkipped) {
   EXPECT_NEAR(d.At(2, 5, 5)[0], 200, 4);
 }
 
+// A faint change (the soft edge of something that moved on) may wait, but not for long: the
+// rows come back exact one after another, a picture that stays is exact, and so is the last.
+TEST_F(Gif, FaintChangesAreShownExactlyWithinASecond) {
+  struct Case {
+    const char* what;
+    int movingPictures;  // pictures 1/30 s apart in which only a dot moves
+    bool thenStill;      // then the scene stands still for a second
+  } cases[] = {{"while the scene moves on", 40, false},
+               {"once the scene stands still", 3, true},
+               {"at the last picture", 3, false}};
+  for (const Case& c : cases) {
+    const std::string path = Path("faint.gif");
+    GifWriter gif;
+    std::string error;
+    ASSERT_TRUE(gif.Open(path, 64, 64, &error)) << error;
+    Rgba dark(64, 64, 100, 100, 100);  // with every colour to come, so one palette serves
+    dark.Fill(0, 60, 32, 64, 108, 108, 108);
+    dark.Fill(32, 60, 64, 64, 255, 0, 0);
+    ASSERT_TRUE(gif.AddFrame(dark.pixels.data(), 64, 64, 0.0, &error));
+    double t = 0.0;
+    for (int i = 0; i < c.movingPictures; ++i) {
+      Rgba light(64, 64, 108, 108, 108);  // near enough to wait
+      light.Fill(i % 60, 60, i % 60 + 4, 64, 255, 0, 0);
+      ASSERT_TRUE(gif.AddFrame(light.pixels.data(), 64, 64, t += 1.0 / 30.0, &error));
+    }
+    Rgba last(64, 64, 108, 108, 108);
+    last.Fill(0, 0, 2, 2, 255, 0, 0);
+    if (c.thenStill) {
+      ASSERT_TRUE(gif.AddFrame(last.pixels.data(), 64, 64, t + 1.0, &error));
+    }
+    ASSERT_TRUE(gif.Close(&error)) << error;
+    Decoded d;
+    ASSERT_TRUE(Decode(path, d));
+    const size_t shown = c.thenStill ? d.frames.size() - 2 : d.frames.size() - 1;
+    int exact = 0;
+    for (int y = 0; y < 56; ++y)
+      for (int x = 0; x < 64; ++x) exact += std::abs(d.At(shown, x, y)[0] - 108) <= 2;
+    EXPECT_EQ(exact, 56 * 64) << c.what;
+    EXPECT_EQ(gif.PalettesMade(), 1) << c.what;
+    if (c.movingPictures > 2) {
+      EXPECT_LT(std::abs(d.At(1, 30, 30)[0] - 100), 3) << c.what << ": the first change waited";
+    }
+  }
+}
+
 // A picture far from the colours so far gets a palette of its own; the colours of both stay
 // true.
 TEST_F(Gif, APictureInNewColoursGetsItsOwnPalette) {
