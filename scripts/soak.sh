@@ -5,10 +5,11 @@
 #     Kills the autopilot with SIGKILL at a random moment (0 to --max-delay seconds after its
 #     start), N times (default 200), restarting it on the same data folder each time. After
 #     every kill the store must open, the level number must not have gone down, a site once
-#     complete must stay complete, and nothing paid must be lost: no stored key disappears,
-#     no amount a site or a locked building still needs goes back up, the money and the truck's
-#     upgrades never go down. Then one run without a kill must reach the level asked for
-#     (--levels N more than the store held at the start, default 12).
+#     complete must stay complete (with no remaining count), and nothing paid must be lost: no
+#     stored key disappears, no amount a site or a locked building still needs goes back up,
+#     the money and the truck's upgrades never go down. The killed runs play on; after the last
+#     kill one run without a kill must win the levels asked for (--levels N, default 12),
+#     ending N levels further on.
 #
 #   scripts/soak.sh memory [--levels N] [--every N] [--data-dir DIR] [--exe PATH]
 #     Plays N levels (default 1000) in one run of the sanitizer build (build/asan) and reads the
@@ -35,7 +36,7 @@ while [ $# -gt 0 ]; do
     --max-delay) maxDelay=$2; shift 2 ;;
     --data-dir) dataDir=$2; shift 2 ;;
     --exe) exe=$2; shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -69,9 +70,9 @@ trap cleanup EXIT
 [ -n "$dataDir" ] || dataDir=$work/data
 mkdir -p "$dataDir"
 
-# An autopilot without --levels plays by frames instead: in the crash mode each run plays ten
-# minutes of game time and the level target is not checked; in the memory mode a progress line
-# (ten seconds of game time) stands for a level.
+# An autopilot without --levels plays by frames instead: in the crash mode each run plays at
+# most ten minutes of game time and the last run is left out; in the memory mode a progress
+# line (ten seconds of game time) stands for a level.
 hasLevels=0
 "$exe" --help 2>/dev/null | grep -q -- '--levels' && hasLevels=1
 quiet=()
@@ -140,6 +141,17 @@ compare() {
             if (xa[i] < xb[i]) { print k " lost an upgrade: " b " -> " a; bad = 1; break }
         }
       }
+      # a site stored complete holds no remaining count: the counts are written first
+      split("rw rs rwp rb", names, " ")
+      for (k in after) {
+        if (k !~ /^[0-9]+_/ || kind(k) != "flag" || k ~ /_start$/ || after[k] != "1") continue
+        for (i = 1; i <= 4; ++i) {
+          c = k "_" names[i]
+          if ((c in after) && after[c] + 0 != 0) {
+            print k " is complete but " c " is " after[c]; bad = 1
+          }
+        }
+      }
       exit bad
     }' "$1" "$2"
 }
@@ -157,20 +169,14 @@ if [ "$mode" = crash ]; then
   echo "soak: crash: $kills kills of $exe --headless --autopilot, data in $dataDir"
   snapshot "$work/prev" "nothing ran"
   start=$(levelOf "$work/prev")
-  startMoney=$(value PlayerMoney "$work/prev")
-  target=$((start + levels))
-  killed=0 ended=0 reachedAt=""
+  startMoney=$(money "$work/prev")
+  # The killed runs play on (no level count): each one is stopped by its kill alone.
+  playArgs=()
+  [ "$hasLevels" -eq 1 ] || playArgs=(--frames 36000)
+  killed=0 ended=0
   began=$SECONDS
   for ((i = 1; i <= kills; ++i)); do
-    level=$(levelOf "$work/prev")
-    if [ "$hasLevels" -eq 1 ]; then
-      ask=$((target - level))
-      [ "$ask" -lt 1 ] && ask=1  # the target was reached: every run still plays a level
-      args=(--levels "$ask")
-    else
-      args=(--frames 36000)
-    fi
-    "$exe" --headless --autopilot "${quiet[@]}" "${args[@]}" --data-dir "$dataDir" \
+    "$exe" --headless --autopilot "${quiet[@]}" "${playArgs[@]}" --data-dir "$dataDir" \
       >"$work/run.log" 2>&1 &
     pilotPid=$!
     sleep "$(randomDelay)"
@@ -188,36 +194,31 @@ if [ "$mode" = crash ]; then
     snapshot "$work/cur" "kill $i"
     problems=$(compare "$work/prev" "$work/cur") || fail "after kill $i: $problems"
     mv "$work/cur" "$work/prev"
-    now=$(levelOf "$work/prev")
-    [ -z "$reachedAt" ] && [ "$now" -ge "$target" ] && reachedAt=$i
     if [ $((i % 20)) -eq 0 ] || [ "$i" -eq "$kills" ]; then
-      echo "soak: $i/$kills: level $now, $(completeSites "$work/prev") sites complete," \
-        "money $(money "$work/prev")"
+      echo "soak: $i/$kills: level $(levelOf "$work/prev"), $(completeSites "$work/prev") sites" \
+        "complete, money $(money "$work/prev")"
     fi
   done
-  finalLine="the level target is not checked: this haulwright has no --levels"
+  afterKills=$(levelOf "$work/prev")
+  finalLine="the level count is not checked: this haulwright has no --levels"
   if [ "$hasLevels" -eq 1 ]; then
+    target=$((afterKills + levels))
+    t0=$SECONDS
+    "$exe" --headless --autopilot "${quiet[@]}" --levels "$levels" --data-dir "$dataDir" \
+      >"$work/run.log" 2>&1 ||
+      fail "the last run did not win $levels levels from level $afterKills: $(tail -n 5 "$work/run.log")"
+    snapshot "$work/cur" "the last run"
+    problems=$(compare "$work/prev" "$work/cur") || fail "after the last run: $problems"
+    mv "$work/cur" "$work/prev"
     now=$(levelOf "$work/prev")
-    if [ "$now" -lt "$target" ]; then
-      t0=$SECONDS
-      "$exe" --headless --autopilot "${quiet[@]}" --levels $((target - now)) \
-        --data-dir "$dataDir" >"$work/run.log" 2>&1 ||
-        fail "the last run did not reach level $target: $(tail -n 5 "$work/run.log")"
-      snapshot "$work/cur" "the last run"
-      problems=$(compare "$work/prev" "$work/cur") || fail "after the last run: $problems"
-      mv "$work/cur" "$work/prev"
-      now=$(levelOf "$work/prev")
-      [ "$now" -ge "$target" ] || fail "the last run ended on level $now, not $target"
-      finalLine="the last run reached level $now (asked for $target) in $((SECONDS - t0)) s"
-    else
-      finalLine="level $target was reached after kill $reachedAt; the runs after it played on"
-    fi
+    [ "$now" -eq "$target" ] || fail "the last run ended on level $now, not $target"
+    finalLine="then a run without a kill won the $levels levels asked for, $afterKills -> $now,"
+    finalLine+=" in $((SECONDS - t0)) s"
   fi
   echo "soak: passed: $killed killed mid-run, $ended ended before their kill; the store opened" \
     "every time and nothing went back"
-  echo "soak: level $start -> $(levelOf "$work/prev"), $(completeSites "$work/prev") sites" \
-    "complete, money ${startMoney:-0} -> $(money "$work/prev"); $finalLine;" \
-    "$((SECONDS - began)) s"
+  echo "soak: level $start -> $afterKills under the kills, $(completeSites "$work/prev") sites" \
+    "complete, money $startMoney -> $(money "$work/prev"); $finalLine; $((SECONDS - began)) s"
   exit 0
 fi
 
