@@ -13,9 +13,9 @@
 #
 #   scripts/soak.sh memory [--levels N] [--every N] [--data-dir DIR] [--exe PATH]
 #     Plays N levels (default 1000) in one run of the sanitizer build (build/asan) and reads the
-#     process's resident memory at every --every-th level (default 100): from the first reading
-#     to the last it must stay flat (within 16 MB or 10 %), and the run must end cleanly (the
-#     leak checker finds nothing).
+#     process's resident memory at every --every-th level (default 100): from the second reading
+#     to the last it must stay flat (within 16 MB or 10 %; the first is the warm-up), and the
+#     run must end cleanly (the leak checker finds nothing).
 #
 # Exit status: 0 when every check held, 1 when one failed (what and where is printed), 2 for a
 # bad command line. A missing build is made first (cmake presets release or asan).
@@ -224,7 +224,9 @@ fi
 
 # memory
 echo "soak: memory: $levels levels in one run of $exe, resident memory every $every levels"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# A smaller quarantine of freed memory than the sanitizer's 256 MB fills within the first
+# levels, so the readings after it show what the game itself keeps.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64}
 if [ "$hasLevels" -eq 1 ]; then
   args=(--levels "$levels")
   unit=level
@@ -236,26 +238,24 @@ began=$SECONDS
 coproc PILOT { exec "$exe" --headless --autopilot "${args[@]}" --data-dir "$dataDir" 2>"$work/run.err"; }
 pilotPid=$PILOT_PID
 exec {pilotOut}<&"${PILOT[0]}"  # bash drops PILOT once the run ends; the copy stays readable
-readings=() marks=() first="" lines=0 last=""
+readings=() marks=() lines=0 won=0
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pilotPid/status" 2>/dev/null; }
 while IFS= read -r line <&"$pilotOut"; do
   echo "$line" >>"$work/run.log"
   lines=$((lines + 1))
-  if [ "$unit" = level ]; then
-    [[ $line =~ level[[:space:]]+([0-9]+) ]] || continue
-    mark=${BASH_REMATCH[1]}
+  if [ "$unit" = level ]; then  # one line says each level won
+    [[ $line =~ (^|[^[:alpha:]])won([^[:alpha:]]|$) ]] || continue
+    won=$((won + 1))
+    mark=$won
   else
     mark=$lines
   fi
-  [ -z "$first" ] && first=$mark
-  played=$((mark - first))
-  if [ "$played" -gt 0 ] && [ $((played % every)) -eq 0 ] && [ "$mark" != "$last" ]; then
-    last=$mark
+  if [ $((mark % every)) -eq 0 ]; then
     kb=$(rss)
     [ -n "$kb" ] || continue
     readings+=("$kb")
-    marks+=("$played")
-    echo "soak: $unit $played: $((kb / 1024)) MB resident"
+    marks+=("$mark")
+    echo "soak: $unit $mark: $((kb / 1024)) MB resident"
   fi
 done
 wait "$pilotPid"
@@ -263,12 +263,14 @@ status=$?
 pilotPid=""
 [ "$status" -eq 0 ] ||
   fail "the run ended with status $status: $(tail -n 20 "$work/run.err") $(tail -n 3 "$work/run.log")"
-[ ${#readings[@]} -ge 2 ] ||
+[ ${#readings[@]} -ge 3 ] ||
   fail "only ${#readings[@]} readings of the memory: the run played too little (see $work/run.log)"
-low=${readings[0]} high=${readings[-1]}
+# The first reading is the warm-up (the sanitizer's quarantine of freed memory still filling);
+# the memory is compared from the second on.
+low=${readings[1]} high=${readings[-1]}
 growth=$((high - low))
 limit=$((low / 10 > 16384 ? low / 10 : 16384))
-summary="$((low / 1024)) MB at $unit ${marks[0]}, $((high / 1024)) MB at $unit ${marks[-1]}"
+summary="$((low / 1024)) MB at $unit ${marks[1]}, $((high / 1024)) MB at $unit ${marks[-1]}"
 summary+=" (growth $((growth / 1024)) MB, limit $((limit / 1024)) MB)"
 [ "$growth" -le "$limit" ] || fail "the memory grew: $summary"
 echo "soak: passed: the memory stayed flat: $summary; the leak checker found nothing;" \
