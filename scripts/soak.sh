@@ -105,7 +105,7 @@ compare() {
       if (k == "RLN" || k == "PlayerMoney") return "rises"
       if (k ~ /_(rw|rs|rwp|rb)$/) return "falls"                              # a site still needs
       if (k ~ /^L[0-9]+_.+_(Wood|Stone|WoodPlank|Brick)$/) return "falls"     # a building is owed
-      if (k ~ /^L[0-9]+_TruckSpecs$/) return "specs"
+      if (k ~ /^L[0-9]+_TruckSpecs$/) return "upgrades"
       if (k ~ /_(start|Active|Unlock)$/ || k ~ /Tutorial$/ || k ~ /^[0-9]+_/) return "flag"
       return "free"                                                         # settings, selection
     }
@@ -134,7 +134,7 @@ compare() {
         if (t == "rises" && a + 0 < b + 0) { print k " went down: " b " -> " a; bad = 1 }
         if (t == "falls" && a + 0 > b + 0) { print k " went back up: " b " -> " a; bad = 1 }
         if (t == "flag" && b == "1" && a != "1") { print k " was undone: " b " -> " a; bad = 1 }
-        if (t == "specs") {
+        if (t == "upgrades") {
           nb = numbers(b, xb); na = numbers(a, xa)
           if (nb != na) { print k " changed shape: " b " -> " a; bad = 1 }
           else for (i = 1; i <= nb; ++i)
