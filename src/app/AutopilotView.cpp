@@ -11,6 +11,7 @@
 #include "buildings/TaskableBuilding.h"
 #include "buildings/UpgradeBuilding.h"
 #include "buildings/UpgradeBuildingPanel.h"
+#include "core/GameResourceManager.h"
 #include "fields/BuildingMaterialSource.h"
 #include "fields/BuildingMaterialSourceSkin.h"
 #include "fields/ResourcesAreaData.h"
@@ -191,10 +192,19 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
     panelClose_ = ButtonOf(p->content.get(), "Close");
     break;
   }
+  // An upgrade counts as bought once its level is past the one a fresh level starts with (the
+  // record's default), so a level played on after a restart does not buy it twice.
   if (station_ >= 0) {
-    startLevels_[kPower] = TruckSpecs::BladesPower();
-    startLevels_[kCapacity] = TruckSpecs::TrailersCapacity();
-    startLevels_[kTrailers] = TruckSpecs::TrailersCount();
+    const GameResourceManager* values = GameResourceManager::Instance();
+    if (const TruckSpecs* specs = values ? values->truckSpecs : nullptr) {
+      startLevels_[kPower] = specs->defaultValue.bladesPower;
+      startLevels_[kCapacity] = specs->defaultValue.trailersCapacity;
+      startLevels_[kTrailers] = specs->defaultValue.trailersCount;
+    } else {
+      startLevels_[kPower] = TruckSpecs::BladesPower();
+      startLevels_[kCapacity] = TruckSpecs::TrailersCapacity();
+      startLevels_[kTrailers] = TruckSpecs::TrailersCount();
+    }
   }
   for (hw::Ship* ship : scene.FindObjectsOfType<hw::Ship>(false)) {
     ship_ = ship;

@@ -135,7 +135,7 @@ class AutopilotView {
   Ref<UpgradeBuildingPanel> panel_;
   Ref<GameObject> panelContent_;
   Ref<UiButton> panelClose_;
-  int startLevels_[plan::kUpgrades] = {};  // the upgrade levels when the level started
+  int startLevels_[plan::kUpgrades] = {};  // the upgrade levels a fresh level starts with
   Ref<Ship> ship_;
   plan::Zone shipZone_;
   // the tutorials' pointers: the 3D arrows, and the interface elements of the tutorial manager
