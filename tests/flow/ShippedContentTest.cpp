@@ -105,7 +105,7 @@ TEST(ShippedContent, LoadsAndEveryLevelSceneStartsWithItsManagersAndSites) {
   for (const auto& [scene, names] : levels) {
     ASSERT_TRUE(session->StartScene(scene, errors)) << scene;
     ASSERT_NE(GameResourceManager::Instance(), nullptr) << scene;
-    EXPECT_EQ(GameResourceManager::Instance()->DataSources().size(), 9u) << scene;
+    EXPECT_EQ(GameResourceManager::Instance()->DataSources().size(), 10u) << scene;
     ASSERT_NE(GameEventsManager::Instance(), nullptr) << scene;
     EXPECT_NE(GameEventCollector::Instance(), nullptr) << scene;
     ASSERT_NE(LevelManager::Instance(), nullptr) << scene;
