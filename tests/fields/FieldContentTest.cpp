@@ -1,6 +1,6 @@
-// The shipped fields follow the level plan: every tree and rock of every level
-// stands in its area, yields two pieces of its kind and calls for its blade; the truck carries
-// both blades and its effects.
+// The shipped fields follow the level plan: every tree and rock of every level stands in its
+// area, yields two pieces of its kind and calls for its blade; the truck carries both blades and
+// its effects.
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
