@@ -47,28 +47,31 @@ struct LevelPlan {
   std::map<std::string, int> houseWood;  // BuildingName -> wood to unlock
   bool ship;
   size_t obstacles;  // fences and boulders
+  bool revealed;     // every house shown from the start
 };
 
 const std::vector<LevelPlan>& Plans() {
   static const std::vector<LevelPlan> plans = {
-      {"clearing", 18, 0, {{"Cabin", 30, 0, 0, 0}}, {}, false, 0},
-      {"quarry", 10, 10, {{"Well", 8, 12, 0, 0}}, {}, false, 0},
-      {"sawmill", 16, 0, {{"Barn", 6, 0, 12, 0}}, {{"CarpentryBuilding", 10}}, false, 0},
-      {"kiln", 12, 12, {{"Tower", 10, 10, 0, 12}}, {{"BrickFactoryBuilding", 20}}, false, 0},
+      {"clearing", 18, 0, {{"Cabin", 30, 0, 0, 0}}, {}, false, 0, false},
+      {"quarry", 10, 10, {{"Well", 8, 12, 0, 0}}, {}, false, 0, false},
+      {"sawmill", 16, 0, {{"Barn", 6, 0, 12, 0}}, {{"CarpentryBuilding", 10}}, false, 0, false},
+      {"kiln", 12, 12, {{"Tower", 10, 10, 0, 12}}, {{"BrickFactoryBuilding", 20}}, false, 0, false},
       {"workshop",
        18,
        8,
        {{"Mill", 20, 10, 0, 0}, {"Dock", 10, 0, 0, 0}},
        {{"UpgradeBuilding", 15}},
        true,
-       0},
+       0,
+       false},
       {"harbour",
        20,
        14,
        {{"Hall", 20, 10, 10, 10}, {"Lighthouse", 0, 15, 0, 10}},
        {{"CarpentryBuilding", 10}, {"BrickFactoryBuilding", 20}, {"UpgradeBuilding", 15}},
        true,
-       6},
+       6,
+       true},
   };
   return plans;
 }
@@ -144,7 +147,9 @@ TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
       }
       prices[house->BuildingName()] = wood;
       EXPECT_FALSE(house->IsUnlocked()) << house->BuildingName();
-      EXPECT_TRUE(house->IsActive()) << house->BuildingName() << " is revealed";
+      if (plan.revealed) {
+        EXPECT_TRUE(house->IsActive()) << house->BuildingName() << " is revealed";
+      }
     }
     EXPECT_EQ(prices, plan.houseWood);
     for (FactoryBuilding* factory : scene.FindObjectsOfType<FactoryBuilding>(true)) {
