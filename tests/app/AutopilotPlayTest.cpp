@@ -25,9 +25,8 @@ struct LevelCase {
 
 // Each scene played as level 1; the next is level 2, the second scene of the list.
 const LevelCase kLevels[] = {
-    {"clearing", 40.0},
-    {"quarry", 40.0},
-    {"sawmill", 70.0},
+    {"clearing", 40.0}, {"quarry", 40.0},    {"sawmill", 70.0},
+    {"kiln", 120.0},    {"workshop", 270.0}, {"harbour", 420.0},
 };
 
 TEST(AutopilotPlay, WinsEachLevelWithinItsBoundAndTapsOnToTheNext) {
