@@ -10,6 +10,9 @@ namespace {
 constexpr float kDiagonal = 1.41421356f;
 constexpr float kEscapeCost = 200.0f;  // per blocked cell crossed, where nothing else will do
 constexpr int kMaxCells = 1 << 20;     // a grid of at most about a thousand cells square
+// The distance still to go counts this much over the plain distance: a way at most this much
+// dearer than the cheapest, found with far fewer cells looked at.
+constexpr float kGreed = 1.5f;
 
 float Octile(int dx, int dz) {
   dx = std::abs(dx);
@@ -146,7 +149,9 @@ bool AutopilotRoute::Find(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& 
     stamp_ = 1;
   }
   const int gx = goal % width_, gz = goal / width_;
-  auto heuristic = [&](int cell) { return Octile(cell % width_ - gx, cell / width_ - gz); };
+  auto heuristic = [&](int cell) {
+    return kGreed * Octile(cell % width_ - gx, cell / width_ - gz);
+  };
   using Entry = std::pair<float, int32_t>;
   open_.clear();
   g_[static_cast<size_t>(start)] = 0.0f;

@@ -8,8 +8,9 @@ namespace hw {
 // A grid over the ground (world x and z) for finding a way to a point around what the truck
 // must not touch. Each cell holds a fixed part (obstacles: blocked) and a part painted afresh
 // for every search (things best driven around: trees the truck should not cut, zones that
-// would take its load). Find is A* over the eight neighbours; its way is pulled tight into as
-// few straight legs as the grid allows.
+// would take its load). Find is A* over the eight neighbours, weighted towards the goal (the
+// way found may cost up to half as much again as the cheapest, for far less searching); its
+// way is pulled tight into as few straight legs as the grid allows.
 //
 // Blocked cells are crossed only at a very high price (a truck standing in one leaves through
 // the fewest, a goal inside them is reached through the fewest), so a way always exists.

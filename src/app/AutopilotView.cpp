@@ -366,24 +366,35 @@ void AutopilotView::Read(Game& game, State& s) const {
     t.blocked = truck->IsObstacle;
   }
 
+  // A site's remaining counts change only while the truck stands in it: they are read then
+  // (and once after), its completion every frame.
   s.sites.resize(sites_.size());
   for (size_t i = 0; i < sites_.size(); ++i) {
     Site& site = s.sites[i];
-    const Building* b = sites_[i].site.get();
-    site = Site();
-    site.zone = sites_[i].zone;
-    site.position = site.zone.center;
+    const SiteRef& ref = sites_[i];
+    const Building* b = ref.site.get();
     if (!b) {
+      site = Site();
+      site.zone = ref.zone;
+      site.position = site.zone.center;
       site.complete = true;
       continue;
     }
-    site.name = &b->buildingName;
+    const bool unloading = b->isLoading;
+    if (!ref.read || unloading || ref.wasUnloading) {
+      ref.read = true;
+      ref.wasUnloading = unloading;
+      site = Site();
+      site.zone = ref.zone;
+      site.position = site.zone.center;
+      site.name = &b->buildingName;
+      site.need[kWood] = b->RemainedWoods();
+      site.need[kStone] = b->RemainedStones();
+      site.need[kPlank] = b->RemainedWoodPlanks();
+      site.need[kBrick] = b->RemainedBricks();
+      site.arrow = ArrowPoint(b->tutorialArrowPos.get(), b->gameObject());
+    }
     site.complete = b->Completed();
-    site.need[kWood] = b->RemainedWoods();
-    site.need[kStone] = b->RemainedStones();
-    site.need[kPlank] = b->RemainedWoodPlanks();
-    site.need[kBrick] = b->RemainedBricks();
-    site.arrow = ArrowPoint(b->tutorialArrowPos.get(), b->gameObject());
   }
 
   // A house's lock and price live in the store under keys the house spells out afresh at every

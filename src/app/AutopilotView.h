@@ -77,6 +77,8 @@ class AutopilotView {
   struct SiteRef {
     Ref<Building> site;
     plan::Zone zone;
+    mutable bool read = false;          // the state's entry holds it
+    mutable bool wasUnloading = false;  // the truck stood in it at the last read
   };
   struct AreaRef {
     Ref<ResourcesAreaData> area;
