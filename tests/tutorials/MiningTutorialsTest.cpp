@@ -169,12 +169,6 @@ TEST(MiningTutorials, ArePassedOverUnstoredWithoutTheirObjects) {
   }
 }
 
-// A yard whose frames all last `dt`, so that game time adds up exactly.
-void GoEvery(TutorialYard& y, float dt) {
-  y.scene = &y.game.SetScene(std::move(y.building));
-  y.game.Frame(dt);
-}
-
 // The first site's tutorial, started without wood: the tree tutorial runs nested; once the
 // truck is full the camera shows the site, with the arrow over it and the guide line left out
 // of sight, for exactly 4 s; the view then returns to the truck for 2 s more before the arrow
@@ -194,7 +188,7 @@ TEST(GotoFirstBuildingTutorial, TheCameraShowsTheSiteFourSecondsThenTwoBeforePoi
     cam.AddComponent<VirtualCamera>();
     cam.SetActive(false);
     if (camera) tutorial.VCam = cam.GetComponent<VirtualCamera>();
-    GoEvery(y, kDt);
+    y.GoEvery(kDt);
     EXPECT_EQ(y.ArrowAt(), PointOf(jungle.tutorialArrowPos.get())) << "trees first";
     y.Load(30);
     y.Load(1);

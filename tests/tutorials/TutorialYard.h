@@ -139,6 +139,13 @@ struct TutorialYard : Yard {
     return st;
   }
 
+  // Like Go, with a first frame of `dt`: a yard whose frames all last one power of two adds up
+  // game time exactly.
+  void GoEvery(float dt) {
+    scene = &game.SetScene(std::move(building));
+    game.Frame(dt);
+  }
+
   TutorialManager& Manager() const { return *tutorials->GetComponent<TutorialManager>(); }
   bool ArrowShown() const { return arrow->ActiveSelf(); }
   glm::vec3 ArrowAt() const { return arrow->transform().Position(); }
