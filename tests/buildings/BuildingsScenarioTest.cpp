@@ -1,7 +1,6 @@
 // Levels played through the shipped content by the scripts in tests/scenarios/, as a tester
 // plays them: the player's store in a data directory, pointer input at 60 frames per second.
-// Cutting is stood in for (ScriptedPlay::LoadPieces) at the frame where a script has driven
-// the truck into the grove and lifted the finger.
+// The truck fills itself by driving its blade into the trees.
 #include <gtest/gtest.h>
 
 #include "buildings/Building.h"
@@ -16,8 +15,9 @@ namespace {
 using test::ScriptedPlay;
 using test::TempDir;
 
-constexpr int kClearingGrove = 115;  // clearing_cabin.jsonl: the truck waits in the grove
-constexpr int kSawmillGrove = 114;   // sawmill_barn.jsonl
+constexpr int kLevelRuns = 23;       // both scripts: the level has started, the finger goes down
+constexpr int kCabinFilled = 1000;   // clearing_cabin.jsonl: 30 logs on board by frame 917
+constexpr int kSawmillFilled = 900;  // sawmill_barn.jsonl: 28 logs by frame 837
 constexpr int kFiveSeconds = 300;    // frames
 
 Building* Site(ScriptedPlay& play, const std::string& name) {
@@ -30,6 +30,23 @@ bool VictoryShown(ScriptedPlay& play) {
   return content && content->ActiveInHierarchy();
 }
 
+// Trees of the jungle standing cut (their visual hidden).
+int CutTrees(ScriptedPlay& play) {
+  int cut = 0;
+  if (GameObject* jungle = play.Find("Jungle"))
+    for (Transform* tree : jungle->transform().Children())
+      if (GameObject* visual = play.Find("Jungle/" + tree->gameObject().Name() + "/Skin/Visual"))
+        cut += !visual->ActiveSelf();
+  return cut;
+}
+
+// Frames until the truck carries `logs` logs with none in the air and no cut under way.
+bool FillsUpTo(ScriptedPlay& play, int logs, int limit) {
+  return play.RunUntil(
+      [&] { return play.Truck()->MaterialStackCount("Wood") == logs && !play.Truck()->IsBusy(); },
+      limit);
+}
+
 int FilledSlots(const Building& site) {
   int filled = 0;
   for (const Ref<GameObject>& slot : site.woodsTransforms) filled += slot->ActiveSelf();
@@ -40,13 +57,15 @@ TEST(BuildingsScenario, ClearingPlayedByDragsCompletesTheCabinAndShowsTheVictory
   TempDir dir;
   ScriptedPlay play(dir.Path(), "boot", "clearing_cabin.jsonl");
   ASSERT_TRUE(play.Ok());
-  play.RunTo(kClearingGrove);
+  play.RunTo(kLevelRuns);
   ASSERT_EQ(play.GetScene().Name(), "clearing");
   Building* cabin = Site(play, "Cabin");
   ASSERT_NE(cabin, nullptr);
+  ASSERT_TRUE(FillsUpTo(play, 30, kCabinFilled - kLevelRuns)) << "a full truck";
+  EXPECT_EQ(CutTrees(play), 15) << "two logs a tree";
+  EXPECT_EQ(cabin->RemainedWoods(), 30) << "filled before the Cabin's yard";
   const glm::vec3 grove = play.Truck()->transform().Position();
   EXPECT_LT(grove.x, -1.5f) << "off the lane, by the trees";
-  ASSERT_EQ(play.LoadPieces("WoodPiece", 30), 30) << "a full truck";
   ASSERT_TRUE(play.RunUntil([&] { return cabin->RemainedMaterials() == 0; }, 600));
   EXPECT_EQ(play.Truck()->MaterialStackCount("Wood"), 0);
   EXPECT_TRUE(play.RunUntil([&] { return cabin->Completed(); }, 120));
@@ -65,9 +84,10 @@ TEST(BuildingsScenario, RestartingMidDeliveryKeepsWhatTheCabinReceived) {
   {
     ScriptedPlay play(dir.Path(), "boot", "clearing_cabin.jsonl");
     ASSERT_TRUE(play.Ok());
-    play.RunTo(kClearingGrove);
-    ASSERT_EQ(play.LoadPieces("WoodPiece", 30), 30);
+    play.RunTo(kLevelRuns);
     Building* cabin = Site(play, "Cabin");
+    ASSERT_NE(cabin, nullptr);
+    ASSERT_TRUE(FillsUpTo(play, 30, kCabinFilled - kLevelRuns));
     ASSERT_TRUE(play.RunUntil([&] { return cabin->RemainedWoods() <= 18; }, 600));
     play.RunTo(play.Frame() + 3);  // the game ends with flights in the air
     EXPECT_GT(cabin->BuildingAnimationsCounter, 0);
@@ -76,28 +96,30 @@ TEST(BuildingsScenario, RestartingMidDeliveryKeepsWhatTheCabinReceived) {
   ASSERT_GE(received, 12);
   ScriptedPlay again(dir.Path(), "boot", "clearing_cabin.jsonl");
   ASSERT_TRUE(again.Ok());
-  again.RunTo(kClearingGrove);
+  again.RunTo(kLevelRuns);
   Building* cabin = Site(again, "Cabin");
   ASSERT_NE(cabin, nullptr);
   EXPECT_EQ(cabin->RemainedWoods(), 30 - received);
   EXPECT_EQ(cabin->lastWoodIndex, received);
   EXPECT_EQ(FilledSlots(*cabin), received) << "every piece counted shows in its slot";
   EXPECT_EQ(cabin->logsTxt->Text(), std::to_string(30 - received));
-  ASSERT_EQ(again.LoadPieces("WoodPiece", 30 - received), 30 - received);
+  ASSERT_TRUE(FillsUpTo(again, 30, kCabinFilled - kLevelRuns)) << "the jungle is whole again";
   ASSERT_TRUE(again.RunUntil([&] { return cabin->Completed(); }, 900));
   EXPECT_TRUE(again.RunUntil([&] { return again.Prefs().GetInt("RLN") == 2; }, 2));
+  EXPECT_EQ(again.Truck()->MaterialStackCount("Wood"), received) << "it took only what it lacked";
 }
 
 TEST(BuildingsScenario, SawmillUnlocksAndRunsTheCarpentryAndCompletesTheBarn) {
   TempDir dir;
   ScriptedPlay play(dir.Path(), "sawmill", "sawmill_barn.jsonl");
   ASSERT_TRUE(play.Ok());
-  play.RunTo(kSawmillGrove);
+  play.RunTo(kLevelRuns);
   CarpentryBuilding* house = CarpentryBuilding::Instance();
   CarpentryFactory* carpentry = play.GetScene().FindObjectOfType<CarpentryFactory>(true);
   Building* barn = Site(play, "Barn");
   ASSERT_TRUE(house && carpentry && barn);
-  ASSERT_EQ(play.LoadPieces("WoodPiece", 28), 28);
+  ASSERT_TRUE(FillsUpTo(play, 28, kSawmillFilled - kLevelRuns));
+  EXPECT_EQ(CutTrees(play), 14) << "two logs a tree";
   ASSERT_TRUE(play.RunUntil([&] { return barn->RemainedWoods() == 0; }, 600));
   EXPECT_EQ(barn->RemainedWoodPlanks(), 12);
   ASSERT_TRUE(play.RunUntil([&] { return house->IsUnlocked(); }, 900));

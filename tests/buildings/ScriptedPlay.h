@@ -3,10 +3,6 @@
 // directory (so a restart reads what the last run wrote), scripted pointer input from
 // tests/scenarios/ at 60 frames per second routed through the interface, and the frame count
 // at which each event of the script applies.
-//
-// Until trees and rocks can be cut, their yield is stood in for by LoadPieces: pieces made from
-// the shipped piece templates and handed to the truck the way a producer hands them
-// (TruckData.LoadBuildingMaterial, then AddUI).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +11,6 @@
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
-#include "buildings/BuildingMaterial.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
 #include "truck/CarriageData.h"
@@ -79,31 +74,6 @@ class ScriptedPlay {
     return done();
   }
   int Frame() const { return frame; }
-
-  // Stand-in loading: `count` pieces from `pieceTemplate` handed to the truck as one batch;
-  // returns how many it took.
-  int LoadPieces(const std::string& pieceTemplate, int count) {
-    std::vector<std::string> errors;
-    GameObject* shape = session->Content().Template(pieceTemplate, errors);
-    CarriageData* truck = Truck();
-    if (!shape || !truck) {
-      ADD_FAILURE() << "no " << pieceTemplate << " or no truck";
-      return 0;
-    }
-    int accepted = 0;
-    for (int i = 0; i < count; ++i) {
-      GameObject& piece =
-          GetScene().Instantiate(*shape, truck->transform().Position(), glm::quat(1, 0, 0, 0));
-      piece.SetActive(false);
-      if (!truck->LoadBuildingMaterial(piece.GetComponent<BuildingMaterial>())) {
-        GetScene().Destroy(piece);
-        break;
-      }
-      ++accepted;
-    }
-    if (accepted > 0) truck->AddUI(accepted);
-    return accepted;
-  }
 
   std::unique_ptr<GameSession> session;
   InputScript input;

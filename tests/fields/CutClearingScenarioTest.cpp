@@ -1,10 +1,7 @@
 // tests/scenarios/cut_clearing.jsonl through the haulwright executable and the shipped content,
 // as a tester runs it: the truck drives from its start into the jungle of clearing, cuts its way
 // in, and comes back out.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace hw {
 namespace {
@@ -40,23 +37,8 @@ class CutClearingScenario : public ::testing::Test {
     std::vector<std::string> args = {
         HW_EXE,    "run",   "--scene", "clearing", "--frames",   std::to_string(kFrames),
         "--input", kScript, "--dump",  dump,       "--data-dir", dir + "/" + name};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string errPath = dir + "/" + name + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    int code = -1;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    const int code = test::Spawn(args, errPath);
     std::ifstream err(errPath), out(dump);
     std::stringstream e, text;
     e << err.rdbuf();
@@ -73,7 +55,7 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
   const Json dump = Json::parse(first, nullptr, false);
   ASSERT_TRUE(dump.is_object());
   int stumps = 0, growing = 0, logsOnTrailers = 0, cutTrees = 0;
-  std::string woodBadge;
+  std::string woodBadge, cabinNeeds;
   for (const Json& o : dump["objects"]) {
     const std::string path = o.value("path", "");
     const std::string leaf = path.substr(path.rfind('/') + 1);
@@ -87,6 +69,8 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
         components.contains("WoodData"))
       ++logsOnTrailers;
     if (path == "HUD/Badges/WoodBadge/Amount") woodBadge = components["UiText"].value("text", "");
+    if (path == "Level/Sites/Cabin/UI/Counts/Counts/WoodCount")
+      cabinNeeds = components["WorldText"].value("text", "");
   }
   EXPECT_GT(stumps, 0) << "cut trees stand as stumps";
   EXPECT_GT(growing, 0) << "out of the jungle, the first ones grow back";
@@ -94,6 +78,7 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
   EXPECT_EQ(logsOnTrailers, 2 * (stumps + growing)) << "two logs a tree, all in the cells";
   ASSERT_FALSE(woodBadge.empty());
   EXPECT_EQ(std::stoi(woodBadge), logsOnTrailers) << "the Woods count on the HUD";
+  EXPECT_EQ(cabinNeeds, "30") << "the drive keeps clear of the Cabin's yard";
   for (const Json& o : dump["objects"]) {
     if (o.value("path", "") == "Jungle") {
       EXPECT_TRUE(o["components"]["JungleData"]["CanGrow"].get<bool>()) << "the truck is out";

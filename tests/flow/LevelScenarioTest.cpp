@@ -1,9 +1,6 @@
 // The level flow through the haulwright executable and the shipped content, as a tester runs it:
 // `haulwright prefs set ...`, then `haulwright run ... --dump`.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,7 +10,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace hw {
 namespace {
@@ -43,24 +40,8 @@ class LevelScenario : public ::testing::Test {
     args.insert(args.begin(), HW_EXE);
     args.push_back("--data-dir");
     args.push_back(dir + "/data");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string errPath = dir + "/err.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    int code = -1;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    const int code = test::Spawn(args, errPath);
     err = ReadFile(errPath);
     return code;
   }
