@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
@@ -12,7 +14,7 @@ namespace hw {
 class SkinTrigger : public Component {
   HW_COMPONENT(SkinTrigger)
  public:
-  static constexpr const char* kBladeTag = "CarriageBladeBody";
+  static inline const std::string kBladeTag = "CarriageBladeBody";
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;

@@ -210,7 +210,7 @@ bool AnimationClip::Fire(const AnimationEvent& event, GameObject& target,
 }
 
 void AnimationClip::Advance(Cursor& cursor, float delta, GameObject& target,
-                            const std::function<bool()>& keepGoing) const {
+                            FunctionRef<bool()> keepGoing) const {
   if (!(delta >= 0.0f)) {  // back, or not a number
     if (delta < 0.0f) cursor.time = std::max(0.0f, cursor.time + delta);
     return;

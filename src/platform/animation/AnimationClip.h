@@ -6,6 +6,7 @@
 
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Asset.h"
+#include "platform/engine/FunctionRef.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
@@ -100,7 +101,7 @@ class AnimationClip : public Asset, public ContentCheck {
   // wraps; another stops at its end. `keepGoing` is asked after each event; false stops (the
   // receiver left the state). A receiver must not DestroyImmediate `target`.
   void Advance(Cursor& cursor, float delta, GameObject& target,
-               const std::function<bool()>& keepGoing) const;
+               FunctionRef<bool()> keepGoing) const;
   // Calls one event's handlers on `target`; false when no component has the handler.
   static bool Fire(const AnimationEvent& event, GameObject& target, const std::string& clipName);
   // Puts the objects below `root` where the tracks say at `time` seconds (a cursor's time).

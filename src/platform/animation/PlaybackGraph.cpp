@@ -132,7 +132,7 @@ namespace detail {
 namespace {
 
 // Plays the tracks from timeline time `from` to `to`; false when the pass must stop.
-bool Run(GraphData& g, size_t index, float from, float to, const std::function<bool()>& keepGoing) {
+bool Run(GraphData& g, size_t index, float from, float to, FunctionRef<bool()> keepGoing) {
   const uint32_t generation = g.generation;
   auto intact = [&] { return !g.destroyed && g.generation == generation && keepGoing(); };
   const Timeline& timeline = *g.outputs[index].timeline;
@@ -163,7 +163,7 @@ bool Run(GraphData& g, size_t index, float from, float to, const std::function<b
 
 }  // namespace
 
-void AdvanceOutput(GraphData& g, size_t index, float dt, const std::function<bool()>& keepGoing) {
+void AdvanceOutput(GraphData& g, size_t index, float dt, FunctionRef<bool()> keepGoing) {
   if (!g.playing || g.destroyed || index >= g.outputs.size()) return;
   GraphOutput& o = g.outputs[index];
   if (!o.timeline || o.done || !o.binding || !(dt >= 0.0f)) return;

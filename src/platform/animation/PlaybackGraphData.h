@@ -8,6 +8,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/FunctionRef.h"
 #include "platform/engine/Ref.h"
 
 namespace hw {
@@ -43,8 +44,7 @@ struct GraphData {
 // Plays output `index` of `graph` on by `dt` seconds: clip events fire, tracks are sampled.
 // `keepGoing` is asked after each clip (false: the Animator left the state); a change of the
 // graph made by a receiver stops the pass too.
-void AdvanceOutput(GraphData& graph, size_t index, float dt,
-                   const std::function<bool()>& keepGoing);
+void AdvanceOutput(GraphData& graph, size_t index, float dt, FunctionRef<bool()> keepGoing);
 
 }  // namespace detail
 }  // namespace hw

@@ -1,8 +1,10 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -59,25 +61,32 @@ template <class... Args>
 class Event {
  public:
   struct Callback {
-    std::function<void(Args...)> call;
+    // shared, so that the copy a round takes of the chain allocates nothing
+    std::shared_ptr<const std::function<void(Args...)>> call;
     const void* owner = nullptr;  // identity, with `key`
     std::uintptr_t key = 0;
     ListenerTarget target;
 
     Callback() = default;
     Callback(void (*fn)(Args...))
-        : call(fn), owner(nullptr), key(reinterpret_cast<std::uintptr_t>(fn)) {}
+        : call(fn ? std::make_shared<const std::function<void(Args...)>>(fn) : nullptr),
+          owner(nullptr),
+          key(reinterpret_cast<std::uintptr_t>(fn)) {}
     Callback(std::function<void(Args...)> fn, const void* o, std::uintptr_t k,
              ListenerTarget t = {})
-        : call(std::move(fn)), owner(o), key(k), target(std::move(t)) {}
+        : call(fn ? std::make_shared<const std::function<void(Args...)>>(std::move(fn)) : nullptr),
+          owner(o),
+          key(k),
+          target(std::move(t)) {}
 
     bool Same(const Callback& other) const { return owner == other.owner && key == other.key; }
     // False once the target is destroyed, or when there is nothing to call.
     bool Alive() const { return call && !target.Gone(); }
+    explicit operator bool() const { return call != nullptr; }
     // Calls it when alive, contained; false when it was not called or threw.
     bool Run(Args... args) const {
       if (!Alive()) return false;
-      auto run = [&] { call(args...); };
+      auto run = [&] { (*call)(args...); };
       using Runner = decltype(run);
       return detail::RunListener(
           target, [](void* r) { (*static_cast<Runner*>(r))(); }, &run);
@@ -149,24 +158,32 @@ class Event {
         gone = true;
       else
         cb.Run(args...);
+    } else if (callbacks_.size() <= kInlineRound) {
+      // the usual chain: a copy on the stack, no allocation
+      std::array<Entry, kInlineRound> snapshot;
+      const size_t n = callbacks_.size();
+      std::copy(callbacks_.begin(), callbacks_.end(), snapshot.begin());
+      for (size_t i = 0; i < n; ++i) gone |= !RunEntry(snapshot[i], args...);
     } else {
       const std::vector<Entry> snapshot = callbacks_;
-      for (const Entry& e : snapshot) {
-        if (e.callback.target.Gone())
-          gone = true;
-        else
-          e.callback.Run(args...);
-      }
+      for (const Entry& e : snapshot) gone |= !RunEntry(e, args...);
     }
     if (gone) DropGone();
   }
   void operator()(Args... args) { Invoke(args...); }
 
  private:
+  static constexpr size_t kInlineRound = 8;
   struct Entry {
     Callback callback;
-    uint64_t id;
+    uint64_t id = 0;
   };
+  // Runs one entry of a round; false when its target is gone.
+  static bool RunEntry(const Entry& e, Args... args) {
+    if (e.callback.target.Gone()) return false;
+    e.callback.Run(args...);
+    return true;
+  }
   void DropGone() {
     callbacks_.erase(std::remove_if(callbacks_.begin(), callbacks_.end(),
                                     [](const Entry& e) { return e.callback.target.Gone(); }),

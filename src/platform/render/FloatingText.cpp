@@ -20,6 +20,8 @@ void FloatingText::Reflect(Fields& f) {
 
 void FloatingText::OnEnable() {
   age_ = 0.0f;
+  texts_.clear();
+  for (WorldText* t : gameObject().GetComponentsInChildren<WorldText>()) texts_.push_back(t);
 }
 
 void FloatingText::Update() {
@@ -30,7 +32,8 @@ void FloatingText::Update() {
   const float left = lifetime - age_;
   const float fadeTime = std::max(lifetime * fade, 1e-6f);
   const float alpha = std::clamp(left / fadeTime, 0.0f, 1.0f);
-  for (WorldText* t : gameObject().GetComponentsInChildren<WorldText>()) {
+  for (WorldText* t : texts_) {
+    if (!t) continue;
     t->color.a = alpha;
     t->outlineColor.a = alpha;
   }

@@ -1,10 +1,13 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 
 namespace hw {
+
+class WorldText;
 
 // Makes a short-lived label (the "+3" over the truck) rise by `rise` world units per second,
 // fade out over the last `fade` part of its `lifetime` seconds of game time (every WorldText on
@@ -26,6 +29,7 @@ class FloatingText : public Component {
  private:
   float age_ = 0.0f;
   bool gone_ = false;
+  std::vector<Ref<WorldText>> texts_;  // gathered when it becomes active
 };
 
 }  // namespace hw
