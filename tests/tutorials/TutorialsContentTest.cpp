@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/GameSession.h"
+#include "buildings/Building.h"
 #include "buildings/TaskableBuilding.h"
 #include "platform/render/Bounds.h"
 #include "platform/ui/RectTransform.h"
@@ -103,6 +104,9 @@ TEST(TutorialsContent, EveryLevelPlaysItsChainWiredToTheArrowTheGuideLineAndTheS
       if (auto* first = dynamic_cast<GotoFirstBuildingTutorial*>(t.get())) {
         ASSERT_TRUE(first->VCam) << what;
         EXPECT_FALSE(first->VCam->gameObject().ActiveSelf()) << what;
+        const Building* site = scene.FindObjectOfType<Building>();
+        ASSERT_NE(site, nullptr) << what;
+        EXPECT_GT(site->RemainedWoods(), 0) << what << ": the site it finds first needs wood";
       }
     }
     EXPECT_EQ(chain, c.chain) << c.level;
