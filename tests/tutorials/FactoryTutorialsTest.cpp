@@ -208,6 +208,50 @@ TEST(LoadFactoryTutorials, AFullTruckOfFifteenLogsAndFifteenStonesKeepsTheFrames
   }
 }
 
+// The fill goals, tested while the truck holds 20 raw pieces or more: the brick factory's when
+// its stones and bricks add up to 20 (15 + 5 ends it at once), the carpentry's when it holds
+// more than 9 logs and more than 9 planks at once (15 + 5 does not; 10 + 10, a few seconds of
+// production later, does). A tutorial first in the chain holds the others while the factory
+// is filled.
+TEST(LoadFactoryTutorials, TheGoalsCountTheFactorysPiecesInAndOut) {
+  struct Case {
+    const char* key;
+    bool carpentry;
+    bool endsAtOnce;
+  };
+  for (const Case& c : {Case{"LoadBrickFactoryTutorial", false, true},
+                        Case{"LoadCarpentryFactoryTutorial", true, false}}) {
+    TutorialYard y({3, 30, 0});
+    GameObject& release = y.building->CreateObject("Release");
+    release.transform().SetPosition({50, 0, 50});
+    y.AddTutorial<DebugTargetTutorial>("Hold").target = &release;
+    Factories f = AddFactories(y, 0, {c.key});
+    FactoryBuilding* factory = c.carpentry ? static_cast<FactoryBuilding*>(f.carpentryFactory)
+                                           : static_cast<FactoryBuilding*>(f.brickFactory);
+    const char* raw = c.carpentry ? "Wood" : "Stone";
+    y.Go();
+    y.LoadArrived(20, raw);
+    y.Enter(factory->carriageTrigger.get());
+    auto inFactory = [&] {
+      return factory->LoadedMaterialsCount() + factory->ProducedMaterialsCount();
+    };
+    ASSERT_TRUE(y.RunUntil([&] { return inFactory() == 20; }, 30.0f)) << c.key;
+    y.Leave(factory->carriageTrigger.get());
+    ASSERT_TRUE(y.RunUntil([&] { return factory->ProducedMaterialsCount() == 5; }, 30.0f));
+    ASSERT_EQ(factory->LoadedMaterialsCount(), 15) << c.key;
+    y.LoadArrived(25, raw);
+
+    release.transform().SetPosition(y.truck->transform().Position());
+    y.Frames(2);
+    EXPECT_EQ(y.Stored(c.key), c.endsAtOnce) << c.key;
+    if (c.endsAtOnce) continue;
+    EXPECT_EQ(y.ArrowAt(), PointOf(f.carpentry->tutorialArrowPos.get())) << c.key;
+    ASSERT_TRUE(y.RunUntil([&] { return y.Stored(c.key); }, 10.0f)) << c.key;
+    EXPECT_EQ(factory->LoadedMaterialsCount(), 10) << c.key;
+    EXPECT_EQ(factory->ProducedMaterialsCount(), 10) << c.key;
+  }
+}
+
 // The delivery of planks, from a truck full of logs: the fill tutorial runs nested until the
 // carpentry holds more than nine logs and nine planks; then the arrow points at the factory
 // while the truck has room and the factory has planks, then at the site until it needs no more.
