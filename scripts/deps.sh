@@ -4,7 +4,7 @@
 HW_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libopengl0
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )

@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 
 #if defined(HW_HAS_FRONTEND) && __has_include("frontend/Frontend.h")
+#include "frontend/FrameStats.h"
 #include "frontend/Frontend.h"
 #define HW_WINDOW 1
 #endif
@@ -147,9 +148,9 @@ int RunCommand(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   GameOptions play;
-  bool headless = false, autopilot = false;
+  bool headless = false, autopilot = false, frameStats = false;
   int frames = -1;
-  std::string scene, size, screenshot, windowInput;
+  std::string scene, size, screenshot, windowInput, gif;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_flag("--autopilot", autopilot,
                "Headless: play by moving the pointer only, printing progress lines");
@@ -157,6 +158,11 @@ int RunCommand(int argc, char** argv) {
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
   app.add_option("--size", size, "Window size WxH (default 720x1280)");
   app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (window only)");
+  app.add_option("--gif", gif,
+                 "Record the run as an animated GIF file: every 2nd frame, at most 20 s, "
+                 "scaled to fit 360x640 (window only)");
+  app.add_flag("--frame-stats", frameStats,
+               "Window: print the real time of the frames at exit (slowest, average fps)");
   app.add_option("--input", windowInput,
                  "Window: JSON lines of scripted input in place of the device (as `run --input`)");
   CLI::Option* playDataDir =
@@ -284,6 +290,9 @@ int RunCommand(int argc, char** argv) {
     w.height = window.y;
     w.frames = frames;
     w.screenshot = screenshot;
+    w.gif = gif;
+    frontend::FrameStats stats;
+    if (frameStats) w.frameStats = &stats;
     w.offscreen = Offscreen();  // the first scene is already running: w.scene stays empty
     InputScript script;
     if (!windowInput.empty()) {
@@ -295,6 +304,7 @@ int RunCommand(int argc, char** argv) {
       w.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
     }
     const int code = frontend::Run(session->GetGame(), w);
+    if (frameStats) std::cout << stats.Summary() << "\n";
     if (const SceneFailure* failure = session->LastSceneFailure()) {
       std::cerr << "haulwright: the scene '" << failure->scene << "' could not be loaded\n";
       return code == 0 ? 1 : code;
@@ -311,6 +321,8 @@ int RunCommand(int argc, char** argv) {
 #endif
                  "; running headless\n";
   if (!screenshot.empty()) std::cerr << "haulwright: --screenshot needs the window; ignored\n";
+  if (!gif.empty()) std::cerr << "haulwright: --gif needs the window; ignored\n";
+  if (frameStats) std::cerr << "haulwright: --frame-stats needs the window; ignored\n";
   if (!windowInput.empty())
     std::cerr << "haulwright: --input needs the window (headless: run --input); ignored\n";
   session->GetGame().Input().screenSize = window;

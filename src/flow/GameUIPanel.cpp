@@ -63,6 +63,7 @@ void GameplayPanel::RegisterHandlers(HandlerTable& table) {
   GameUIPanel::RegisterHandlers(table);
   table.Add<GameplayPanel>("PrevLevelBtn", &GameplayPanel::PrevLevelBtn);
   table.Add<GameplayPanel>("NextLevelBtn", &GameplayPanel::NextLevelBtn);
+  table.Add<GameplayPanel>("RestartLevelBtn", &GameplayPanel::RestartLevelBtn);
 }
 
 void GameplayPanel::Start() {
@@ -84,6 +85,10 @@ void GameplayPanel::PrevLevelBtn() {
 
 void GameplayPanel::NextLevelBtn() {
   LevelManager::ForceNextLevel();
+}
+
+void GameplayPanel::RestartLevelBtn() {
+  LevelManager::RestartLevel();
 }
 
 // victory

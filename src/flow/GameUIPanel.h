@@ -35,7 +35,9 @@ class StartPanel : public GameUIPanel {
 };
 
 // The screen while the truck drives: shown at the start tap, hidden at the win. Its drag hint
-// goes away at the first touch of the play area and stays away for the level.
+// goes away at the first touch of the play area and stays away for the level. Besides the
+// level jumps it offers a restart of the level (the same scene again, its stored progress kept,
+// the truck's load not).
 class GameplayPanel : public GameUIPanel {
   HW_COMPONENT(GameplayPanel)
  public:
@@ -43,9 +45,10 @@ class GameplayPanel : public GameUIPanel {
   static void RegisterHandlers(HandlerTable& table);
   void Start() override;
 
-  // buttons: jump a level at once
+  // buttons: jump a level at once, or play this one again from its stored progress
   void PrevLevelBtn();
   void NextLevelBtn();
+  void RestartLevelBtn();
 
   void OnTouch(bool pressed);  // the input manager's OnDrag, once
 

@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "frontend/AudioDevice.h"
+#include "frontend/FrameClock.h"
+#include "frontend/FrameStats.h"
+#include "frontend/GifWriter.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
@@ -18,7 +21,8 @@ namespace hw::frontend {
 
 namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
-constexpr float kLongestFrame = 0.1f;
+constexpr int kGifEvery = 2;        // frames per GIF picture
+constexpr int kPausedWaitMs = 100;  // a paused window sleeps on its events this long at most
 }  // namespace
 
 int Run(Game& game, const WindowOptions& options) {
@@ -49,9 +53,20 @@ int Run(Game& game, const WindowOptions& options) {
     return 1;
   }
 
+  GifWriter gif;
+  std::string gifError;
+  if (!options.gif.empty()) {
+    const glm::ivec2 size = window.FramebufferSize();
+    if (!gif.Open(options.gif, size.x, size.y, &gifError)) {
+      log.Line(gifError);
+      return 1;
+    }
+  }
+
   bool capture = false;
   bool captured = false;
-  int ran = 0;
+  bool record = false;
+  int ran = 0, pictures = 0;
   game.inputStep = [&](Game& g) {
     if (options.input) {
       g.Input().screenSize = window.FramebufferSize();
@@ -68,22 +83,53 @@ int Run(Game& game, const WindowOptions& options) {
       captured = WriteScreenshot(options.screenshot, size.x, size.y, &error);
       capture = false;
     }
+    if (record) {
+      const std::vector<uint8_t> rgba = ReadFramebuffer(size.x, size.y);
+      if (gif.AddFrame(rgba.data(), size.x, size.y, g.TimeExact(), &gifError)) ++pictures;
+      record = false;
+    }
   };
 
-  Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = double(SDL_GetPerformanceFrequency());
+  auto now = [ticks] { return double(SDL_GetPerformanceCounter()) / ticks; };
+  FrameClock clock(options.frames >= 0 ? kFixedFrame : 0.0f);
+  double frameStart = -1.0;  // the real time the frame before started, while running
+  bool loadFrame = false;    // that frame applied a scene load
+  auto frameEnded = [&](double at) {
+    if (options.frameStats && frameStart >= 0.0)
+      options.frameStats->Add(at - frameStart, loadFrame);
+    frameStart = -1.0;
+  };
   while (options.frames < 0 || ran < options.frames) {
     if (!window.PollEvents()) break;
-    float dt = kFixedFrame;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (options.frames < 0) dt = std::min(float(double(now - last) / ticks), kLongestFrame);
-    last = now;
+    const double start = now();
+    frameEnded(start);
+    if (window.Paused()) {
+      clock.Pause();
+      if (window.TakeRedrawRequest()) {
+        renderer->Render(game, window.FramebufferSize());
+        window.Swap();
+      }
+      window.WaitEvents(kPausedWaitMs);
+      continue;
+    }
+    frameStart = start;
+    loadFrame = game.SceneLoadPending();
+    const float dt = clock.Next(start);
     capture = !options.screenshot.empty() && options.frames >= 0 && ran + 1 == options.frames;
+    record = gif.IsOpen() && gifError.empty() && ran % kGifEvery == 0;
+    if (record && pictures == kGifPictures) {
+      log.Line("the GIF " + options.gif + " is full: it holds the first " +
+               std::to_string(kGifPictures) + " pictures of the run");
+      ++pictures;  // said once
+    }
+    record = record && pictures < kGifPictures;
     game.Frame(dt);
     window.Swap();
     ++ran;
     if (options.frames < 0 && !window.VsyncOn()) SDL_Delay(1);
   }
+  frameEnded(now());
 
   int code = 0;
   if (!options.screenshot.empty()) {
@@ -95,6 +141,13 @@ int Run(Game& game, const WindowOptions& options) {
     }
     if (!captured) {
       log.Line(error.empty() ? "no frame ran, so no screenshot was written" : error);
+      code = 1;
+    }
+  }
+  if (gif.IsOpen()) {
+    if (gifError.empty()) gif.Close(&gifError);
+    if (!gifError.empty()) {
+      log.Line(gifError);
       code = 1;
     }
   }

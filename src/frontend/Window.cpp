@@ -135,18 +135,60 @@ void Window::Handle(const SDL_Event& e) {
       PointerUp({e.tfinger.x * fb.x, (1.0f - e.tfinger.y) * fb.y});
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      fingerActive_ = false;
-      PointerUp(position_);  // a touch the system took away is a release
+    case SDL_APP_DIDENTERBACKGROUND:
+      background_ = true;
+      ReleasePointer();  // a touch the system took away is a release
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && fingerActive_) {
-        fingerActive_ = false;
-        PointerUp(position_);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focusLost_ = true;
+          ReleasePointer();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focusLost_ = false;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          ReleasePointer();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          break;
+        default:
+          break;
       }
       break;
     default:
       break;
   }
+}
+
+void Window::ReleasePointer() {
+  fingerActive_ = false;
+  PointerUp(position_);
+}
+
+bool Window::TakeRedrawRequest() {
+  const bool r = redraw_;
+  redraw_ = false;
+  return r;
+}
+
+void Window::WaitEvents(int milliseconds) {
+  SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 bool Window::PollEvents() {

@@ -16,6 +16,10 @@ namespace hw::frontend {
 // or the first finger down while none is (other fingers are ignored until it lifts; a finger
 // lost with the window's focus counts as lifted). Mouse events that SDL makes up from touches
 // are dropped. Positions are framebuffer pixels with (0, 0) at the bottom-left.
+//
+// The window is paused while it has lost the keyboard focus, is minimised or hidden, or the
+// app is in the background (phones); losing the focus releases the pointer, so a drag never
+// carries on by itself after the pause.
 class Window {
  public:
   struct Options {
@@ -36,6 +40,8 @@ class Window {
 
   // frame: pumps the events; false once the window was asked to close
   bool PollEvents();
+  // Sleeps until an event arrives or `milliseconds` pass (a paused loop waits here).
+  void WaitEvents(int milliseconds);
   // Writes this frame's pointer edges, position, keys and screen size into `input` and starts
   // collecting the next frame's edges.
   void FillInput(InputState& input);
@@ -44,10 +50,17 @@ class Window {
   glm::ivec2 FramebufferSize() const;
   bool VsyncOn() const { return vsync_; }
 
+  // pause: no focus, minimised, hidden or in the background
+  bool Paused() const { return focusLost_ || minimised_ || background_; }
+  // True once after the system asked for the picture to be drawn again (the window was
+  // uncovered or resized while paused).
+  bool TakeRedrawRequest();
+
  private:
   void Handle(const SDL_Event& event);
   void PointerDown(glm::vec2 at);
   void PointerUp(glm::vec2 at);
+  void ReleasePointer();  // the system took the pointer away: a release where it is
   glm::vec2 FromWindowPoint(float x, float y) const;
 
   SDL_Window* window_ = nullptr;
@@ -55,6 +68,8 @@ class Window {
   bool sdlStarted_ = false;
   bool vsync_ = false;
   bool quit_ = false;
+  // pause
+  bool focusLost_ = false, minimised_ = false, background_ = false, redraw_ = false;
   // pointer
   bool down_ = false, pressedEdge_ = false, releasedEdge_ = false;
   glm::vec2 position_{0.0f};

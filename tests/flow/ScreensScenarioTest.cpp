@@ -107,5 +107,25 @@ TEST_F(ScreensScenario, TheSettingsButtonsSwitchSoundAndVibrationOffForGood) {
   EXPECT_EQ(again["store"]["HapticsEnabled"], 1);
 }
 
+TEST_F(ScreensScenario, TheRestartButtonPlaysTheLevelAgainWithItsStoredProgress) {
+  const Json fresh = Run("clearing", 1, "");
+  ASSERT_TRUE(fresh.is_object());
+  const Json truckAtStart = Object(fresh, "Truck")["position"];
+
+  const Json driven = Run("clearing", 99, "restart_level.jsonl");  // just before the tap
+  ASSERT_TRUE(driven.is_object());
+  EXPECT_TRUE(Active(driven, "Screens/Gameplay/Content/Restart"));
+  EXPECT_NE(Object(driven, "Truck")["position"], truckAtStart) << "the drag moved the truck";
+
+  const Json restarted = Run("clearing", 110, "restart_level.jsonl");
+  ASSERT_TRUE(restarted.is_object());
+  EXPECT_EQ(restarted["scene"], "clearing");
+  EXPECT_TRUE(Active(restarted, "Screens/Start/Content")) << "the level begins again";
+  EXPECT_FALSE(Active(restarted, "Screens/Gameplay/Content"));
+  EXPECT_EQ(Object(restarted, "Truck")["position"], truckAtStart);
+  EXPECT_EQ(restarted["store"], driven["store"]) << "the stored progress stays as it was";
+  EXPECT_FALSE(restarted["store"].contains("RLN")) << "the level number did not move";
+}
+
 }  // namespace
 }  // namespace hw

@@ -1,6 +1,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "frontend/Window.h"
 #include "platform/services/Input.h"
 
@@ -38,10 +42,16 @@ struct Pointer : ::testing::Test {
     e.tfinger.y = y;
     SDL_PushEvent(&e);
   }
-  static void FocusLost() {
+  static void FocusLost() { WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
+  static void WindowEvent(Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  }
+  static void AppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
     SDL_PushEvent(&e);
   }
   // One frame: the events so far, then what the game sees.
@@ -125,6 +135,80 @@ TEST_F(Pointer, EdgesWithinOneFrameKeepTheirMeaning) {
   EXPECT_TRUE(in.pointerPressed);
   EXPECT_FALSE(in.pointerReleased);
   EXPECT_TRUE(in.pointerDown);
+}
+
+TEST_F(Pointer, AHeldMouseButtonLostWithTheFocusIsARelease) {
+  Mouse(true, 10, 10);
+  Frame();
+  FocusLost();
+  const InputState in = Frame();
+  EXPECT_TRUE(in.pointerReleased);
+  EXPECT_FALSE(in.pointerDown);
+  Mouse(false, 10, 10);  // the button comes up after the focus is back: nothing more
+  EXPECT_FALSE(Frame().pointerReleased);
+}
+
+// The window is paused while any of focus, visibility and foreground is missing.
+TEST_F(Pointer, TheWindowPausesWithoutFocusVisibilityOrForeground) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Uint32, Uint8>> events;  // SDL_WINDOWEVENT with its kind, or an app event
+    bool paused;
+  } cases[] = {
+      {"a window that never lost anything", {}, false},
+      {"focus lost", {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST}}, true},
+      {"focus lost and back",
+       {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED}},
+       false},
+      {"minimised", {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED}}, true},
+      {"minimised and restored, still without focus",
+       {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED}},
+       true},
+      {"minimised, restored and focused",
+       {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED}},
+       false},
+      {"hidden", {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN}}, true},
+      {"hidden and shown",
+       {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN}, {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN}},
+       false},
+      {"the app went to the background", {{SDL_APP_WILLENTERBACKGROUND, 0}}, true},
+      {"and came back", {{SDL_APP_DIDENTERBACKGROUND, 0}, {SDL_APP_DIDENTERFOREGROUND, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    frontend::Window w;
+    frontend::Window::Options o;
+    o.width = 32;
+    o.height = 32;
+    o.offscreen = true;
+    o.vsync = false;
+    std::string error;
+    ASSERT_TRUE(w.Open(o, &error)) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (const auto& [type, event] : c.events) {
+      if (type == SDL_WINDOWEVENT)
+        WindowEvent(event);
+      else
+        AppEvent(type);
+    }
+    w.PollEvents();
+    EXPECT_EQ(w.Paused(), c.paused) << c.what;
+  }
+}
+
+TEST_F(Pointer, AnUncoveredWindowAsksOnceForItsPicture) {
+  Frame();
+  window.TakeRedrawRequest();
+  EXPECT_FALSE(window.TakeRedrawRequest());
+  WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  Frame();
+  EXPECT_TRUE(window.TakeRedrawRequest());
+  EXPECT_FALSE(window.TakeRedrawRequest());
 }
 
 }  // namespace
