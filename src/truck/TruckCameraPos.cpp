@@ -25,6 +25,9 @@ glm::vec3 TruckCameraPos::BodyPosition() const {
 
 void TruckCameraPos::Start() {
   if (transform().Parent()) transform().SetParent(nullptr, true);
+  // Only the position follows the truck: the view keeps its own facing, whichever way the
+  // truck stands at the start of the level.
+  transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   target = BodyPosition();
   if (InputManager* input = InputManager::Instance()) {
     input->DragAction += Bind(this, &TruckCameraPos::OnDrag);

@@ -11,8 +11,10 @@ namespace hw {
 // truck body in the drag direction, and back to the body when the finger lifts, closing
 // clamp(dt, 0, 1) of the way every frame. Its target starts at the body.
 //
-// The anchor moves on its own: at Start it leaves its parent (keeping its world placement),
-// so an anchor placed under the truck is not carried along by the truck's moves.
+// The anchor moves on its own: at Start it leaves its parent (keeping its world position) and
+// takes the world's axes, so an anchor placed under the truck is neither carried along by the
+// truck's moves nor turned by the heading the truck starts with (the camera under it keeps its
+// designed facing).
 class TruckCameraPos : public Component {
   HW_COMPONENT(TruckCameraPos)
  public:

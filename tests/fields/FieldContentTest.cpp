@@ -1,6 +1,6 @@
-// The shipped fields follow the level plan: every tree and rock of clearing, quarry and sawmill
-// stands in its area, yields two pieces of its kind and calls for its blade; the truck carries
-// both blades and its effects.
+// The shipped fields follow the level plan: every tree and rock of every level stands in its
+// area, yields two pieces of its kind and calls for its blade; the truck carries both blades and
+// its effects.
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
@@ -64,7 +64,8 @@ TEST(FieldContent, EveryLevelsTreesAndRocksStandInTheirAreasAsPlanned) {
     size_t trees, rocks;
   };
   for (const Plan& plan :
-       {Plan{"clearing", 18, 0}, Plan{"quarry", 10, 10}, Plan{"sawmill", 16, 0}}) {
+       {Plan{"clearing", 18, 0}, Plan{"quarry", 10, 10}, Plan{"sawmill", 16, 0},
+        Plan{"kiln", 12, 12}, Plan{"workshop", 18, 8}, Plan{"harbour", 20, 14}}) {
     ASSERT_TRUE(session->StartScene(plan.scene, errors)) << plan.scene;
     Scene& scene = *session->GetGame().ActiveScene();
     const std::vector<JungleData*> jungles = scene.FindObjectsOfType<JungleData>(true);

@@ -71,9 +71,9 @@ TEST_F(LevelScenario, BootPlaysTheSceneOfTheStoredLevelNumber) {
     const char* startKey;
   };
   const Case cases[] = {
-      {nullptr, "clearing", "1_Cabin_start"},
-      {"3", "sawmill", "3_Barn_start"},
-      {"4", "clearing", "4_Cabin_start"},  // the cycle again, with the keys of level 4
+      {nullptr, "clearing", "1_Cabin_start"}, {"3", "sawmill", "3_Barn_start"},
+      {"4", "kiln", "4_Tower_start"},         {"6", "harbour", "6_Hall_start"},
+      {"7", "clearing", "7_Cabin_start"},  // the cycle again, with the keys of level 7
   };
   for (const Case& c : cases) {
     fs::remove_all(dir + "/data");

@@ -28,20 +28,35 @@ Json ReadJson(const std::string& path) {
 }
 
 TEST(ShippedContent, LevelScenesHoldTheirManagersAndThePlannedSites) {
-  struct Plan {
-    const char* scene;
-    const char* site;
+  struct Site {
+    const char* name;
     std::map<std::string, size_t> needs;  // slot list -> slot count
   };
+  struct Plan {
+    const char* scene;
+    std::vector<Site> sites;
+  };
   const Plan plans[] = {
-      {"clearing", "Cabin", {{"woodsTransforms", 30}}},
-      {"quarry", "Well", {{"woodsTransforms", 8}, {"stonesTransforms", 12}}},
-      {"sawmill", "Barn", {{"woodsTransforms", 6}, {"woodPlanksTransforms", 12}}},
+      {"clearing", {{"Cabin", {{"woodsTransforms", 30}}}}},
+      {"quarry", {{"Well", {{"woodsTransforms", 8}, {"stonesTransforms", 12}}}}},
+      {"sawmill", {{"Barn", {{"woodsTransforms", 6}, {"woodPlanksTransforms", 12}}}}},
+      {"kiln",
+       {{"Tower", {{"woodsTransforms", 10}, {"stonesTransforms", 10}, {"bricksTransforms", 12}}}}},
+      {"workshop",
+       {{"Mill", {{"woodsTransforms", 20}, {"stonesTransforms", 10}}},
+        {"Dock", {{"woodsTransforms", 10}}}}},
+      {"harbour",
+       {{"Hall",
+         {{"woodsTransforms", 20},
+          {"stonesTransforms", 10},
+          {"woodPlanksTransforms", 10},
+          {"bricksTransforms", 10}}},
+        {"Lighthouse", {{"stonesTransforms", 15}, {"bricksTransforms", 10}}}}},
   };
   for (const Plan& plan : plans) {
     const Json scene = ReadJson(std::string(HW_CONTENT_DIR "/scenes/") + plan.scene + ".json");
     std::set<std::string> components;
-    Json building;
+    std::map<std::string, Json> buildings;
     std::function<void(const Json&)> visit = [&](const Json& o) {
       // An object made from a template holds what the template holds.
       if (o.contains("template"))
@@ -50,7 +65,7 @@ TEST(ShippedContent, LevelScenesHoldTheirManagersAndThePlannedSites) {
       const Json own = o.value("components", Json::object());
       for (const auto& [key, v] : own.items()) {
         components.insert(key);
-        if (key == "Building" && v.value("buildingName", "") == plan.site) building = v;
+        if (key == "Building") buildings[v.value("buildingName", "")] = v;
       }
       for (const Json& child : o.value("children", Json::array())) visit(child);
     };
@@ -58,17 +73,21 @@ TEST(ShippedContent, LevelScenesHoldTheirManagersAndThePlannedSites) {
     for (const char* manager : {"GameResourceManager", "GameEventsManager", "GameEventCollector",
                                 "LevelManager", "GameManager"})
       EXPECT_TRUE(components.count(manager)) << plan.scene << " lacks " << manager;
-    ASSERT_TRUE(building.is_object()) << plan.scene << " lacks " << plan.site;
-    for (const char* list :
-         {"woodsTransforms", "stonesTransforms", "woodPlanksTransforms", "bricksTransforms"}) {
-      const size_t expected = plan.needs.count(list) ? plan.needs.at(list) : 0;
-      EXPECT_EQ(building.value(list, Json::array()).size(), expected) << plan.site << " " << list;
+    EXPECT_EQ(buildings.size(), plan.sites.size()) << plan.scene;
+    for (const Site& site : plan.sites) {
+      ASSERT_TRUE(buildings.count(site.name)) << plan.scene << " lacks " << site.name;
+      const Json& building = buildings[site.name];
+      for (const char* list :
+           {"woodsTransforms", "stonesTransforms", "woodPlanksTransforms", "bricksTransforms"}) {
+        const size_t expected = site.needs.count(list) ? site.needs.at(list) : 0;
+        EXPECT_EQ(building.value(list, Json::array()).size(), expected) << site.name << " " << list;
+      }
     }
   }
 }
 
 // The same content through the real loader, made live as the game makes it.
-TEST(ShippedContent, LoadsAndEveryLevelSceneStartsWithItsManagersAndSite) {
+TEST(ShippedContent, LoadsAndEveryLevelSceneStartsWithItsManagersAndSites) {
   GameOptions options;
   options.persistent = false;
   options.echoLog = false;
@@ -78,24 +97,26 @@ TEST(ShippedContent, LoadsAndEveryLevelSceneStartsWithItsManagersAndSite) {
   const std::vector<std::string> problems = session->Content().CheckAll();
   EXPECT_TRUE(problems.empty()) << problems.front();
 
-  const std::pair<const char*, const char*> levels[] = {
-      {"clearing", "Cabin"}, {"quarry", "Well"}, {"sawmill", "Barn"}};
-  for (const auto& [scene, site] : levels) {
+  const std::vector<std::string> order = {"clearing", "quarry",   "sawmill",
+                                          "kiln",     "workshop", "harbour"};
+  const std::pair<const char*, std::vector<std::string>> levels[] = {
+      {"clearing", {"Cabin"}}, {"quarry", {"Well"}},           {"sawmill", {"Barn"}},
+      {"kiln", {"Tower"}},     {"workshop", {"Mill", "Dock"}}, {"harbour", {"Hall", "Lighthouse"}}};
+  for (const auto& [scene, names] : levels) {
     ASSERT_TRUE(session->StartScene(scene, errors)) << scene;
     ASSERT_NE(GameResourceManager::Instance(), nullptr) << scene;
     EXPECT_EQ(GameResourceManager::Instance()->DataSources().size(), 10u) << scene;
     ASSERT_NE(GameEventsManager::Instance(), nullptr) << scene;
     EXPECT_NE(GameEventCollector::Instance(), nullptr) << scene;
     ASSERT_NE(LevelManager::Instance(), nullptr) << scene;
-    EXPECT_EQ(LevelManager::Instance()->allScenes,
-              (std::vector<std::string>{"clearing", "quarry", "sawmill"}))
-        << scene;
+    EXPECT_EQ(LevelManager::Instance()->allScenes, order) << scene;
     ASSERT_NE(GameManager::Instance(), nullptr) << scene;
     const GameManager& manager = *GameManager::Instance();
     EXPECT_TRUE(manager.cameraTransform && manager.victoryCamera && manager.confettiParticles)
         << scene;
-    ASSERT_EQ(manager.Buildings().size(), 1u) << scene;
-    EXPECT_EQ(manager.Buildings()[0]->buildingName, site);
+    ASSERT_EQ(manager.Buildings().size(), names.size()) << scene;
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(manager.Buildings()[i]->buildingName, names[i]) << scene;
     session->GetGame().Frame(1.0f / 60);
     EXPECT_EQ(manager.LastBuilding(), manager.Buildings()[0]) << scene;
     EXPECT_FALSE(manager.victoryCamera->ActiveSelf()) << scene;

@@ -38,5 +38,27 @@ TEST(TruckCameraPos, TheAnchorLeadsTheDragAndHeadsBackToTheBodyOnRelease) {
   EXPECT_NEAR(glm::length(camera.transform().Position() - glm::vec3(6, 0, 9)), 0.0f, 1e-3f);
 }
 
+TEST(TruckCameraPos, TheViewKeepsItsFacingWhicheverWayTheTruckStarts) {
+  for (const float yaw : {0.0f, 18.0f, -17.5f, 90.0f}) {
+    DrivingRig rig;
+    GameObject* view = nullptr;
+    TruckWorld w({2, 6, 0}, [&](CarriageData& truck) {
+      rig.Build(truck, truck.gameObject().GetScene().GetGame());
+      GameObject& camera =
+          truck.gameObject().GetScene().CreateObject("View", &rig.camera->transform());
+      camera.transform().SetLocalEulerAngles({55, 0, 0});
+      view = &camera;
+      truck.transform().SetPosition({5, 0, 7});
+      truck.transform().SetEulerAngles({0, yaw, 0});
+    });
+    EXPECT_EQ(rig.camera->transform().Parent(), nullptr) << yaw;
+    EXPECT_NEAR(glm::length(rig.camera->transform().Position() - glm::vec3(5, 0, 7)), 0.0f, 1e-4f)
+        << yaw;
+    const glm::vec3 forward = view->transform().Forward();
+    EXPECT_NEAR(forward.x, 0.0f, 1e-4f) << yaw << ": the view looks straight up the level";
+    EXPECT_GT(forward.z, 0.0f) << yaw;
+  }
+}
+
 }  // namespace
 }  // namespace hw

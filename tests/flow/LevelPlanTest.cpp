@@ -1,0 +1,276 @@
+// The shipped levels hold the level plan's numbers, read from the live scenes: trees and rocks,
+// what each site needs, the houses' prices, the factories' grids, the upgrade prices, the ship
+// and the obstacles; and what the tutorials and a new player rely on: the marked jungle, the
+// arrow points, a first site that needs wood, names that keep stored progress apart, targets
+// close enough to drive between, and a clean start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "buildings/Building.h"
+#include "buildings/FactoryBuilding.h"
+#include "buildings/FactoryStack.h"
+#include "buildings/RequiredBuildingMaterial.h"
+#include "buildings/Ship.h"
+#include "buildings/TaskableBuilding.h"
+#include "buildings/UpgradeBuilding.h"
+#include "buildings/UpgradeBuildingPanel.h"
+#include "fields/BuildingMaterialSource.h"
+#include "fields/ResourcesAreaData.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/services/HeadlessServices.h"
+#include "truck/CarriageData.h"
+#include "truck/CarriageTrigger.h"
+#include "truck/ObstacleTrigger.h"
+
+namespace hw {
+namespace {
+
+struct SitePlan {
+  std::string name;
+  int wood, stone, planks, bricks;
+};
+
+struct LevelPlan {
+  std::string scene;
+  size_t trees, rocks;
+  std::vector<SitePlan> sites;           // in the order the game manager finds them
+  std::map<std::string, int> houseWood;  // BuildingName -> wood to unlock
+  bool ship;
+  size_t obstacles;  // fences and boulders
+  bool revealed;     // every house shown from the start
+};
+
+const std::vector<LevelPlan>& Plans() {
+  static const std::vector<LevelPlan> plans = {
+      {"clearing", 18, 0, {{"Cabin", 30, 0, 0, 0}}, {}, false, 0, false},
+      {"quarry", 10, 10, {{"Well", 8, 12, 0, 0}}, {}, false, 0, false},
+      {"sawmill", 16, 0, {{"Barn", 6, 0, 12, 0}}, {{"CarpentryBuilding", 10}}, false, 0, false},
+      {"kiln", 12, 12, {{"Tower", 10, 10, 0, 12}}, {{"BrickFactoryBuilding", 20}}, false, 0, false},
+      {"workshop",
+       18,
+       8,
+       {{"Mill", 20, 10, 0, 0}, {"Dock", 10, 0, 0, 0}},
+       {{"UpgradeBuilding", 15}},
+       true,
+       0,
+       false},
+      {"harbour",
+       20,
+       14,
+       {{"Hall", 20, 10, 10, 10}, {"Lighthouse", 0, 15, 0, 10}},
+       {{"CarpentryBuilding", 10}, {"BrickFactoryBuilding", 20}, {"UpgradeBuilding", 15}},
+       true,
+       6,
+       true},
+  };
+  return plans;
+}
+
+std::unique_ptr<GameSession> Session() {
+  GameOptions options;
+  options.persistent = false;
+  options.echoLog = false;
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  EXPECT_TRUE(session) << (errors.empty() ? "" : errors.front());
+  return session;
+}
+
+glm::vec2 Flat(const GameObject& o) {
+  const glm::vec3 p = o.transform().Position();
+  return {p.x, p.z};
+}
+
+TEST(LevelPlan, TheSceneListPlaysTheSixLevelsInOrder) {
+  auto session = Session();
+  ASSERT_TRUE(session);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session->StartScene("clearing", errors));
+  ASSERT_NE(LevelManager::Instance(), nullptr);
+  std::vector<std::string> order;
+  for (const LevelPlan& plan : Plans()) order.push_back(plan.scene);
+  EXPECT_EQ(LevelManager::Instance()->allScenes, order);
+}
+
+TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
+  auto session = Session();
+  ASSERT_TRUE(session);
+  for (const LevelPlan& plan : Plans()) {
+    SCOPED_TRACE(plan.scene);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(session->StartScene(plan.scene, errors));
+    Game& game = session->GetGame();
+    game.Frame(1.0f / 60);
+    Scene& scene = *game.ActiveScene();
+
+    // fields
+    EXPECT_EQ(scene.FindObjectsOfType<TreeData>(true).size(), plan.trees);
+    EXPECT_EQ(scene.FindObjectsOfType<RockData>(true).size(), plan.rocks);
+    size_t marked = 0;
+    for (JungleData* jungle : scene.FindObjectsOfType<JungleData>(true))
+      marked += jungle->choosedForTutorial;
+    EXPECT_EQ(marked, 1u) << "one jungle for the tree tutorial";
+
+    // sites, in the order the game manager keeps them
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    const auto& sites = GameManager::Instance()->Buildings();
+    ASSERT_EQ(sites.size(), plan.sites.size());
+    for (size_t i = 0; i < sites.size(); ++i) {
+      const Building& site = *sites[i];
+      const SitePlan& want = plan.sites[i];
+      EXPECT_EQ(site.buildingName, want.name);
+      EXPECT_EQ(site.RemainedWoods(), want.wood) << want.name;
+      EXPECT_EQ(site.RemainedStones(), want.stone) << want.name;
+      EXPECT_EQ(site.RemainedWoodPlanks(), want.planks) << want.name;
+      EXPECT_EQ(site.RemainedBricks(), want.bricks) << want.name;
+      EXPECT_FALSE(site.Completed()) << want.name;
+    }
+
+    // houses and their factories
+    std::map<std::string, int> prices;
+    for (TaskableBuilding* house : scene.FindObjectsOfType<TaskableBuilding>(true)) {
+      EXPECT_FALSE(prices.count(house->BuildingName())) << "two " << house->BuildingName();
+      int wood = 0;
+      for (const RequiredBuildingMaterial& r : house->requiredBuildingMaterials) {
+        EXPECT_STREQ(r.MaterialType(), "Wood") << house->BuildingName();
+        wood += r.Amount();
+      }
+      prices[house->BuildingName()] = wood;
+      EXPECT_FALSE(house->IsUnlocked()) << house->BuildingName();
+      if (plan.revealed) {
+        EXPECT_TRUE(house->IsActive()) << house->BuildingName() << " is revealed";
+      }
+    }
+    EXPECT_EQ(prices, plan.houseWood);
+    for (FactoryBuilding* factory : scene.FindObjectsOfType<FactoryBuilding>(true)) {
+      ASSERT_TRUE(factory->inputStack && factory->outputStack);
+      EXPECT_EQ(factory->inputStack->Capacity(), 20) << factory->gameObject().Path();
+      EXPECT_EQ(factory->outputStack->Capacity(), 20) << factory->gameObject().Path();
+      ASSERT_TRUE(factory->taskableBuilding);
+      EXPECT_EQ(factory->taskableBuilding->gameObject().Path(), factory->gameObject().Path());
+    }
+
+    // the station's panel and the ship
+    UpgradeBuildingPanel* panel = scene.FindObjectOfType<UpgradeBuildingPanel>(true);
+    EXPECT_EQ(panel != nullptr, plan.houseWood.count("UpgradeBuilding") > 0);
+    if (panel) {
+      EXPECT_EQ(panel->morePowerPrice, 20);
+      EXPECT_EQ(panel->moreCapacityPrice, 30);
+      EXPECT_EQ(panel->trailerPrice, 50);
+    }
+    EXPECT_EQ(scene.FindObjectsOfType<Ship>(true).size(), plan.ship ? 1u : 0u);
+    EXPECT_EQ(scene.FindObjectsOfType<ObstacleTrigger>(true).size(), plan.obstacles);
+
+    // the truck a new player has: thirty cells
+    CarriageData* truck = scene.FindObjectOfType<CarriageData>();
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->StackPoses().size(), 30u);
+  }
+}
+
+TEST(LevelPlan, EveryLevelGivesTheTutorialsAndThePlayerWhatTheyNeed) {
+  auto session = Session();
+  ASSERT_TRUE(session);
+  for (const LevelPlan& plan : Plans()) {
+    SCOPED_TRACE(plan.scene);
+    Game& game = session->GetGame();
+    auto log = std::make_unique<MemoryLog>();
+    const MemoryLog& lines = *log;
+    game.SetLog(std::move(log));
+    std::vector<std::string> errors;
+    ASSERT_TRUE(session->StartScene(plan.scene, errors));
+    for (int i = 0; i < 120; ++i) game.Frame(1.0f / 60);
+    EXPECT_TRUE(lines.lines.empty()) << lines.lines.front();
+    Scene& scene = *game.ActiveScene();
+
+    // The site the first-building tutorial finds first takes wood.
+    const auto& sites = GameManager::Instance()->Buildings();
+    ASSERT_FALSE(sites.empty());
+    EXPECT_GT(sites.front()->RemainedWoods(), 0);
+
+    // Where the truck meets each target, and the arrow point above it.
+    std::vector<std::pair<std::string, glm::vec2>> targets;
+    auto target = [&](const std::string& what, const GameObject* zone, const GameObject* arrow) {
+      EXPECT_TRUE(zone) << what << " has no zone";
+      EXPECT_TRUE(arrow) << what << " has no arrow point";
+      if (zone) targets.push_back({what, Flat(*zone)});
+    };
+    for (ResourcesAreaData* area : scene.FindObjectsOfType<ResourcesAreaData>(true)) {
+      EXPECT_TRUE(area->boundingTrigger) << area->gameObject().Path();
+      target(area->gameObject().Path(),
+             area->boundingTrigger ? &area->boundingTrigger->gameObject() : nullptr,
+             area->tutorialArrowPos);
+    }
+    for (const auto& site : sites)
+      target(site->buildingName,
+             site->buildingTrigger ? &site->buildingTrigger->gameObject() : nullptr,
+             site->tutorialArrowPos);
+    for (TaskableBuilding* house : scene.FindObjectsOfType<TaskableBuilding>(true))
+      target(house->BuildingName(),
+             house->carriageTrigger ? &house->carriageTrigger->gameObject() : nullptr,
+             house->tutorialArrowPos);
+    for (FactoryBuilding* factory : scene.FindObjectsOfType<FactoryBuilding>(true)) {
+      const std::string path = factory->gameObject().Path();
+      target(path + " input",
+             factory->carriageTrigger ? &factory->carriageTrigger->gameObject() : nullptr,
+             factory->tutorialArrowPos);
+      target(path + " output",
+             factory->releaseTrigger ? &factory->releaseTrigger->gameObject() : nullptr,
+             factory->tutorialArrowPos);
+    }
+    for (Ship* ship : scene.FindObjectsOfType<Ship>(true))
+      target("Ship", ship->loadingTrigger ? &ship->loadingTrigger->gameObject() : nullptr,
+             &ship->gameObject());
+
+    // About 120 x 120 units, and no two targets more than eight seconds' drive apart.
+    const CarriageData* truck = scene.FindObjectOfType<CarriageData>();
+    ASSERT_NE(truck, nullptr);
+    const float reach = truck->moveSpeed * 8.0f;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& [what, at] : targets) {
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+      for (const auto& [other, there] : targets)
+        EXPECT_LE(glm::length(at - there), reach) << what << " to " << other;
+    }
+    EXPECT_LE(hi.x - lo.x, 120.0f);
+    EXPECT_LE(hi.y - lo.y, 120.0f);
+
+    // Zones of different targets do not overlap, so the truck is never served twice at once;
+    // a site's zone may hold nothing else.
+    std::vector<std::pair<std::string, const Collider*>> zones;
+    for (const auto& site : sites)
+      zones.push_back(
+          {site->buildingName, site->buildingTrigger->gameObject().GetComponent<Collider>()});
+    for (TaskableBuilding* house : scene.FindObjectsOfType<TaskableBuilding>(true))
+      zones.push_back(
+          {house->BuildingName(), house->carriageTrigger->gameObject().GetComponent<Collider>()});
+    for (FactoryBuilding* factory : scene.FindObjectsOfType<FactoryBuilding>(true)) {
+      zones.push_back({"input", factory->carriageTrigger->gameObject().GetComponent<Collider>()});
+      zones.push_back({"output", factory->releaseTrigger->gameObject().GetComponent<Collider>()});
+    }
+    for (Ship* ship : scene.FindObjectsOfType<Ship>(true))
+      zones.push_back({"Ship", ship->loadingTrigger->gameObject().GetComponent<Collider>()});
+    for (size_t i = 0; i < zones.size(); ++i)
+      for (size_t j = i + 1; j < zones.size(); ++j) {
+        ASSERT_TRUE(zones[i].second && zones[j].second);
+        ColliderShape a, b;
+        zones[i].second->ComputeWorldShape(a);
+        zones[j].second->ComputeWorldShape(b);
+        EXPECT_FALSE(ColliderShape::Overlap(a, b)) << zones[i].first << " and " << zones[j].first;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace hw
