@@ -15,19 +15,23 @@
 #include "platform/ui/ScreenPoint.h"
 #include "platform/ui/UiRouting.h"
 #include "truck/CarriageData.h"
+#include "truck/InputManager.h"
+#include "truck/JoyPad.h"
 #include "truck/TruckMovement.h"
 
 namespace hw {
 namespace {
 
 // The finger: taps the start screen, then presses at the truck's screen position and stays
-// down, each frame `kReach` pixels from the truck towards the arrow's screen position (on the
-// same line while the two meet on screen). With the arrow behind the truck it pulls out to the
-// arrow's side instead, as a player steers round: a drag straight back barely turns the truck.
-// It lifts while no arrow shows.
+// down, each frame dragging towards the arrow's screen position from the truck's, from the
+// centre of the pad's ring and within it (so the ring stays put). With the arrow behind the
+// truck it pulls out to the arrow's side instead, as a player steers round (a drag straight
+// back barely turns the truck); within kNear of the arrow it keeps its direction, so the truck
+// drives on through the area instead of circling its point. It lifts while no arrow shows.
 class ArrowFollower {
  public:
-  static constexpr float kReach = 220.0f;  // pixels from the truck to the finger
+  static constexpr float kReach = 220.0f;  // pixels from the truck to the finger, without a pad
+  static constexpr float kNear = 100.0f;   // pixels: nearer, the truck drives on as it heads
   static constexpr int kTapFrame = 10;     // the tap on the start screen: down, then up
 
   void Step(Game& game) {
@@ -46,21 +50,33 @@ class ArrowFollower {
       if (in.pointerDown) Press(in, false);
       return;
     }
-    glm::vec2 toArrow = arrow - truck;
-    // Behind the truck, the finger goes out to the arrow's side, as a player steers a U-turn.
-    const glm::vec2 facing = Facing(game, truck);
-    if (glm::length(toArrow) > 1.0f && glm::dot(toArrow, facing) < 0.0f) {
-      const glm::vec2 side(facing.y, -facing.x);  // the truck's right on screen
-      toArrow = glm::dot(toArrow, side) >= 0.0f ? side : -side;
+    const glm::vec2 toArrow = arrow - truck;
+    if (glm::length(toArrow) > kNear) {
+      direction_ = glm::normalize(toArrow);
+      // Behind the truck, the finger goes out to the arrow's side, as a player steers round.
+      const glm::vec2 facing = Facing(game, truck);
+      if (glm::dot(direction_, facing) < 0.0f) {
+        const glm::vec2 side(facing.y, -facing.x);  // the truck's right on screen
+        direction_ = glm::dot(direction_, side) >= 0.0f ? side : -side;
+      }
     }
-    if (glm::length(toArrow) > 1.0f) direction_ = glm::normalize(toArrow);
     const glm::vec2 screen(in.screenSize);
     if (!in.pointerDown) {
       in.pointerPosition = glm::clamp(truck, glm::vec2(0.0f), screen);
       Press(in, true);
       return;
     }
-    in.pointerPosition = glm::clamp(truck + direction_ * kReach, glm::vec2(0.0f), screen);
+    // The drag runs from the centre of the pad's ring, which follows a finger beyond the
+    // handle's range: the finger stays within the ring, in the direction wanted.
+    glm::vec2 from = truck;
+    float reach = kReach;
+    if (const InputManager* input = InputManager::Instance()) {
+      if (const JoyPad* pad = input->Pad.get()) {
+        from = pad->RingCenter();
+        if (pad->HandleRange > 0.0f) reach = 0.8f * pad->HandleRange;
+      }
+    }
+    in.pointerPosition = glm::clamp(from + direction_ * reach, glm::vec2(0.0f), screen);
   }
 
  private:
@@ -130,19 +146,21 @@ TEST(GuidedClearing, FollowingTheArrowFillsTheTruckAndCompletesTheCabin) {
            game.Prefs().GetInt("GotoFirstBuildingTutorial", 0) == 1;
   };
   int frames = 0;
-  int truckFullAt = -1;
+  int treesDoneAt = -1, woodThen = -1;
   for (; frames < kLimit && !done(); ++frames) {
     game.Frame(kDt);
-    if (truckFullAt < 0 && game.Prefs().GetInt("MineTreesTutorial", 0) == 1) truckFullAt = frames;
+    if (treesDoneAt < 0 && game.Prefs().GetInt("MineTreesTutorial", 0) == 1) {
+      treesDoneAt = frames;
+      woodThen = game.ActiveScene()->FindObjectOfType<CarriageData>()->MaterialStackCount(
+          MaterialTypes::kWood);
+    }
   }
   game.inputStep = nullptr;
-  const CarriageData* truck = game.ActiveScene()->FindObjectOfType<CarriageData>();
-  ASSERT_NE(truck, nullptr);
-  EXPECT_TRUE(done()) << "after " << frames << " frames: trees tutorial done at frame "
-                      << truckFullAt << ", wood on board "
-                      << truck->MaterialStackCount(MaterialTypes::kWood);
+  EXPECT_TRUE(done()) << "after " << frames << " frames; the trees tutorial ended at frame "
+                      << treesDoneAt;
   EXPECT_EQ(game.Prefs().GetInt("MineTreesTutorial", 0), 1);
   EXPECT_EQ(game.Prefs().GetInt("GotoFirstBuildingTutorial", 0), 1);
+  EXPECT_EQ(woodThen, 30) << "the trees tutorial ends with a full truck";
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ const LevelChain kChains[] = {
      "TutorialManager",
      {"MineTreesTutorial", "UnlockCarpentryFactoryTutorial", "LoadCarpentryFactoryTutorial",
       "LoadWoodPlanksTutorial"}},
+    {"kiln",
+     "TutorialManager",
+     {"MineTreesTutorial", "MineRocksTutorial", "UnlockBrickFactoryTutorial",
+      "LoadBrickFactoryTutorial", "LoadBricksTutorial"}},
+    {"workshop",
+     "TutorialManager",
+     {"MineTreesTutorial", "UnlockUpgradeBuildingTutorial", "UpgradePowerTutorial",
+      "UpgradeCapacityTutorial", "UpgradeTrailersTutorial"}},
+    {"harbour",
+     "TutorialManager",
+     {"MineTreesTutorial", "GotoFirstBuildingTutorial", "MineRocksTutorial",
+      "UnlockCarpentryFactoryTutorial", "LoadCarpentryFactoryTutorial", "LoadWoodPlanksTutorial",
+      "UnlockBrickFactoryTutorial", "LoadBrickFactoryTutorial", "LoadBricksTutorial",
+      "UnlockUpgradeBuildingTutorial", "UpgradePowerTutorial", "UpgradeCapacityTutorial",
+      "UpgradeTrailersTutorial"}},
 };
 
 // Each level's chain, in the order of play, with the tree tutorial (which the others run nested)
@@ -144,17 +159,26 @@ TEST(TutorialsContent, WithEveryTutorialDoneTheArrowAndTheGuideLineStayHidden) {
   }
 }
 
-// A building that a level's chain reveals starts hidden there.
-TEST(TutorialsContent, TheBuildingsTheChainRevealsStartHidden) {
-  auto session = Session();
-  ASSERT_TRUE(session);
-  MarkEveryTutorialDone(session->GetGame());
-  std::vector<std::string> errors;
-  ASSERT_TRUE(session->StartScene("sawmill", errors));
-  session->GetGame().Frame(1.0f / 60);
-  auto* carpentry = session->GetGame().ActiveScene()->FindObjectOfType<CarpentryBuilding>(true);
-  ASSERT_NE(carpentry, nullptr);
-  EXPECT_FALSE(carpentry->IsActive());
+// A house that a level's chain reveals starts hidden there; harbour's stand revealed from the
+// start.
+TEST(TutorialsContent, TheHousesTheChainRevealsStartHidden) {
+  struct Case {
+    const char* level;
+    bool revealed;
+  };
+  for (const Case& c : {Case{"sawmill", false}, Case{"kiln", false}, Case{"workshop", false},
+                        Case{"harbour", true}}) {
+    auto session = Session();
+    ASSERT_TRUE(session);
+    MarkEveryTutorialDone(session->GetGame());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(session->StartScene(c.level, errors)) << c.level;
+    session->GetGame().Frame(1.0f / 60);
+    const auto houses = session->GetGame().ActiveScene()->FindObjectsOfType<TaskableBuilding>(true);
+    EXPECT_FALSE(houses.empty()) << c.level;
+    for (const TaskableBuilding* house : houses)
+      EXPECT_EQ(house->IsActive(), c.revealed) << c.level << "/" << house->BuildingName();
+  }
 }
 
 // The guide line reaches from the truck to the target only with a mesh 10 units long along
