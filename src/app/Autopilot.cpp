@@ -1,65 +1,268 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/Cash.h"
 #include "core/LevelNumber.h"
 #include "flow/GameManager.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "truck/CarriageData.h"
 
 namespace hw {
 
 namespace {
-constexpr int kTapFrame = 30;  // half a second after a level appears
+// a truck within this of a stand's edge has not arrived yet (units; small zones use less)
+constexpr float kStandMargin = 1.0f;
+constexpr float kApproachRun = 4.0f;    // units in front of a zone where the straight run in starts
+constexpr float kApproachReach = 1.5f;  // units: near enough to that point
+constexpr double kStandStale = 4.0;     // seconds in a place with nothing changing: in again
+constexpr float kLeaveRun = 6.0f;       // units past the front point, to leave the place wholly
+
+float StandMargin(const plan::Zone& zone) {
+  return std::min(kStandMargin, 0.4f * std::min(zone.half.x, zone.half.y));
+}
 }  // namespace
+
+std::string Autopilot::Waiting() const {
+  if (!inLevel_ || levelWon_) return flow_;
+  const plan::Goal& g = planner_.Current();
+  std::string text = g.what;
+  if (g.name && !g.name->empty()) text += " " + *g.name;
+  return text;
+}
+
+void Autopilot::StartLevel(Game& game) {
+  Scene* scene = game.ActiveScene();
+  inLevel_ = scene && view_.Attach(game, *scene);
+  levelWon_ = false;
+  planner_.Reset();
+  steering_.Reset();
+  approachFor_ = glm::vec2(1e9f);
+  approached_ = standing_ = leaving_ = false;
+  if (!inLevel_) return;
+  view_.PrepareRoute(route_);
+  level_ = LevelNumber::Value();
+  scene_ = scene->Name();
+  levelStart_ = stageStart_ = game.TimeExact();
+  levelStartFrame_ = game.FrameCount();
+  nextReport_ = levelStart_ + options_.reportEvery;
+  flow_ = "the start screen";
+}
 
 void Autopilot::Step(Game& game) {
   InputState& input = game.Input();
-  input.pointerPressed = false;
-  input.pointerReleased = false;
+  finger_.BeginFrame(input);
+  if (finished_) {
+    finger_.Lift(input);
+    return;
+  }
   ++frames_;
-
-  Scene* scene = game.ActiveScene();
-  std::string name = scene ? scene->Name() : std::string();
-  if (name != scene_) {
-    scene_ = name;
-    framesInScene_ = 0;
-    sitesOpen_ = -1;
+  if (frames_ == 1) stageStart_ = game.TimeExact();
+  if (!view_.Attached() || (inLevel_ && !view_.Truck())) {
+    if (inLevel_) stageStart_ = game.TimeExact();  // the level went: the next one is awaited
+    inLevel_ = false;
+    if (GameManager::Instance()) StartLevel(game);
   }
-  ++framesInScene_;
-
-  // The start tap: down one frame, up the next, in the middle of the screen.
-  glm::vec2 centre = glm::vec2(input.screenSize) * 0.5f;
-  if (framesInScene_ == kTapFrame) {
-    input.pointerPosition = centre;
-    input.pointerDown = true;
-    input.pointerPressed = true;
-  } else if (framesInScene_ == kTapFrame + 1) {
-    input.pointerDown = false;
-    input.pointerReleased = true;
+  // every stage (a level from its start to its win, the way from a win or from the start to
+  // the next level) is given the level's time
+  if (game.TimeExact() - stageStart_ > options_.levelTimeLimit) {
+    Fail(game);
+    finger_.Lift(input);
+    return;
+  }
+  if (!inLevel_) {
+    flow_ = "the level to load";
+    finger_.Lift(input);
+    return;
   }
 
-  GameManager* manager = GameManager::Instance();
-  int open = manager ? manager->RemainedBuildings() : -1;
-  if (open != sitesOpen_) {
-    sitesOpen_ = open;
-    Report(game, open == 0 ? "won" : "level");
-  } else if (reportEvery_ > 0 && frames_ % reportEvery_ == 0) {
+  // the flow: the start screen, the win, the victory screen
+  glm::vec2 tap;
+  if (view_.StartScreen(tap)) {
+    flow_ = "the start screen";
+    finger_.Tap(input, tap);
+    return;
+  }
+  if (!levelWon_ && view_.Won()) {
+    levelWon_ = true;
+    ++won_;
+    stageStart_ = game.TimeExact();
+    Report(game, "won");
+    if (options_.levels > 0 && won_ >= options_.levels) {
+      finished_ = true;
+      finger_.Lift(input);
+      return;
+    }
+  }
+  if (levelWon_) {
+    if (view_.VictoryScreen(tap)) {
+      flow_ = "the next level";
+      finger_.Tap(input, tap);
+    } else {
+      flow_ = "the victory screen";
+      finger_.Lift(input);
+    }
+    return;
+  }
+  Play(game);
+  if (options_.reportEvery > 0.0 && game.TimeExact() >= nextReport_) {
+    nextReport_ += options_.reportEvery;
     Report(game, "playing");
   }
 }
 
-void Autopilot::Report(Game& game, const char* why) {
-  if (!out_) return;
-  GameManager* manager = GameManager::Instance();
-  if (!manager) {
-    std::fprintf(out_, "autopilot: %-7s frame %ld  time %.1f s  scene %s\n", why, frames_,
-                 game.TimeExact(), scene_.c_str());
-  } else {
-    std::fprintf(out_,
-                 "autopilot: %-7s frame %ld  time %.1f s  level %d (%s)  sites open %d of %zu\n",
-                 why, frames_, game.TimeExact(), LevelNumber::Value(), scene_.c_str(),
-                 manager->RemainedBuildings(), manager->Buildings().size());
+void Autopilot::Play(Game& game) {
+  InputState& input = game.Input();
+  view_.Read(game, state_);
+  const plan::Goal& goal = planner_.Decide(state_);
+  switch (goal.type) {
+    case plan::Goal::Type::Tap:
+      finger_.Tap(input, goal.screen);
+      break;
+    case plan::Goal::Type::Wait:
+      finger_.Lift(input);
+      break;
+    case plan::Goal::Type::Stand:
+      Stand(game, goal.zone);
+      break;
+    case plan::Goal::Type::Cut:
+      Drive(game, goal.point);
+      break;
   }
-  std::fflush(out_);
+}
+
+long Autopilot::Signature(const plan::State& s) {
+  long sum = 0;
+  for (int k = 0; k < plan::kKinds; ++k) sum += s.truck.carried[k];
+  for (const plan::Site& site : s.sites)
+    for (int k = 0; k < plan::kKinds; ++k) sum += site.need[k] * 7;
+  for (const plan::House& h : s.houses)
+    for (int k = 0; k < plan::kKinds; ++k) sum += h.owed[k] * 11;
+  for (const plan::Factory& f : s.factories) sum += f.loaded * 13 + f.produced * 17;
+  return sum;
+}
+
+void Autopilot::Stand(Game& game, const plan::Zone& zone) {
+  InputState& input = game.Input();
+  const glm::vec2 p = state_.truck.position;
+  const double now = game.TimeExact();
+  if (leaving_) {  // out in front, then in again: the place hears the truck enter anew
+    if (glm::length(zone.center - leaveFor_) > 0.5f || glm::length(p - leaveTo_) < kApproachReach) {
+      leaving_ = false;
+      approached_ = false;
+    } else {
+      Drive(game, leaveTo_);
+      return;
+    }
+  }
+  if (!zone.Contains(p, StandMargin(zone))) {
+    standing_ = false;
+    Drive(game, StandApproach(zone));
+    return;
+  }
+  finger_.Lift(input);
+  const long signature = Signature(state_);
+  if (!standing_ || signature != standSignature_) {
+    standing_ = true;
+    standSignature_ = signature;
+    standSince_ = now;
+    return;
+  }
+  if (now - standSince_ < kStandStale) return;
+  // standing in the place with nothing changing: it lost the truck (one of its colliders left
+  // while the rest stayed); drive out and come in again
+  ++reentries_;
+  standing_ = false;
+  leaving_ = true;
+  leaveFor_ = zone.center;
+  const glm::vec2 out = zone.out != glm::vec2(0.0f) ? zone.out
+                                                    : (glm::length(p - zone.center) > 1e-3f
+                                                           ? glm::normalize(p - zone.center)
+                                                           : -state_.truck.heading);
+  leaveTo_ = zone.center + out * (std::max(zone.half.x, zone.half.y) + kApproachRun + kLeaveRun);
+}
+
+glm::vec2 Autopilot::StandApproach(const plan::Zone& zone) {
+  if (zone.out == glm::vec2(0.0f)) return zone.center;
+  if (glm::length(zone.center - approachFor_) > 0.5f) {  // a new place: from its front
+    approachFor_ = zone.center;
+    approached_ = false;
+  }
+  const glm::vec2 across(-zone.out.y, zone.out.x);
+  const glm::vec2 perpAxis(-zone.axis.y, zone.axis.x);
+  const float depth = std::abs(glm::dot(zone.out, zone.axis)) * zone.half.x +
+                      std::abs(glm::dot(zone.out, perpAxis)) * zone.half.y;
+  const float width = std::abs(glm::dot(across, zone.axis)) * zone.half.x +
+                      std::abs(glm::dot(across, perpAxis)) * zone.half.y;
+  const glm::vec2 d = state_.truck.position - zone.center;
+  const bool inFront = glm::dot(d, zone.out) > 0.0f && std::abs(glm::dot(d, across)) < width;
+  const glm::vec2 entry = zone.center + zone.out * (depth + kApproachRun);
+  if (!approached_ && (inFront || glm::length(state_.truck.position - entry) < kApproachReach ||
+                       route_.CostAt(entry) == AutopilotRoute::kBlocked))  // no front to use
+    approached_ = true;
+  return approached_ ? zone.center : entry;
+}
+
+void Autopilot::Drive(Game& game, glm::vec2 point) {
+  SteeringTruck truck;
+  truck.position = state_.truck.position;
+  truck.heading = state_.truck.heading;
+  truck.holding = state_.truck.cutting;
+  truck.blocked = state_.truck.blocked;
+  const plan::Goal& goal = planner_.Current();
+  const glm::vec2 drag = steering_.Steer(
+      game.TimeExact(), truck, point, route_.Empty() ? nullptr : &route_, &game.GetPhysics(),
+      view_.ObstacleMask(),
+      [this, &goal](AutopilotRoute& route) { view_.PaintRoute(state_, goal, planner_, route); });
+  // the game's drag convention: screen right is world +x, screen up is world +z
+  finger_.Drag(game.Input(), view_.Pad(), drag);
+}
+
+void Autopilot::Report(Game& game, const char* what) {
+  if (!options_.out) return;
+  const double time = game.TimeExact() - levelStart_;
+  const long frames = static_cast<long>(game.FrameCount() - levelStartFrame_);
+  const int money = Cash::Value();
+  if (std::strcmp(what, "won") == 0) {
+    std::fprintf(options_.out,
+                 "autopilot: level %d (%s) won in %.1f s of game time, %ld frames; money %d\n",
+                 level_, scene_.c_str(), time, frames, money);
+  } else {
+    const plan::Truck& t = state_.truck;
+    std::fprintf(options_.out,
+                 "autopilot: level %d (%s) %.0f s: %s; sites open %d of %d; truck %d wood, %d "
+                 "stone, %d planks, %d bricks; money %d\n",
+                 level_, scene_.c_str(), time, Waiting().c_str(), view_.SitesOpen(),
+                 view_.SitesCount(), t.carried[plan::kWood], t.carried[plan::kStone],
+                 t.carried[plan::kPlank], t.carried[plan::kBrick], money);
+  }
+  std::fflush(options_.out);
+}
+
+void Autopilot::Fail(Game& game) {
+  (void)game;
+  char text[512];
+  if (!inLevel_) {
+    std::snprintf(text, sizeof text,
+                  "no level played within %.0f s of game time; the autopilot was waiting for: %s "
+                  "(a level scene has a GameManager and a truck)",
+                  options_.levelTimeLimit, Waiting().c_str());
+  } else if (levelWon_) {
+    std::snprintf(text, sizeof text,
+                  "level %d (scene %s) was won, but the next level did not come within %.0f s of "
+                  "game time; the autopilot was waiting for: %s",
+                  level_, scene_.c_str(), options_.levelTimeLimit, Waiting().c_str());
+  } else {
+    std::snprintf(text, sizeof text,
+                  "level %d (scene %s) not won within %.0f s of game time (%d of %d sites still "
+                  "open); the autopilot was waiting for: %s",
+                  level_, scene_.c_str(), options_.levelTimeLimit, view_.SitesOpen(),
+                  view_.SitesCount(), Waiting().c_str());
+  }
+  failure_ = text;
+  finished_ = true;
 }
 
 }  // namespace hw

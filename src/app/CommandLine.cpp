@@ -15,6 +15,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/UiRouting.h"
 
 #if defined(HW_HAS_FRONTEND) && __has_include("frontend/Frontend.h")
 #include "frontend/FrameStats.h"
@@ -79,11 +80,16 @@ bool StartFirstScene(GameSession& session, const std::string& requested) {
   return true;
 }
 
-int RunHeadless(GameSession& session, const std::string& scene, int frames, bool autopilot) {
+// Without a pilot an endless run keeps to real time; with one it runs as fast as it can until
+// the pilot finishes (or `frames` ran) and fails when the pilot did.
+int RunHeadless(GameSession& session, const std::string& scene, int frames, Autopilot* pilot) {
   if (!StartFirstScene(session, scene)) return 1;
   Game& game = session.GetGame();
-  Autopilot pilot(stdout);
-  if (autopilot) game.inputStep = [&pilot](Game& g) { pilot.Step(g); };
+  if (pilot)
+    game.inputStep = [pilot](Game& g) {
+      pilot->Step(g);
+      RouteUiInput(g);
+    };
   using Clock = std::chrono::steady_clock;
   auto next = Clock::now();
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -94,19 +100,30 @@ int RunHeadless(GameSession& session, const std::string& scene, int frames, bool
       game.inputStep = nullptr;
       return 1;
     }
-    if (!autopilot && (frame + 1) % 600 == 0) {
+    if (pilot) {
+      if (pilot->Finished()) break;
+      continue;
+    }
+    if ((frame + 1) % 600 == 0) {
       Scene* s = game.ActiveScene();
       std::printf("frame %d  time %.2f s  scene %s\n", frame + 1, game.TimeExact(),
                   s ? s->Name().c_str() : "-");
       std::fflush(stdout);
     }
-    if (frames < 0 && !autopilot) {  // an endless run keeps to real time instead of spinning
+    if (frames < 0) {  // an endless run keeps to real time instead of spinning
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
     }
   }
   game.inputStep = nullptr;
   return 0;
+}
+
+// The pilot's verdict: 1 with its message when a level was not won.
+int PilotResult(const Autopilot& pilot, int code) {
+  if (!pilot.Failed()) return code;
+  std::cerr << "haulwright: autopilot: " << pilot.Failure() << "\n";
+  return code == 0 ? 1 : code;
 }
 
 // Standard output that could not take everything written to it (a full disk, /dev/full, a
@@ -148,12 +165,17 @@ int RunCommand(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   GameOptions play;
-  bool headless = false, autopilot = false, frameStats = false;
-  int frames = -1;
+  bool headless = false, autopilot = false, quiet = false, frameStats = false;
+  int frames = -1, levels = 0;
   std::string scene, size, screenshot, windowInput, gif;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_flag("--autopilot", autopilot,
-               "Headless: play by moving the pointer only, printing progress lines");
+               "Play by moving the pointer only (in the window or --headless), printing progress "
+               "lines");
+  app.add_option("--levels", levels,
+                 "Autopilot: win N levels from the stored one, then exit (default: play on)")
+      ->check(CLI::Range(0, 1000000));
+  app.add_flag("--quiet", quiet, "Autopilot: no progress lines");
   app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
   app.add_option("--size", size, "Window size WxH (default 720x1280)");
@@ -280,8 +302,14 @@ int RunCommand(int argc, char** argv) {
     std::cerr << "haulwright: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
     return 2;
   }
+  if (!autopilot && (levels > 0 || quiet))
+    std::cerr << "haulwright: --levels and --quiet are for --autopilot; ignored\n";
   auto session = Open(play);
   if (!session) return 1;
+  AutopilotOptions pilotOptions;
+  pilotOptions.out = quiet ? nullptr : stdout;
+  pilotOptions.levels = levels;
+  Autopilot pilot(pilotOptions);
 #if HW_WINDOW
   if (!headless && HasDisplay()) {
     if (!StartFirstScene(*session, scene)) return 1;
@@ -302,6 +330,9 @@ int RunCommand(int argc, char** argv) {
         return 1;
       }
       w.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
+    } else if (autopilot) {
+      w.input = [&pilot](Game& g, int) { pilot.Step(g); };
+      w.finished = [&pilot](Game&) { return pilot.Finished(); };
     }
     const int code = frontend::Run(session->GetGame(), w);
     if (frameStats) std::cout << stats.Summary() << "\n";
@@ -309,7 +340,7 @@ int RunCommand(int argc, char** argv) {
       std::cerr << "haulwright: the scene '" << failure->scene << "' could not be loaded\n";
       return code == 0 ? 1 : code;
     }
-    return code;
+    return autopilot ? PilotResult(pilot, code) : code;
   }
 #endif
   if (!headless)
@@ -326,8 +357,8 @@ int RunCommand(int argc, char** argv) {
   if (!windowInput.empty())
     std::cerr << "haulwright: --input needs the window (headless: run --input); ignored\n";
   session->GetGame().Input().screenSize = window;
-  if (autopilot && frames < 0) frames = 60 * 60 * 10;  // ten minutes of game time at the most
-  return RunHeadless(*session, scene, frames, autopilot);
+  const int code = RunHeadless(*session, scene, frames, autopilot ? &pilot : nullptr);
+  return autopilot ? PilotResult(pilot, code) : code;
 }
 
 }  // namespace

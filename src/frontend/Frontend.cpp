@@ -127,6 +127,7 @@ int Run(Game& game, const WindowOptions& options) {
     game.Frame(dt);
     window.Swap();
     ++ran;
+    if (options.finished && options.finished(game)) break;
     if (options.frames < 0 && !window.VsyncOn()) SDL_Delay(1);
   }
   frameEnded(now());

@@ -22,6 +22,8 @@ struct WindowOptions {
   // step with the frame's index from 0; it keeps the pointer and key state from frame to frame
   // (the screen size is the window's).
   std::function<void(Game&, int frame)> input;
+  // Asked after every frame; true ends the run there (an autopilot that has played its part).
+  std::function<bool(Game&)> finished;
 };
 
 constexpr int kGifPictures = 600;  // 20 s of a 60 fps run

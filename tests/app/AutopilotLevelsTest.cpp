@@ -1,0 +1,237 @@
+// The autopilot through the haulwright executable, as a release engineer runs it: from a fresh
+// store in a temporary --data-dir, `haulwright --headless --autopilot --levels N`, then the
+// store read back with `haulwright prefs list`.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "buildings/Building.h"
+#include "platform/engine/Scene.h"
+#include "support/TempDir.h"
+#include "tutorials/TutorialBase.h"
+
+extern char** environ;
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::string kContent = HW_CONTENT_DIR;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+class AutopilotLevels : public ::testing::Test {
+ protected:
+  // The executable with `args` and this test's data directory (no shell).
+  // `environment` entries ("NAME=value") are added to this process's, in place of any of the
+  // same name.
+  Outcome Haulwright(std::vector<std::string> args, std::vector<std::string> environment = {}) {
+    args.insert(args.begin(), HW_EXE);
+    args.push_back("--data-dir");
+    args.push_back(dir.File("data"));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = dir.File("out.txt"), errPath = dir.File("err.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry(*e);
+      bool replaced = false;
+      for (const std::string& mine : environment)
+        if (entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0) replaced = true;
+      if (!replaced) env.push_back(*e);
+    }
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), env.data()) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = test::ReadFile(outPath);
+    run.err = test::ReadFile(errPath);
+    return run;
+  }
+
+  // The store as `prefs list` shows it.
+  std::map<std::string, std::string> Store() {
+    const Outcome list = Haulwright({"prefs", "list"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    std::map<std::string, std::string> store;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t eq = line.find('=');
+      if (eq != std::string::npos) store[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return store;
+  }
+
+  // The level scenes in play order, and the site names of a scene, from the content.
+  static std::vector<std::string> SceneList(const std::string& content) {
+    std::ifstream in(content + "/assets.json");
+    const Json assets = Json::parse(in, nullptr, false);
+    return assets.at("LevelScenes").at("scenes").get<std::vector<std::string>>();
+  }
+  // The construction sites and the tutorials (their done flags are their class names) of a
+  // content scene, as the game builds it.
+  struct Contents {
+    std::vector<std::string> sites, tutorials;
+  };
+  static Contents Scene(const std::string& scene) {
+    static std::map<std::string, Contents> known;
+    if (auto it = known.find(scene); it != known.end()) return it->second;
+    GameOptions options;
+    options.persistent = false;
+    options.echoLog = false;
+    std::vector<std::string> errors;
+    auto session = GameSession::Create(options, errors);
+    Contents contents;
+    if (!session || !session->StartScene(scene, errors)) {
+      ADD_FAILURE() << scene << ": " << ::testing::PrintToString(errors);
+      return contents;
+    }
+    const hw::Scene& built = *session->GetGame().ActiveScene();
+    for (const Building* b : built.FindObjectsOfType<Building>(true))
+      contents.sites.push_back(b->buildingName);
+    for (const TutorialBase* t : built.FindObjectsOfType<TutorialBase>(true))
+      contents.tutorials.push_back(t->Type().name);
+    known[scene] = contents;
+    return contents;
+  }
+
+  // Every line of `text` that contains `part`.
+  static std::vector<std::string> Lines(const std::string& text, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+  }
+
+  test::TempDir dir{"hw-autopilot"};
+};
+
+// Both cycles of the scene list from a fresh store (levels 1 to 12 with six scenes): every
+// scene twice, the second time under new level numbers. The store then holds the next level,
+// each played level's sites complete under that level's number, and every tutorial of the
+// played scenes done; each level won printed one line.
+TEST_F(AutopilotLevels, WinsBothCyclesOfTheLevelsFromAFreshStore) {
+  const std::vector<std::string> scenes = SceneList(kContent);
+  ASSERT_FALSE(scenes.empty());
+  const int levels = static_cast<int>(std::min<size_t>(2 * scenes.size(), 12));
+  const Outcome run = Haulwright({"--headless", "--autopilot", "--levels", std::to_string(levels)});
+  ASSERT_EQ(run.code, 0) << run.err << run.out;
+  const std::map<std::string, std::string> store = Store();
+  EXPECT_EQ(store.count("RLN") ? store.at("RLN") : "", std::to_string(levels + 1));
+  const std::vector<std::string> won = Lines(run.out, " won in ");
+  ASSERT_EQ(won.size(), static_cast<size_t>(levels)) << run.out;
+  for (int level = 1; level <= levels; ++level) {
+    const std::string& scene = scenes[static_cast<size_t>(level - 1) % scenes.size()];
+    EXPECT_NE(won[static_cast<size_t>(level - 1)].find("level " + std::to_string(level) + " (" +
+                                                       scene + ") won"),
+              std::string::npos)
+        << won[static_cast<size_t>(level - 1)];
+    const Contents contents = Scene(scene);
+    EXPECT_FALSE(contents.sites.empty()) << scene;
+    for (const std::string& site : contents.sites) {
+      const std::string key = std::to_string(level) + "_" + site;
+      EXPECT_EQ(store.count(key) ? store.at(key) : "", "1") << key << " in " << scene;
+    }
+    for (const std::string& tutorial : contents.tutorials)
+      EXPECT_EQ(store.count(tutorial) ? store.at(tutorial) : "", "1")
+          << tutorial << " of " << scene << " not done";
+  }
+}
+
+// A copy of the shipped content whose first level has no trees: its Cabin can never be built.
+std::string ContentWithoutTrees(const test::TempDir& dir) {
+  const std::string content = dir.File("content");
+  fs::copy(kContent, content, fs::copy_options::recursive);
+  const std::string scene = content + "/scenes/clearing.json";
+  Json json;
+  {
+    std::ifstream in(scene);
+    json = Json::parse(in);
+  }
+  Json& objects = json["objects"];
+  for (auto it = objects.begin(); it != objects.end();)
+    it = it->value("name", "") == "Jungle" ? objects.erase(it) : it + 1;
+  std::ofstream(scene, std::ios::trunc) << json.dump(1);
+  return content;
+}
+
+// Ten minutes of game time, headless, take well under a second: the run fails then, naming the
+// level, the scene and what the autopilot was waiting for, after a progress line every five
+// seconds of game time; --quiet keeps standard output empty and the failure on standard error.
+TEST_F(AutopilotLevels, ALevelNotWonInTenMinutesFailsNamingWhatItWaitedFor) {
+  const std::string content = ContentWithoutTrees(dir);
+  const Outcome run =
+      Haulwright({"--headless", "--autopilot", "--levels", "1", "--content", content});
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.err.find("level 1 (scene clearing) not won within 600 s of game time"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("waiting for: trees to cut (none in the level)"), std::string::npos)
+      << run.err;
+  const std::vector<std::string> progress = Lines(run.out, "autopilot: level 1 (clearing)");
+  EXPECT_GE(progress.size(), 115u);
+  EXPECT_LE(progress.size(), 121u);
+  EXPECT_EQ(Store().count("RLN"), 0u) << "nothing was won";
+
+  const Outcome quiet =
+      Haulwright({"--headless", "--autopilot", "--levels", "1", "--quiet", "--content", content});
+  EXPECT_NE(quiet.code, 0);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_NE(quiet.err.find("not won within"), std::string::npos) << quiet.err;
+}
+
+#if HW_HAS_FRONTEND
+// The same autopilot in the game window (SDL's offscreen driver, a small window, frames of
+// 1/60 s): it wins the first level and closes the window.
+TEST_F(AutopilotLevels, PlaysInTheWindowToo) {
+  const Outcome run = Haulwright(
+      {"--autopilot", "--levels", "1", "--frames", "20000", "--size", "180x320"},
+      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Lines(run.out, "level 1 (clearing) won in ").size(), 1u) << run.out;
+  EXPECT_EQ(Store()["RLN"], "2");
+}
+#endif
+
+// Content whose start scene never leads to a level: the same limit, and the message says so.
+TEST_F(AutopilotLevels, NoLevelWithinTenMinutesFailsSayingSo) {
+  const Outcome run = Haulwright({"--headless", "--autopilot", "--quiet", "--content",
+                                  std::string(HW_FIXTURES_DIR) + "/content/play"});
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.err.find("no level played within 600 s of game time"), std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace hw
