@@ -81,9 +81,13 @@ void TutorialBase::ShowArrow() {
     arrowTransform->gameObject().SetActive(true);
 }
 
-void TutorialBase::HidePointer() {
+void TutorialBase::HideArrow() {
   if (arrowTransform && arrowTransform->gameObject().ActiveSelf())
     arrowTransform->gameObject().SetActive(false);
+}
+
+void TutorialBase::HidePointer() {
+  HideArrow();
   if (dashTransform) dashTransform->SetLocalPosition(kHiddenGuidePosition);
 }
 

@@ -51,6 +51,8 @@ class TutorialBase : public Component {
 
   // queries
   bool IsDone() const;  // the stored flag; false when absent
+  // CanRun, for a tutorial that runs this one nested and so needs its objects too.
+  bool Runnable() const { return CanRun(); }
   CarriageData* carriage() const { return carriage_.get(); }
   Animator* arrowAnimator() const { return arrowAnimator_.get(); }
 
@@ -75,6 +77,7 @@ class TutorialBase : public Component {
   // changes). Where the two points meet on the ground it keeps its turn and hides instead.
   void ArrowPointToTarget(const glm::vec3& center, const glm::vec3& target);
   void ShowArrow();    // the arrow's object active
+  void HideArrow();    // the arrow's object inactive; the guide line stays where it is
   void HidePointer();  // the arrow inactive, the guide line at kHiddenGuidePosition
   // One frame's pointing at `targetPoint` (a tutorialArrowPos): ArrowOnTarget at its world
   // position, then ArrowPointToTarget from the carriage's tutorialArrowPos. False, pointing at

@@ -1,0 +1,250 @@
+// The mining tutorials: cutting trees until a piece is refused, breaking rocks up to the 20th
+// stone, the first site's camera shot and their passing over where their objects are missing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tutorials/DebugTargetTutorial.h"
+#include "tutorials/GotoFirstBuildingTutorial.h"
+#include "tutorials/MineRocksTutorial.h"
+#include "tutorials/MineTreesTutorial.h"
+#include "tutorials/TutorialYard.h"
+
+namespace hw {
+namespace {
+
+using test::TutorialYard;
+
+glm::vec3 PointOf(const GameObject* point) {
+  return point->transform().Position();
+}
+
+struct Cargo {
+  int wood = 0;
+  int stones = 0;
+  bool refused = false;  // one more log offered after those, refused by a full truck
+};
+
+void LoadCargo(TutorialYard& y, const Cargo& c) {
+  EXPECT_EQ(y.LoadArrived(c.wood).size(), static_cast<size_t>(c.wood));
+  EXPECT_EQ(y.LoadArrived(c.stones, "Stone").size(), static_cast<size_t>(c.stones));
+  if (c.refused) {
+    EXPECT_TRUE(y.Load(1).empty());
+  }
+}
+
+// Full of wood is not enough: the tutorial ends only once the truck has refused a piece, and
+// then only when some of its load is wood. Until then it points at the jungle.
+TEST(MineTreesTutorial, EndsOnlyAfterARefusedPieceWithWoodOnBoard) {
+  struct Case {
+    const char* what;
+    Cargo cargo;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"29 logs", {29, 0, false}, false},
+      {"30 logs, full, nothing refused yet", {30, 0, false}, false},
+      {"30 logs and a refused one", {30, 0, true}, true},
+      {"15 logs, 15 stones and a refused log", {15, 15, true}, true},
+      {"30 stones and a refused log", {0, 30, true}, false},
+  };
+  for (const Case& c : cases) {
+    TutorialYard y;
+    JungleData& jungle = y.AddArea<JungleData>("Jungle", {-20, 0, 0});
+    y.AddTutorial<MineTreesTutorial>("MineTrees");
+    y.Go();
+    EXPECT_TRUE(y.ArrowShown()) << c.what;
+    LoadCargo(y, c.cargo);
+    y.Frames(2);
+    EXPECT_EQ(y.Stored("MineTreesTutorial"), c.ends) << c.what;
+    EXPECT_EQ(y.ArrowShown(), !c.ends) << c.what;
+    EXPECT_EQ(y.GuideHidden(), c.ends) << c.what;
+    if (!c.ends) {
+      EXPECT_EQ(y.ArrowAt(), PointOf(jungle.tutorialArrowPos.get())) << c.what;
+    }
+  }
+}
+
+// Twenty stones end it even with room left; a full truck ends it with fewer, but only with
+// some stone on board.
+TEST(MineRocksTutorial, EndsAtTheTwentiethStoneOrFullWithSomeStone) {
+  struct Case {
+    const char* what;
+    Cargo cargo;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"19 stones", {0, 19, false}, false},
+      {"20 stones", {0, 20, false}, true},
+      {"20 logs and 10 stones, nothing refused", {20, 10, false}, false},
+      {"20 logs, 10 stones and a refused log", {20, 10, true}, true},
+      {"30 logs and a refused one", {30, 0, true}, false},
+  };
+  for (const Case& c : cases) {
+    TutorialYard y;
+    RocksAreaData& rocks = y.AddArea<RocksAreaData>("Rocks", {20, 0, 0});
+    y.AddTutorial<MineRocksTutorial>("MineRocks");
+    y.Go();
+    LoadCargo(y, c.cargo);
+    y.Frames(1);
+    EXPECT_EQ(y.Stored("MineRocksTutorial"), c.ends) << c.what;
+    EXPECT_EQ(y.ArrowShown(), !c.ends) << c.what;
+    if (!c.ends) {
+      EXPECT_EQ(y.ArrowAt(), PointOf(rocks.tutorialArrowPos.get())) << c.what;
+    }
+  }
+}
+
+// The stone count ends it at the 20th piece exactly, loaded one by one.
+TEST(MineRocksTutorial, TheTwentiethStoneEndsItInTheFrameItArrives) {
+  TutorialYard y;
+  y.AddArea<RocksAreaData>("Rocks", {20, 0, 0});
+  y.AddTutorial<MineRocksTutorial>("MineRocks");
+  y.Go();
+  for (int stones = 1; stones <= 20; ++stones) {
+    y.LoadArrived(1, "Stone");
+    y.Frames(1);
+    EXPECT_EQ(y.Stored("MineRocksTutorial"), stones == 20) << stones;
+  }
+}
+
+// Without what it points at (or a truck) a mining tutorial is passed over unstored and the next
+// one starts at once; the tree tutorial says which was missing in the log.
+TEST(MiningTutorials, ArePassedOverUnstoredWithoutTheirObjects) {
+  struct Case {
+    const char* what;
+    std::function<void(TutorialYard&)> build;  // places the tutorial under test
+    const char* key;
+    const char* logged;  // or null
+  };
+  const Case cases[] = {
+      {"trees without a marked jungle",
+       [](TutorialYard& y) {
+         y.AddArea<JungleData>("Jungle", {-20, 0, 0}, false);
+         y.AddTutorial<MineTreesTutorial>("MineTrees");
+       },
+       "MineTreesTutorial", MineTreesTutorial::kJungleNull},
+      {"trees without a truck",
+       [](TutorialYard& y) {
+         y.AddArea<JungleData>("Jungle", {-20, 0, 0});
+         y.AddTutorial<MineTreesTutorial>("MineTrees");
+         y.building->DestroyImmediate(y.truck->gameObject());
+         y.truck = nullptr;
+       },
+       "MineTreesTutorial", MineTreesTutorial::kCarriageNull},
+      {"rocks without a rock area",
+       [](TutorialYard& y) { y.AddTutorial<MineRocksTutorial>("MineRocks"); }, "MineRocksTutorial",
+       nullptr},
+      {"the first site without a site",
+       [](TutorialYard& y) {
+         y.AddArea<JungleData>("Jungle", {-20, 0, 0});
+         y.Prefs().SetInt("MineTreesTutorial", 1);
+         y.AddTutorial<MineTreesTutorial>("MineTrees");
+         y.AddTutorial<GotoFirstBuildingTutorial>("GotoFirstBuilding");
+       },
+       "GotoFirstBuildingTutorial", nullptr},
+      {"the first site without the tree tutorial it runs nested",
+       [](TutorialYard& y) {
+         Building& site = y.AddSite({"Cabin", 30});
+         site.tutorialArrowPos = &y.AddPoint(site.gameObject());
+         y.AddTutorial<GotoFirstBuildingTutorial>("GotoFirstBuilding");
+       },
+       "GotoFirstBuildingTutorial", nullptr},
+  };
+  for (const Case& c : cases) {
+    TutorialYard y;
+    c.build(y);
+    GameObject& target = y.building->CreateObject("Target");
+    target.transform().SetPosition({50, 0, 50});
+    y.AddTutorial<DebugTargetTutorial>("Next").target = &target;
+    y.Go();
+    EXPECT_FALSE(y.Prefs().HasKey(c.key)) << c.what;
+    if (c.logged) {
+      EXPECT_TRUE(y.Logged(c.logged)) << c.what;
+    }
+    const bool truck = y.truck != nullptr;
+    EXPECT_EQ(y.Manager().CurrentIndex(), static_cast<int>(y.Manager().Tutorials().size()) - 1)
+        << c.what;
+    EXPECT_EQ(y.ArrowShown(), truck) << c.what << ": the next one points";
+  }
+}
+
+// The first site's tutorial, started without wood: the tree tutorial runs nested; once the
+// truck is full the camera shows the site, with the arrow over it and the guide line left out
+// of sight, for exactly 4 s; the view then returns to the truck for 2 s more before the arrow
+// and the guide line point at the site. Without a camera it points at once.
+TEST(GotoFirstBuildingTutorial, TheCameraShowsTheSiteFourSecondsThenTwoBeforePointing) {
+  constexpr float kDt = 0.25f;  // game time adds up exactly
+  for (bool camera : {true, false}) {
+    TutorialYard y;
+    JungleData& jungle = y.AddArea<JungleData>("Jungle", {-20, 0, 0});
+    Building& site = y.AddSite({"Cabin", 30});
+    GameObject& sitePoint = y.AddPoint(site.gameObject());
+    site.tutorialArrowPos = &sitePoint;
+    y.Prefs().SetInt("MineTreesTutorial", 1);
+    y.AddTutorial<MineTreesTutorial>("MineTrees");
+    auto& tutorial = y.AddTutorial<GotoFirstBuildingTutorial>("GotoFirstBuilding");
+    GameObject& cam = y.building->CreateObject("SiteCamera");
+    cam.AddComponent<VirtualCamera>();
+    cam.SetActive(false);
+    if (camera) tutorial.VCam = cam.GetComponent<VirtualCamera>();
+    y.GoEvery(kDt);
+    EXPECT_EQ(y.ArrowAt(), PointOf(jungle.tutorialArrowPos.get())) << "trees first";
+    y.Load(30);
+    y.Load(1);
+    y.game.Frame(kDt);  // the nested run ends at this frame's end
+    const std::string what = camera ? "with a camera" : "without a camera";
+    ASSERT_TRUE(y.ArrowShown()) << what;
+    EXPECT_EQ(y.ArrowAt(), PointOf(&sitePoint)) << what;
+    if (!camera) {
+      EXPECT_FALSE(y.GuideHidden()) << what;
+      EXPECT_FALSE(cam.ActiveSelf());
+      continue;
+    }
+    auto* vcam = cam.GetComponent<VirtualCamera>();
+    EXPECT_EQ(vcam->Follow(), &sitePoint);
+    EXPECT_EQ(vcam->LookAt(), &sitePoint);
+    for (int frame = 1; frame <= 24; ++frame) {
+      EXPECT_EQ(cam.ActiveSelf(), frame <= 16) << "frame " << frame << " after the shot began";
+      EXPECT_TRUE(y.GuideHidden()) << "frame " << frame;
+      EXPECT_EQ(y.ArrowAt(), PointOf(&sitePoint)) << "frame " << frame;
+      y.game.Frame(kDt);
+    }
+    EXPECT_FALSE(y.GuideHidden()) << "pointing after 4 + 2 s";
+    EXPECT_FALSE(y.Stored("GotoFirstBuildingTutorial"));
+  }
+}
+
+// It ends when the truck has no wood left, or as soon as the site needs no more wood though
+// the truck still carries some.
+TEST(GotoFirstBuildingTutorial, EndsWhenTheWoodIsDeliveredOrTheSiteNeedsNoMore) {
+  struct Case {
+    int siteNeeds;
+    int leftOnBoard;
+  };
+  for (const Case c : {Case{30, 0}, Case{8, 22}}) {
+    TutorialYard y;
+    y.AddArea<JungleData>("Jungle", {-20, 0, 0});
+    Building& site = y.AddSite({"Cabin", c.siteNeeds});
+    site.tutorialArrowPos = &y.AddPoint(site.gameObject());
+    y.AddTutorial<MineTreesTutorial>("MineTrees");
+    y.AddTutorial<GotoFirstBuildingTutorial>("GotoFirstBuilding");
+    y.Go();
+    y.LoadArrived(30);
+    y.Load(1);
+    y.Frames(1);
+    EXPECT_TRUE(y.Stored("MineTreesTutorial"));
+    ASSERT_EQ(y.Manager().CurrentIndex(), 1);
+    EXPECT_TRUE(y.ArrowShown()) << "pointing at once: the scene has no camera";
+    y.Enter(site.buildingTrigger.get());
+    ASSERT_TRUE(y.RunUntil([&] { return y.Stored("GotoFirstBuildingTutorial"); }, 120.0f))
+        << c.siteNeeds;
+    EXPECT_EQ(y.OnBoard("Wood"), c.leftOnBoard);
+    EXPECT_EQ(site.RemainedWoods(), 0);
+    EXPECT_FALSE(y.ArrowShown());
+    EXPECT_TRUE(y.GuideHidden());
+  }
+}
+
+}  // namespace
+}  // namespace hw
