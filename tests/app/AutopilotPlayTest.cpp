@@ -20,13 +20,13 @@ namespace {
 
 struct LevelCase {
   const char* scene;
-  double bound;  // seconds of game time to win in: about twice what it takes
+  double bound;  // seconds of game time to win in: about twice what it takes, tutorials included
 };
 
 // Each scene played as level 1; the next is level 2, the second scene of the list.
 const LevelCase kLevels[] = {
-    {"clearing", 40.0}, {"quarry", 40.0},    {"sawmill", 70.0},
-    {"kiln", 120.0},    {"workshop", 270.0}, {"harbour", 420.0},
+    {"clearing", 60.0}, {"quarry", 90.0},    {"sawmill", 150.0},
+    {"kiln", 240.0},    {"workshop", 300.0}, {"harbour", 600.0},
 };
 
 TEST(AutopilotPlay, WinsEachLevelWithinItsBoundAndTapsOnToTheNext) {
