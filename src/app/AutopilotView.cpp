@@ -196,10 +196,10 @@ bool AutopilotView::Attach(Game& game, Scene& scene) {
   // record's default), so a level played on after a restart does not buy it twice.
   if (station_ >= 0) {
     const GameResourceManager* values = GameResourceManager::Instance();
-    if (const TruckSpecs* specs = values ? values->truckSpecs : nullptr) {
-      startLevels_[kPower] = specs->defaultValue.bladesPower;
-      startLevels_[kCapacity] = specs->defaultValue.trailersCapacity;
-      startLevels_[kTrailers] = specs->defaultValue.trailersCount;
+    if (const TruckSpecs* truckSpecs = values ? values->truckSpecs : nullptr) {
+      startLevels_[kPower] = truckSpecs->defaultValue.bladesPower;
+      startLevels_[kCapacity] = truckSpecs->defaultValue.trailersCapacity;
+      startLevels_[kTrailers] = truckSpecs->defaultValue.trailersCount;
     } else {
       startLevels_[kPower] = TruckSpecs::BladesPower();
       startLevels_[kCapacity] = TruckSpecs::TrailersCapacity();

@@ -51,8 +51,8 @@ void BuildingMaterialSourceSkin::Start() {
   if (CurrentSpecs()) TruckSpecs::Register(Bind(this, &BuildingMaterialSourceSkin::OnPowerChanged));
 }
 
-void BuildingMaterialSourceSkin::OnPowerChanged(TruckSpecsData specs) {
-  (void)specs;  // the current record is read, as every listener of the specs sees the same
+void BuildingMaterialSourceSkin::OnPowerChanged(TruckSpecsData truckSpecs) {
+  (void)truckSpecs;  // the current record is read, as every listener of the upgrades sees the same
   const TruckSpecs* current = CurrentSpecs();
   const int power = current ? current->value().bladesPower : 0;
   cuttingDuration = defaultCuttingDuration * (1.0f - kPowerStep * static_cast<float>(power));

@@ -47,7 +47,7 @@ class BuildingMaterialSourceSkin : public Component {
   virtual void OnCarriageEnter(CarriageData& carriage);
   virtual void OnCarriageExit(CarriageData& carriage);
   // the TruckSpecs listener: recomputes cuttingDuration from the current blade power
-  void OnPowerChanged(TruckSpecsData specs);
+  void OnPowerChanged(TruckSpecsData truckSpecs);
 
   // sequences
   Sequence Cutting(Ref<CarriageData> cutter);

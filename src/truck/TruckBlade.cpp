@@ -31,22 +31,22 @@ void TruckBlade::Reflect(Fields& fields) {
 }
 
 void TruckBlade::CheckContent(std::vector<std::string>& problems) const {
-  const TruckSpecs* specs = gameObject().GetScene().GetGame().Assets().FindFirst<TruckSpecs>();
-  if (!specs) return;
-  const size_t need = static_cast<size_t>(std::max(specs->maxBladesPower, 0)) + 1;
+  const TruckSpecs* truckSpecs = gameObject().GetScene().GetGame().Assets().FindFirst<TruckSpecs>();
+  if (!truckSpecs) return;
+  const size_t need = static_cast<size_t>(std::max(truckSpecs->maxBladesPower, 0)) + 1;
   const std::pair<const char*, size_t> lists[] = {{"bladeObjects", bladeObjects.size()},
                                                   {"cuttingParticles", cuttingParticles.size()}};
   for (const auto& [field, size] : lists)
     if (size < need)
       problems.push_back(std::string(field) + ": one entry per blade power 0.." +
-                         std::to_string(need - 1) + " (maxBladesPower of " + specs->Name() +
+                         std::to_string(need - 1) + " (maxBladesPower of " + truckSpecs->Name() +
                          "), got " + std::to_string(size));
 }
 
 int TruckBlade::Power() const {
-  const TruckSpecs* specs = CurrentSpecs();
-  if (!specs) return 0;
-  return std::clamp(specs->value().bladesPower, 0, std::max(specs->maxBladesPower, 0));
+  const TruckSpecs* truckSpecs = CurrentSpecs();
+  if (!truckSpecs) return 0;
+  return std::clamp(truckSpecs->value().bladesPower, 0, std::max(truckSpecs->maxBladesPower, 0));
 }
 
 int TruckBlade::Bound(int index, size_t size) {

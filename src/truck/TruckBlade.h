@@ -21,7 +21,7 @@ namespace hw {
 // its own list. Content check asks for more models and more effects than the maximum power.
 //
 // Start: "BladePower" (integer) of truckAnimator = the power; only the power's model shown; the
-// effects hidden; the power listener registered. Every change of the specs runs ChangeBlade:
+// effects hidden; the power listener registered. Every change of the upgrades runs ChangeBlade:
 // the power's model shows at once and, kSwapWait seconds later, it alone stays shown (so two
 // purchases within the wait leave one model). Every frame the joints spin while IsRotating,
 // and the power's effect shows exactly while the truck cuts and this kind IsActive.

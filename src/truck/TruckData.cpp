@@ -22,7 +22,7 @@ HW_DEFINE_COMPONENT(TruckData)
 
 namespace {
 
-// The specs of the current scene's value manager, or null (a truck shown without one).
+// The TruckSpecs value of the current scene's value manager, or null (a truck shown without one).
 TruckSpecs* CurrentSpecs() {
   GameResourceManager* manager = GameResourceManager::Instance();
   return manager ? manager->truckSpecs : nullptr;
@@ -76,15 +76,15 @@ void TruckData::Start() {
   size.y = kStackHeight;
   for (TrailerData& trailer : trailers)
     if (trailer.capacityIndicator) trailer.capacityIndicator->SetActive(false);
-  TruckSpecs* specs = CurrentSpecs();
-  if (specs && specs->value().trailersCount != TrailersInUse())
+  TruckSpecs* truckSpecs = CurrentSpecs();
+  if (truckSpecs && truckSpecs->value().trailersCount != TrailersInUse())
     game().GetLog().Line(gameObject().Path() + ": TruckData: TruckSpecs asks for " +
-                         std::to_string(specs->value().trailersCount) +
+                         std::to_string(truckSpecs->value().trailersCount) +
                          " trailers, the truck has " + std::to_string(trailers.size()) +
                          "; using " + std::to_string(TrailersInUse()));
   ShowTrailers(TrailersInUse());
   GenerateStackPoses(TrailersInUse());
-  if (specs) TruckSpecs::Register(Bind(this, &TruckData::OnTruckSpecsChanged));
+  if (truckSpecs) TruckSpecs::Register(Bind(this, &TruckData::OnTruckSpecsChanged));
   StartSequence(MoveToTruckAsync());
 }
 
@@ -97,14 +97,16 @@ void TruckData::ShowTrailers(int inUse) {
 // --- queries --------------------------------------------------------------------------------
 
 int TruckData::TrailersCapacity() const {
-  TruckSpecs* specs = CurrentSpecs();
-  return specs ? specs->value().trailersCapacity : kPreviewCapacity;
+  TruckSpecs* truckSpecs = CurrentSpecs();
+  return truckSpecs ? truckSpecs->value().trailersCapacity : kPreviewCapacity;
 }
 
 int TruckData::TrailersInUse() const {
   const int all = static_cast<int>(trailers.size());
-  if (TruckSpecs* specs = CurrentSpecs()) return std::clamp(specs->value().trailersCount, 0, all);
-  // Without specs (a truck shown outside a level) the trailers the content shows are in use.
+  if (TruckSpecs* truckSpecs = CurrentSpecs())
+    return std::clamp(truckSpecs->value().trailersCount, 0, all);
+  // Without a TruckSpecs value (a truck shown outside a level) the trailers the content shows are
+  // in use.
   int shown = 0;
   while (shown < all && trailers[shown].truckTransform &&
          trailers[shown].truckTransform->ActiveSelf())
@@ -249,7 +251,7 @@ void TruckData::PlaceAll(const std::vector<Ref<BuildingMaterial>>& pieces) {
       piece->SetStackPos(nullptr);
       ++homeless;
     }
-  // Only a layout smaller than the cargo gets here (the specs never shrink in play).
+  // Only a layout smaller than the cargo gets here (the upgrades never shrink in play).
   if (homeless > 0)
     game().GetLog().Line(gameObject().Path() + ": TruckData: " + std::to_string(homeless) +
                          " pieces on board found no column; they stay where they are");
@@ -408,7 +410,7 @@ void TruckData::LowerCounter(BuildingMaterial& piece) {
   });
 }
 
-// --- specs ----------------------------------------------------------------------------------
+// --- upgrades --------------------------------------------------------------------------------
 
 void TruckData::OnTruckSpecsChanged(TruckSpecsData truckSpecsData) {
   const int inUse = std::clamp(truckSpecsData.trailersCount, 0, static_cast<int>(trailers.size()));

@@ -74,7 +74,7 @@ class TruckData : public Component, public ContentCheck {
   void Start() override;
 
   // queries
-  int TrailersCapacity() const;  // TruckSpecs' capacity, kPreviewCapacity without specs
+  int TrailersCapacity() const;  // TruckSpecs' capacity, else kPreviewCapacity
   int TrailersInUse() const;     // TruckSpecs' trailers count within 0..trailers.size()
   float MoveSpeed() const;       // moveSpeed x moveSpeedCoef, 0 while IsObstacle
   int MaterialStackCount(const std::string& materialType) const;

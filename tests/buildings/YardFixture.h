@@ -47,9 +47,9 @@ struct Yard {
   UiText* toastText = nullptr;
   int pieceCount = 0;
 
-  explicit Yard(TruckSpecsData specs = {2, 15, 0}) {
+  explicit Yard(TruckSpecsData truckSpecs = {2, 15, 0}) {
     assets = AddSpineAssets(game);
-    assets.truckSpecs->defaultValue = specs;
+    assets.truckSpecs->defaultValue = truckSpecs;
     templates = std::make_unique<Scene>(game, "templates");
     wood = Template<WoodData>("WoodPiece");
     stone = Template<StoneBuildingMaterial>("StonePiece");

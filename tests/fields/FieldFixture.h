@@ -60,9 +60,9 @@ struct FieldWorld {
   TruckWorld w;
 
   // `treesAt`: the z of each tree; `rocksAt`: the z of each rock (beside the trees' line, x 6)
-  explicit FieldWorld(std::vector<float> treesAt = {20.0f}, TruckSpecsData specs = {2, 6, 0},
+  explicit FieldWorld(std::vector<float> treesAt = {20.0f}, TruckSpecsData truckSpecs = {2, 6, 0},
                       std::vector<float> rocksAt = {})
-      : w(specs, [&](CarriageData& truck) { Build(truck, treesAt, rocksAt); }) {}
+      : w(truckSpecs, [&](CarriageData& truck) { Build(truck, treesAt, rocksAt); }) {}
 
   void Build(CarriageData& truck, const std::vector<float>& treesAt,
              const std::vector<float>& rocksAt) {

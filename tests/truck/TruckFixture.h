@@ -69,12 +69,12 @@ struct TruckWorld {
   std::vector<GameObject*> trailerObjects, containers, markers;
   int pieceCount = 0;
 
-  // `specs` is stored for level 1 before the scene loads; `build` adjusts the truck's fields
+  // `truckSpecs` is stored for level 1 before the scene loads; `build` adjusts the truck's fields
   // before the scene goes live.
   template <class F>
-  explicit TruckWorld(TruckSpecsData specs, F&& build) {
+  explicit TruckWorld(TruckSpecsData truckSpecs, F&& build) {
     assets = AddSpineAssets(game);
-    assets.truckSpecs->defaultValue = specs;
+    assets.truckSpecs->defaultValue = truckSpecs;
     templates = std::make_unique<Scene>(game, "templates");
     labelTemplate = &templates->CreateObject("CounterLabel");
     auto* counter = labelTemplate->AddComponent<LoadedMaterialsCounterUI>();
@@ -113,7 +113,8 @@ struct TruckWorld {
     scene = &game.SetScene(std::move(s));
     game.Frame(0.02f);  // Start: the layout and the arrival sequence
   }
-  explicit TruckWorld(TruckSpecsData specs = {2, 6, 0}) : TruckWorld(specs, [](CarriageData&) {}) {}
+  explicit TruckWorld(TruckSpecsData truckSpecs = {2, 6, 0})
+      : TruckWorld(truckSpecs, [](CarriageData&) {}) {}
 
   // A hidden piece of `kind` ("Wood" or "Stone") taking `cells` cells: one unit cube.
   BuildingMaterial* Piece(const std::string& kind = "Wood", int cells = 4,

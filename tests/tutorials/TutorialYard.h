@@ -29,7 +29,7 @@ struct TutorialYard : Yard {
   GameObject* screenArrow = nullptr;
   Material* dash = nullptr;
 
-  explicit TutorialYard(TruckSpecsData specs = {2, 15, 0}) : Yard(specs) {
+  explicit TutorialYard(TruckSpecsData truckSpecs = {2, 15, 0}) : Yard(truckSpecs) {
     game.Input().screenSize = {720, 1280};
     Scene& s = *building;
     GameObject& point = s.CreateObject("ArrowPoint", &truck->transform());
