@@ -10,19 +10,10 @@
 #include "buildings/UpgradeBuilding.h"
 #include "buildings/UpgradeBuildingPanel.h"
 #include "platform/engine/Scene.h"
+#include "support/ShippedSession.h"
 
 namespace hw {
 namespace {
-
-std::unique_ptr<GameSession> Session() {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  EXPECT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  return session;
-}
 
 TEST(BuildingsContent, EachShippedSiteHasTheSlotsOfTheLevelPlanAndWorks) {
   struct Case {
@@ -34,7 +25,7 @@ TEST(BuildingsContent, EachShippedSiteHasTheSlotsOfTheLevelPlanAndWorks) {
                         {"quarry", "Well", 8, 12, 0, 0},
                         {"sawmill", "Barn", 6, 0, 12, 0}};
   for (const Case& c : cases) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     std::vector<std::string> errors;
     ASSERT_TRUE(session->StartScene(c.scene, errors)) << c.scene;
@@ -66,7 +57,7 @@ TEST(BuildingsContent, EachShippedSiteHasTheSlotsOfTheLevelPlanAndWorks) {
 }
 
 TEST(BuildingsContent, SawmillsCarpentryCostsTenWoodAndHasGridsOfTwenty) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   ASSERT_TRUE(session->StartScene("sawmill", errors));
@@ -106,7 +97,7 @@ TEST(BuildingsContent, SawmillsCarpentryCostsTenWoodAndHasGridsOfTwenty) {
 }
 
 TEST(BuildingsContent, TheOtherBuildingTemplatesComeWithTheirParts) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   ContentLoader& content = session->Content();
@@ -153,7 +144,7 @@ std::string TwoSites(const std::string& first, const std::string& second) {
 }
 
 TEST(BuildingsContent, TheCheckRefusesSitesSharingANameOrEndingInAKeySuffix) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   struct Case {
     const char* first;

@@ -28,6 +28,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/HeadlessServices.h"
+#include "support/ShippedSession.h"
 #include "truck/CarriageData.h"
 #include "truck/CarriageTrigger.h"
 #include "truck/ObstacleTrigger.h"
@@ -76,23 +77,13 @@ const std::vector<LevelPlan>& Plans() {
   return plans;
 }
 
-std::unique_ptr<GameSession> Session() {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  EXPECT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  return session;
-}
-
 glm::vec2 Flat(const GameObject& o) {
   const glm::vec3 p = o.transform().Position();
   return {p.x, p.z};
 }
 
 TEST(LevelPlan, TheSceneListPlaysTheSixLevelsInOrder) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   ASSERT_TRUE(session->StartScene("clearing", errors));
@@ -103,7 +94,7 @@ TEST(LevelPlan, TheSceneListPlaysTheSixLevelsInOrder) {
 }
 
 TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   for (const LevelPlan& plan : Plans()) {
     SCOPED_TRACE(plan.scene);
@@ -179,7 +170,7 @@ TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
 }
 
 TEST(LevelPlan, EveryLevelGivesTheTutorialsAndThePlayerWhatTheyNeed) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   for (const LevelPlan& plan : Plans()) {
     SCOPED_TRACE(plan.scene);

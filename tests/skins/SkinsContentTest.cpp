@@ -8,19 +8,10 @@
 #include "skins/PlayerSkinManager.h"
 #include "skins/PlayerSkinsHolder.h"
 #include "skins/ShopItemBtn.h"
+#include "support/ShippedSession.h"
 
 namespace hw {
 namespace {
-
-std::unique_ptr<GameSession> Session() {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  EXPECT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  return session;
-}
 
 // Collects the fields of a component that refer to a scene object or a component.
 class SceneReferences : public Fields {
@@ -49,7 +40,7 @@ class SceneReferences : public Fields {
 // Three skins in shop order, the first owned and chosen by a new player; each model is only a
 // look: nothing in it refers to an object of the scene it is copied into.
 TEST(SkinsContent, ThreeSkinsTheFirstOwnedAndChosenEachModelOnlyALook) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   auto* holder = session->GetGame().Assets().Find<PlayerSkinsHolder>("PlayerSkinsHolder");
   ASSERT_NE(holder, nullptr);
@@ -77,7 +68,7 @@ TEST(SkinsContent, ThreeSkinsTheFirstOwnedAndChosenEachModelOnlyALook) {
 // with the truck, and the shop sells each skin once at 150, 300 and 600.
 TEST(SkinsContent, EveryLevelsTruckWearsTheChosenSkinAndItsShopSellsEachSkinOnce) {
   for (const char* level : {"clearing", "quarry", "sawmill"}) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     std::vector<std::string> errors;
     ASSERT_TRUE(session->StartScene(level, errors)) << level;

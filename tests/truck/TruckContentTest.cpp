@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/VirtualCamera.h"
+#include "support/ShippedSession.h"
 #include "truck/CarriageData.h"
 #include "truck/ObstaclesManager.h"
 #include "truck/SkinTrigger.h"
@@ -13,18 +14,8 @@
 namespace hw {
 namespace {
 
-std::unique_ptr<GameSession> Session() {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  EXPECT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  return session;
-}
-
 TEST(TruckContent, TheStartingTruckCarriesThirtyPiecesOnTwoOfItsThreeTrailers) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   ASSERT_TRUE(session->StartScene("clearing", errors));
@@ -81,7 +72,7 @@ TEST(TruckContent, TheStartingTruckCarriesThirtyPiecesOnTwoOfItsThreeTrailers) {
 
 TEST(TruckContent, FencesAndBouldersStopTheTruckDrivingAtThem) {
   for (const char* obstacle : {"Fence", "Boulder"}) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     const std::string text = std::string(R"({"name": "obstacles", "objects": [
       {"name": "Truck", "template": "Truck"},

@@ -11,6 +11,7 @@
 #include "buildings/TaskableBuilding.h"
 #include "platform/render/Bounds.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ShippedSession.h"
 #include "tutorials/GotoFirstBuildingTutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/UnlockBuildingTutorial.h"
@@ -18,16 +19,6 @@
 
 namespace hw {
 namespace {
-
-std::unique_ptr<GameSession> Session() {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  EXPECT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  return session;
-}
 
 // Every tutorial's done flag: a store where all are set runs no tutorial.
 void MarkEveryTutorialDone(Game& game) {
@@ -78,7 +69,7 @@ const LevelChain kChains[] = {
 // runnable in its level. From a fresh store the first one starts at once.
 TEST(TutorialsContent, EveryLevelPlaysItsChainWiredToTheArrowTheGuideLineAndTheScreenArrow) {
   for (const LevelChain& c : kChains) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     std::vector<std::string> errors;
     ASSERT_TRUE(session->StartScene(c.level, errors)) << c.level;
@@ -142,7 +133,7 @@ TEST(TutorialsContent, EveryLevelPlaysItsChainWiredToTheArrowTheGuideLineAndTheS
 // line out of sight.
 TEST(TutorialsContent, WithEveryTutorialDoneTheArrowAndTheGuideLineStayHidden) {
   for (const LevelChain& c : kChains) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     MarkEveryTutorialDone(session->GetGame());
     std::vector<std::string> errors;
@@ -168,7 +159,7 @@ TEST(TutorialsContent, TheHousesTheChainRevealsStartHidden) {
   };
   for (const Case& c : {Case{"sawmill", false}, Case{"kiln", false}, Case{"workshop", false},
                         Case{"harbour", true}}) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     MarkEveryTutorialDone(session->GetGame());
     std::vector<std::string> errors;
@@ -184,7 +175,7 @@ TEST(TutorialsContent, TheHousesTheChainRevealsStartHidden) {
 // The guide line reaches from the truck to the target only with a mesh 10 units long along
 // its local z axis at scale 1.
 TEST(TutorialsContent, TheGuideLineMeshIsTenUnitsLongAlongZ) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   GameObject* line = session->Content().Template("GuideLine", errors);
@@ -203,7 +194,7 @@ TEST(TutorialsContent, TheArrowsBobInTheirTopDownState) {
   };
   const Case cases[] = {{"Tutorials/Arrow", "Model"}, {"Tutorials/ScreenArrow/Arrow", "Icon"}};
   for (const Case& c : cases) {
-    auto session = Session();
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
     MarkEveryTutorialDone(session->GetGame());  // no tutorial sets "TopDown" meanwhile
     std::vector<std::string> errors;
@@ -239,7 +230,7 @@ TEST(TutorialsContent, TheArrowsBobInTheirTopDownState) {
 // The fixture scene's tutorial points from the truck at the cabin: the arrow over the point,
 // the line lying between at its length.
 TEST(TutorialsContent, TheTryOutTutorialPointsAtItsTargetUntilTheTruckComesNear) {
-  auto session = Session();
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   ASSERT_TRUE(

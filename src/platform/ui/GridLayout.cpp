@@ -53,14 +53,7 @@ void GridLayout::Apply() {
   RectTransform* own = gameObject().GetComponent<RectTransform>();
   const glm::vec2 area = own ? own->Size() : glm::vec2(0.0f);
   std::vector<RectTransform*> entries;
-  for (Transform* child : transform().Children()) {
-    GameObject& o = child->gameObject();
-    if (!o.ActiveSelf()) continue;
-    auto* rt = o.GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (auto* le = o.GetComponent<LayoutElement>(); le && le->IgnoreLayout()) continue;
-    entries.push_back(rt);
-  }
+  CollectLayoutEntries(transform(), entries);
   const int cols = ColumnCount();
   const int used = std::min(cols, static_cast<int>(entries.size()));
   const float width = used * cellSize.x + std::max(used - 1, 0) * spacing.x;

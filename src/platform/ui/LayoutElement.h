@@ -1,8 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 
 namespace hw {
+
+class RectTransform;
+class Transform;
 
 // An entry's say in its parent's RowLayout: with `ignoreLayout` the row leaves it where it is
 // and closes the gap. A change (SetIgnoreLayout, or the element coming or going) is told to the
@@ -20,5 +25,9 @@ class LayoutElement : public Component {
  private:
   bool ignoreLayout_ = false;
 };
+
+// The children of `parent` that a layout places, in sibling order: active, with a
+// RectTransform, and without a LayoutElement that ignores layout. `out` is cleared first.
+void CollectLayoutEntries(const Transform& parent, std::vector<RectTransform*>& out);
 
 }  // namespace hw

@@ -40,14 +40,7 @@ void RowLayout::Apply() {
   RectTransform* own = gameObject().GetComponent<RectTransform>();
   const glm::vec2 area = own ? own->Size() : glm::vec2(0.0f);
   std::vector<RectTransform*> entries;
-  for (Transform* child : transform().Children()) {
-    GameObject& o = child->gameObject();
-    if (!o.ActiveSelf()) continue;
-    auto* rt = o.GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (auto* le = o.GetComponent<LayoutElement>(); le && le->IgnoreLayout()) continue;
-    entries.push_back(rt);
-  }
+  CollectLayoutEntries(transform(), entries);
   float total = 0.0f;
   for (size_t i = 0; i < entries.size(); ++i)
     total += entries[i]->SizeDelta().x + (i ? spacing : 0.0f);
