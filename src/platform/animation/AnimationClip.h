@@ -26,10 +26,14 @@ struct AnimationEvent {
   void Reflect(Fields& fields);
 };
 
-// A key of a vector track: the value at `time` seconds into the clip.
+// A key of a vector track: the value at `time` seconds into the clip. On a smooth track the
+// motion arrives at the key with slope `inTangent` and leaves it with `outTangent` (value units
+// per second, per axis; 0: it eases in and out of the key).
 struct VectorKey {
   float time = 0.0f;
   glm::vec3 value{0.0f};
+  glm::vec3 inTangent{0.0f};
+  glm::vec3 outTangent{0.0f};
 
   void Reflect(Fields& fields);
 };
@@ -43,9 +47,10 @@ struct ActiveKey {
 };
 
 // The motion of one object of the animated tree. Vector tracks run straight from key to key
-// (with `smooth`, easing in and out of each key) and hold the first key's value before it and
-// the last key's after it. An active track shows or hides the object as its last key at or
-// before the time says; before its first key it leaves the object as it is.
+// (with `smooth`, on the cubic Hermite spline through the keys' tangents, as AnimationCurve
+// does per axis: without tangents, easing in and out of each key) and hold the first key's
+// value before it and the last key's after it. An active track shows or hides the object as its
+// last key at or before the time says; before its first key it leaves the object as it is.
 struct ClipTrack {
   std::string path;  // the object below the animated one, "Model/Arrow"; "" itself
   std::vector<VectorKey>
