@@ -153,14 +153,16 @@ void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
   }
 }
 
+void AnimationClip::Bind(GameObject& root, ClipBinding& b) const {
+  b.clip = this;
+  b.root = &root;
+  b.objects.assign(tracks.size(), Ref<GameObject>());
+  b.reported.assign(tracks.size(), false);
+}
+
 void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
   if (tracks.empty()) return;
-  if (b.clip != this || b.root.get() != &root) {
-    b.clip = this;
-    b.root = &root;
-    b.objects.assign(tracks.size(), Ref<GameObject>());
-    b.reported.assign(tracks.size(), false);
-  }
+  if (b.clip != this || b.root.get() != &root) Bind(root, b);
   // Collected first: showing or hiding one object runs hooks that may move others.
   for (size_t i = 0; i < tracks.size(); ++i) {
     if (b.objects[i]) continue;

@@ -66,7 +66,8 @@ struct ClipTrack {
 // Which objects a clip's tracks drive below one animated object, found by path when the clip
 // is first sampled there and again while one is missing (a swapped model); a path that names
 // nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline) keeps
-// one per animated object.
+// one per animated object and clip, made by Bind as the player wakes, so playing allocates
+// nothing.
 struct ClipBinding {
   const AnimationClip* clip = nullptr;
   Ref<GameObject> root;
@@ -113,6 +114,9 @@ class AnimationClip : public Asset, public ContentCheck {
   // Writes only what differs from the object's current value, so a held pose costs no moves.
   // Showing or hiding runs those objects' hooks; a receiver must not DestroyImmediate `root`.
   void Sample(float time, GameObject& root, ClipBinding& binding) const;
+  // Makes `binding` this clip's below `root` (Sample does when it is another's); its objects
+  // are found at the first Sample.
+  void Bind(GameObject& root, ClipBinding& binding) const;
   bool HasTracks() const { return !tracks.empty(); }
   // The object a track path names below `root` ("" is `root`; names separated by "/", the
   // first child of each name), or null.
