@@ -158,6 +158,7 @@ void AnimationClip::Bind(GameObject& root, ClipBinding& b) const {
   b.root = &root;
   b.objects.assign(tracks.size(), Ref<GameObject>());
   b.reported.assign(tracks.size(), false);
+  for (size_t i = 0; i < tracks.size(); ++i) b.objects[i] = FindBelow(root, tracks[i].path);
 }
 
 void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {

@@ -114,8 +114,8 @@ class AnimationClip : public Asset, public ContentCheck {
   // Writes only what differs from the object's current value, so a held pose costs no moves.
   // Showing or hiding runs those objects' hooks; a receiver must not DestroyImmediate `root`.
   void Sample(float time, GameObject& root, ClipBinding& binding) const;
-  // Makes `binding` this clip's below `root` (Sample does when it is another's); its objects
-  // are found at the first Sample.
+  // Makes `binding` this clip's below `root`, finding the objects there now (Sample does when
+  // `binding` is another clip's; a missing one is looked for, and logged, as it samples).
   void Bind(GameObject& root, ClipBinding& binding) const;
   bool HasTracks() const { return !tracks.empty(); }
   // The object a track path names below `root` ("" is `root`; names separated by "/", the
