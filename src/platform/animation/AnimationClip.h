@@ -63,10 +63,10 @@ struct ClipTrack {
   void Reflect(Fields& fields);
 };
 
-// Which objects a clip's tracks drive below one animated object, found by path when the clip
-// is first sampled there and again while one is missing (a swapped model); a path that names
-// nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline) keeps
-// one per animated object and clip, made by Bind as the player wakes, so playing allocates
+// Which objects a clip's tracks drive below one animated object, found by path as the binding
+// is made (AnimationClip::Bind) and again while one is missing (a swapped model); a path that
+// names nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline)
+// keeps one per animated object and clip, made as the player wakes, so playing allocates
 // nothing.
 struct ClipBinding {
   const AnimationClip* clip = nullptr;
