@@ -288,6 +288,7 @@ void Animator::UpdateState() {
     s.clip->Sample(cursor_.time, gameObject(), bindings_[state_]);
     if (serial_ != serial || controller != c) return;
   }
+  if (behaviours_[state_].empty()) return;  // most states have none: no state info to make
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours_[state_]) {
     b->OnStateUpdate(*this, info);
