@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,27 +73,57 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  // A parameter's slot. Slots are never removed or reordered, so the indices the transitions
+  // were resolved to stay valid; a slot made only because a condition names it reads 0 and is
+  // not a parameter until something sets it.
   struct Param {
+    std::string name;
     char type = 'T';  // 'T' trigger, 'B' bool, 'I' int, 'F' float
+    bool present = false;
     float value = 0.0f;
     int triggers = 0;
   };
+  enum class Test : uint8_t { If, IfNot, Greater, Less, Equals, NotEqual, Never };
+  struct Condition {
+    uint32_t param = 0;  // slot
+    Test test = Test::Never;
+    float threshold = 0.0f;
+  };
+  // A controller's transition with its names resolved when the controller is bound.
+  struct Transition {
+    int target = -1;                // state; -1 when no state has the name
+    uint32_t first = 0, count = 0;  // its conditions in conditions_
+    bool hasExitTime = false;
+    float exitTime = 1.0f;
+  };
+  struct StateLinks {
+    uint32_t first = 0, count = 0;  // its transitions in transitions_
+    int sameName = -1;              // the first state of its name (what "to" names it by)
+    int speedParam = -1;            // slot of its speed parameter, -1 without one
+  };
+  int Find(const std::string& name) const;  // slot, -1 when there is none
+  uint32_t Slot(const std::string& name);   // found, or made (not present)
   Param& At(const std::string& name, char type);
   const Param* Get(const std::string& name) const;
   void Build();
+  void Resolve(const std::vector<AnimatorTransition>& list);
   void UpdateState();
   void AdvanceGraph();
   friend class PlaybackGraph;
   void AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output);
   void Enter(int state);
   void Leave();
-  bool Ready(const AnimatorTransition& t) const;
-  void Take(const AnimatorTransition& t);
+  bool Ready(const Transition& t) const;
+  void Take(Transition t);
 
   AnimatorController* controller = nullptr;
   float speed = 1.0f;
 
-  std::map<std::string, Param> params_;
+  std::vector<Param> params_;
+  std::vector<Condition> conditions_;    // of the bound controller's transitions
+  std::vector<Transition> transitions_;  // the any-state ones first, then each state's
+  std::vector<StateLinks> links_;        // per state
+  uint32_t anyStateCount_ = 0;
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
   int state_ = -1;
   AnimationClip::Cursor cursor_;
