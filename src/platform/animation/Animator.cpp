@@ -1,8 +1,10 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorPlan.h"
 #include "platform/animation/PlaybackGraphData.h"
 #include "platform/content/ContentCopy.h"
 #include "platform/content/HandlerTable.h"
@@ -40,14 +42,13 @@ int Animator::Find(const std::string& name) const {
   return -1;
 }
 
-uint32_t Animator::Slot(const std::string& name) {
-  if (int i = Find(name); i >= 0) return static_cast<uint32_t>(i);
-  params_.push_back(Param{name});
-  return static_cast<uint32_t>(params_.size() - 1);
-}
-
 Animator::Param& Animator::At(const std::string& name, char type) {
-  Param& p = params_[Slot(name)];
+  int i = Find(name);
+  if (i < 0) {
+    i = static_cast<int>(params_.size());
+    params_.push_back(Param{name});
+  }
+  Param& p = params_[i];
   if (!p.present) {
     p.present = true;
     p.type = type;
@@ -149,12 +150,11 @@ void Animator::Build() {
   ++serial_;  // what played for the old controller's state stops
   behaviours_.clear();
   bindings_.clear();
-  conditions_.clear();
-  transitions_.clear();
-  links_.clear();
-  anyStateCount_ = 0;
+  plan_.reset();
   state_ = -1;
   if (!controller) return;
+  plan_ = controller->Plan();
+  Arrange();
   for (const AnimatorParameter& p : controller->parameters) {
     if (Get(p.name)) continue;  // set before waking: kept
     Param& q = At(p.name, TypeLetter(p.type));
@@ -163,18 +163,6 @@ void Animator::Build() {
     if (p.type == "Float") q.value = p.defaultFloat;
   }
   const std::vector<AnimatorState>& states = controller->states;
-  Resolve(controller->anyState);
-  anyStateCount_ = static_cast<uint32_t>(transitions_.size());
-  links_.resize(states.size());
-  for (size_t i = 0; i < states.size(); ++i) {
-    StateLinks& l = links_[i];
-    l.first = static_cast<uint32_t>(transitions_.size());
-    Resolve(states[i].transitions);
-    l.count = static_cast<uint32_t>(transitions_.size()) - l.first;
-    l.sameName = controller->FindState(states[i].name);
-    if (!states[i].speedParameter.empty())
-      l.speedParam = static_cast<int>(Slot(states[i].speedParameter));
-  }
   behaviours_.resize(states.size());
   bindings_.resize(states.size());
   for (size_t i = 0; i < states.size(); ++i) {
@@ -192,27 +180,27 @@ void Animator::Build() {
   if (first >= 0) Enter(first);
 }
 
-void Animator::Resolve(const std::vector<AnimatorTransition>& list) {
-  static const std::pair<const char*, Test> kTests[] = {
-      {"If", Test::If},     {"IfNot", Test::IfNot},   {"Greater", Test::Greater},
-      {"Less", Test::Less}, {"Equals", Test::Equals}, {"NotEqual", Test::NotEqual}};
-  for (const AnimatorTransition& t : list) {
-    Transition r;
-    r.target = controller->FindState(t.to);
-    r.first = static_cast<uint32_t>(conditions_.size());
-    r.count = static_cast<uint32_t>(t.conditions.size());
-    r.hasExitTime = t.hasExitTime;
-    r.exitTime = t.exitTime;
-    for (const AnimatorCondition& c : t.conditions) {
-      Condition q;
-      q.param = Slot(c.parameter);
-      q.threshold = c.threshold;
-      for (const auto& [mode, test] : kTests)
-        if (c.mode == mode) q.test = test;
-      conditions_.push_back(q);
+void Animator::Arrange() {
+  const std::vector<std::string>& names = plan_->names;
+  bool arranged = params_.size() >= names.size();
+  for (size_t i = 0; arranged && i < names.size(); ++i) arranged = params_[i].name == names[i];
+  if (arranged) return;
+  // The plan's names first, each with what it held; the others after them, in their order.
+  std::vector<Param> slots;
+  slots.reserve(std::max(params_.size(), names.size()));
+  std::vector<bool> taken(params_.size(), false);
+  for (const std::string& name : names) {
+    int i = Find(name);
+    if (i < 0) {
+      slots.push_back(Param{name});
+      continue;
     }
-    transitions_.push_back(r);
+    slots.push_back(std::move(params_[i]));
+    taken[i] = true;
   }
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (!taken[i]) slots.push_back(std::move(params_[i]));
+  params_ = std::move(slots);
 }
 
 void Animator::Enter(int state) {
@@ -254,10 +242,12 @@ void Animator::Play(const std::string& state) {
   Enter(target);
 }
 
-bool Animator::Ready(const Transition& t) const {
+bool Animator::Ready(uint32_t transition) const {
+  using Test = detail::AnimatorPlan::Test;
+  const detail::AnimatorPlan::Transition& t = plan_->transitions[transition];
   if (t.hasExitTime && NormalizedTime() < t.exitTime) return false;
   for (uint32_t i = t.first; i < t.first + t.count; ++i) {
-    const Condition& c = conditions_[i];
+    const detail::AnimatorPlan::Condition& c = plan_->conditions[i];
     const float v = params_[c.param].value;  // 0 for a slot nothing has set
     bool ok = false;
     switch (c.test) {
@@ -287,10 +277,11 @@ bool Animator::Ready(const Transition& t) const {
   return true;
 }
 
-void Animator::Take(Transition t) {  // a copy: a behaviour may bind another controller
+void Animator::Take(uint32_t transition) {
+  const detail::AnimatorPlan::Transition t = plan_->transitions[transition];  // hooks may rebind
   if (t.target < 0) return;
   for (uint32_t i = t.first; i < t.first + t.count; ++i)
-    if (Param& p = params_[conditions_[i].param]; p.present && p.type == 'T') p.value = 0.0f;
+    if (Param& p = params_[plan_->conditions[i].param]; p.present && p.type == 'T') p.value = 0.0f;
   const uint32_t serial = serial_;
   Leave();
   if (serial_ == serial) Enter(t.target);
@@ -327,19 +318,19 @@ void Animator::AdvanceGraph() {
 void Animator::UpdateState() {
   // Transitions: the any-state ones first (not into the state it is in), at most one taken.
   const AnimatorController* c = controller;
-  const int same = links_[state_].sameName;
-  const Transition* take = nullptr;
-  for (uint32_t i = 0; i < anyStateCount_ && !take; ++i)
-    if (transitions_[i].target != same && Ready(transitions_[i])) take = &transitions_[i];
-  const StateLinks& links = links_[state_];
-  for (uint32_t i = links.first; i < links.first + links.count && !take; ++i)
-    if (Ready(transitions_[i])) take = &transitions_[i];
-  if (take) Take(*take);
+  const detail::AnimatorPlan& plan = *plan_;
+  const detail::AnimatorPlan::State& links = plan.states[state_];
+  int take = -1;
+  for (uint32_t i = 0; i < plan.anyState && take < 0; ++i)
+    if (plan.transitions[i].target != links.sameName && Ready(i)) take = static_cast<int>(i);
+  for (uint32_t i = links.first; i < links.first + links.count && take < 0; ++i)
+    if (Ready(i)) take = static_cast<int>(i);
+  if (take >= 0) Take(static_cast<uint32_t>(take));  // its hooks may bind another plan
   if (controller != c || state_ < 0) return;
 
   // Time, events, behaviours.
   const AnimatorState& s = c->states[state_];
-  const int speedParam = links_[state_].speedParam;
+  const int speedParam = plan_->states[state_].speedParam;
   float scale = speed * s.speed * (speedParam < 0 ? 1.0f : params_[speedParam].value);
   float delta = game().DeltaTime() * scale;
   const uint32_t serial = serial_;

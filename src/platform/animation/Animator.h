@@ -14,10 +14,10 @@ namespace hw {
 class AnimatorController;
 class HandlerTable;
 class PlaybackGraph;
-struct AnimatorTransition;
 namespace detail {
+struct AnimatorPlan;
 struct GraphData;
-}
+}  // namespace detail
 
 // An animation state machine as plain state: the front end draws the current state, logic and
 // tests read it. Parameters (trigger, bool, integer, float) drive transitions between the
@@ -73,9 +73,9 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  // A parameter's slot. Slots are never removed or reordered, so the indices the transitions
-  // were resolved to stay valid; a slot made only because a condition names it reads 0 and is
-  // not a parameter until something sets it.
+  // A parameter's slot. The bound controller's names come first, in its plan's order, so its
+  // transitions read them by index; a slot made only because the controller names it reads 0
+  // and is not a parameter until something sets it.
   struct Param {
     std::string name;
     char type = 'T';  // 'T' trigger, 'B' bool, 'I' int, 'F' float
@@ -83,47 +83,25 @@ class Animator : public Component {
     float value = 0.0f;
     int triggers = 0;
   };
-  enum class Test : uint8_t { If, IfNot, Greater, Less, Equals, NotEqual, Never };
-  struct Condition {
-    uint32_t param = 0;  // slot
-    Test test = Test::Never;
-    float threshold = 0.0f;
-  };
-  // A controller's transition with its names resolved when the controller is bound.
-  struct Transition {
-    int target = -1;                // state; -1 when no state has the name
-    uint32_t first = 0, count = 0;  // its conditions in conditions_
-    bool hasExitTime = false;
-    float exitTime = 1.0f;
-  };
-  struct StateLinks {
-    uint32_t first = 0, count = 0;  // its transitions in transitions_
-    int sameName = -1;              // the first state of its name (what "to" names it by)
-    int speedParam = -1;            // slot of its speed parameter, -1 without one
-  };
   int Find(const std::string& name) const;  // slot, -1 when there is none
-  uint32_t Slot(const std::string& name);   // found, or made (not present)
   Param& At(const std::string& name, char type);
   const Param* Get(const std::string& name) const;
   void Build();
-  void Resolve(const std::vector<AnimatorTransition>& list);
+  void Arrange();
   void UpdateState();
   void AdvanceGraph();
   friend class PlaybackGraph;
   void AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output);
   void Enter(int state);
   void Leave();
-  bool Ready(const Transition& t) const;
-  void Take(Transition t);
+  bool Ready(uint32_t transition) const;  // of the plan
+  void Take(uint32_t transition);
 
   AnimatorController* controller = nullptr;
   float speed = 1.0f;
 
   std::vector<Param> params_;
-  std::vector<Condition> conditions_;    // of the bound controller's transitions
-  std::vector<Transition> transitions_;  // the any-state ones first, then each state's
-  std::vector<StateLinks> links_;        // per state
-  uint32_t anyStateCount_ = 0;
+  std::shared_ptr<const detail::AnimatorPlan> plan_;  // of the bound controller
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
   int state_ = -1;
   AnimationClip::Cursor cursor_;

@@ -343,6 +343,27 @@ TEST_F(AnimatorTest, AnotherControllerKeepsTheValuesAndUsesItsOwnNames) {
   EXPECT_EQ(a->CurrentState(), "B");
 }
 
+TEST_F(AnimatorTest, ControllerEditedInCodeIsResolvedAgainForTheNextAnimator) {
+  AnimatorController* c = TwoStates(game, "Edited", {{"Go", "Trigger"}}, {"Go", "If"});
+  Animator* first = game.ActiveScene()->CreateObject("First").AddComponent<Animator>();
+  first->SetController(c);
+  // Now "A" also leaves for a new state "C" on a new parameter, checked first.
+  c->parameters.push_back({"Level", "Int", false, 7});
+  AnimatorState state;
+  state.name = "C";
+  c->states.push_back(state);
+  c->states[0].transitions.insert(c->states[0].transitions.begin(),
+                                  {"C", {{"Level", "Greater", 5}}});
+  Animator* second = game.ActiveScene()->CreateObject("Second").AddComponent<Animator>();
+  second->SetController(c);
+  first->SetTrigger("Go");
+  second->SetTrigger("Go");
+  Frames(1);
+  EXPECT_EQ(first->CurrentState(), "B");  // as the controller was when it was bound
+  EXPECT_EQ(second->CurrentState(), "C");
+  EXPECT_TRUE(second->GetTrigger("Go"));  // not consumed by the transition it did not take
+}
+
 TEST_F(AnimatorTest, ControllerMistakesAreRefusedAtLoad) {
   Game other;
   ContentLoader l(other, types, HW_FIXTURES_DIR "/content/none");
