@@ -156,32 +156,42 @@ void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
 void AnimationClip::Bind(GameObject& root, ClipBinding& b) const {
   b.clip = this;
   b.root = &root;
-  b.objects.assign(tracks.size(), Ref<GameObject>());
-  b.reported.assign(tracks.size(), false);
-  for (size_t i = 0; i < tracks.size(); ++i) b.objects[i] = FindBelow(root, tracks[i].path);
+  b.tracks.assign(tracks.size(), ClipBinding::Track{});
+  b.sampledAt = std::numeric_limits<float>::quiet_NaN();
+  ++b.binds;
+  for (size_t i = 0; i < tracks.size(); ++i) b.tracks[i].object = FindBelow(root, tracks[i].path);
 }
 
 void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
   if (tracks.empty()) return;
   if (b.clip != this || b.root.get() != &root) Bind(root, b);
+  // At the time of the last sample its poses still stand, unless an object was missing then
+  // or a hook binds `b` again meanwhile.
+  bool again = time == b.sampledAt;
   // Collected first: showing or hiding one object runs hooks that may move others.
   for (size_t i = 0; i < tracks.size(); ++i) {
-    if (b.objects[i]) continue;
+    ClipBinding::Track& bt = b.tracks[i];
+    if (bt.object) continue;
+    again = false;
     GameObject* o = FindBelow(root, tracks[i].path);
-    b.objects[i] = o;
-    if (!o && !b.reported[i]) {
-      b.reported[i] = true;
+    bt.object = o;
+    if (!o && !bt.reported) {
+      bt.reported = true;
       root.GetScene().GetGame().GetLog().Line("Animation clip " + Name() + ": no object '" +
                                               tracks[i].path + "' below " + root.Path());
     }
   }
+  const uint32_t binds = b.binds;
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& t = tracks[i];
-    GameObject* o = b.objects[i];
+    ClipBinding::Track& bt = b.tracks[i];
+    const bool held = again && b.binds == binds;
+    GameObject* o = bt.object;
     if (!o) continue;
     Transform& tr = o->transform();
     if (!t.position.empty()) {
-      const glm::vec3 p = SampleKeys(t.position, time, t.smooth);
+      if (!held) bt.position = SampleKeys(t.position, time, t.smooth);
+      const glm::vec3 p = bt.position;
       if (auto* rt = o->GetComponent<RectTransform>()) {
         if (rt->AnchoredPosition() != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
       } else if (tr.LocalPosition() != p) {
@@ -189,17 +199,21 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
       }
     }
     if (!t.rotation.empty()) {
-      const glm::quat q =
-          glm::normalize(glm::quat(glm::radians(SampleKeys(t.rotation, time, t.smooth))));
+      if (!held)
+        bt.rotation =
+            glm::normalize(glm::quat(glm::radians(SampleKeys(t.rotation, time, t.smooth))));
+      const glm::quat q = bt.rotation;
       if (tr.LocalRotation() != q) tr.SetLocalRotation(q);
     }
     if (!t.scale.empty()) {
-      const glm::vec3 sc = SampleKeys(t.scale, time, t.smooth);
+      if (!held) bt.scale = SampleKeys(t.scale, time, t.smooth);
+      const glm::vec3 sc = bt.scale;
       if (tr.LocalScale() != sc) tr.SetLocalScale(sc);
     }
     bool shown = false;
     if (SampleActive(t.active, time, shown) && o->ActiveSelf() != shown) o->SetActive(shown);
   }
+  b.sampledAt = b.binds == binds ? time : std::numeric_limits<float>::quiet_NaN();
 }
 
 bool AnimationClip::Fire(const AnimationEvent& event, GameObject& target,
@@ -244,14 +258,14 @@ void AnimationClip::Advance(Cursor& cursor, float delta, GameObject& target,
   if (!loop || length <= 0.0f) {
     to = std::min(to, std::max(length, 0.0f));
     cursor.time = to;
-    fireBetween(from, to, start);
+    if (!events.empty()) fireBetween(from, to, start);
     return;
   }
   // Looping: a frame longer than a few passes fires the events of at most four of them.
   int passes = 0;
   while (to >= length && passes < 4) {
     cursor.time = length;
-    if (!fireBetween(from, length, start)) return;
+    if (!events.empty() && !fireBetween(from, length, start)) return;
     to -= length;
     from = 0.0f;
     start = true;
@@ -260,7 +274,7 @@ void AnimationClip::Advance(Cursor& cursor, float delta, GameObject& target,
   }
   if (to >= length) to = std::fmod(to, length);
   cursor.time = to;
-  fireBetween(from, to, start);
+  if (!events.empty()) fireBetween(from, to, start);
 }
 
 }  // namespace hw

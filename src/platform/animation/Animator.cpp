@@ -289,7 +289,7 @@ void Animator::Take(uint32_t transition) {
 
 void Animator::Update() {
   if (controller && state_ >= 0) UpdateState();
-  AdvanceGraph();
+  if (!graph_.expired()) AdvanceGraph();
 }
 
 void Animator::AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output) {
