@@ -29,6 +29,7 @@ constexpr float kAway = 0.0f;
 struct ColliderYard : Yard {
   GameObject* body = nullptr;
   GameObject* blade = nullptr;
+  GameObject* zone = nullptr;  // the zone under test
 
   ColliderYard() {
     GameObject& root = truck->gameObject();
@@ -45,6 +46,7 @@ struct ColliderYard : Yard {
   // Makes `trigger`'s object the zone under test; the building's other zones stay apart.
   void Zone(Component* trigger) {
     GameObject& o = trigger->gameObject();
+    zone = &o;
     o.transform().SetPosition({0, 1, kZoneZ});
     auto* box = o.AddComponent<BoxCollider>();
     box->SetSize(kZoneSize);
@@ -167,8 +169,8 @@ TEST(ZoneOccupancy, AZoneWorksWhileAnyColliderOfTheTruckIsInsideAndStopsWhenTheL
   }
 }
 
-// The physics reports the exit of a collider that stops taking part inside the volume, so a
-// truck that loses its last collider in the zone has left it.
+// The physics reports the exit of a collider that stops taking part inside the volume, and a
+// volume switched off reports the colliders inside as leaving, so no count stays up.
 TEST(ZoneOccupancy, AColliderLostInsideTheZoneLeavesIt) {
   struct Loss {
     const char* name;
@@ -181,6 +183,8 @@ TEST(ZoneOccupancy, AColliderLostInsideTheZoneLeavesIt) {
       {"object deactivated", [](ColliderYard& y) { y.blade->SetActive(false); },
        [](ColliderYard& y) { y.blade->SetActive(true); }},
       {"object destroyed", [](ColliderYard& y) { y.scene->DestroyImmediate(*y.blade); }, nullptr},
+      {"zone switched off", [](ColliderYard& y) { y.zone->SetActive(false); },
+       [](ColliderYard& y) { y.zone->SetActive(true); }},
   };
   for (const Loss& loss : losses) {
     SCOPED_TRACE(loss.name);
