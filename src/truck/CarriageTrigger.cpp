@@ -32,17 +32,17 @@ namespace detail {
 
 bool CarriageInside::Add(Collider& collider) {
   inside_.erase(
-      std::remove_if(inside_.begin(), inside_.end(), [](const Entry& e) { return !e.collider; }),
+      std::remove_if(inside_.begin(), inside_.end(), [](const Ref<Collider>& c) { return !c; }),
       inside_.end());
-  for (const Entry& e : inside_)
-    if (e.id == &collider) return false;
-  inside_.push_back({&collider, &collider});
+  for (const Ref<Collider>& c : inside_)
+    if (c.get() == &collider) return false;
+  inside_.push_back(&collider);
   return true;
 }
 
 bool CarriageInside::Remove(Collider& collider) {
   for (auto it = inside_.begin(); it != inside_.end(); ++it)
-    if (it->id == &collider) {
+    if (it->get() == &collider) {
       inside_.erase(it);
       return true;
     }
@@ -51,11 +51,11 @@ bool CarriageInside::Remove(Collider& collider) {
 
 void CarriageInside::Leave(Component& volume, CarriageCache& carriages,
                            Event<CarriageData&>& exit) {
-  std::vector<Entry> left;
+  std::vector<Ref<Collider>> left;
   left.swap(inside_);
   if (&volume.scene() != volume.game().ActiveScene()) return;  // torn down with its scene
-  for (const Entry& e : left)
-    if (Collider* collider = e.collider) Report(carriages, *collider, exit);
+  for (const Ref<Collider>& c : left)
+    if (Collider* collider = c) Report(carriages, *collider, exit);
 }
 
 }  // namespace detail

@@ -23,11 +23,7 @@ class CarriageInside {
   size_t Count() const { return inside_.size(); }
 
  private:
-  struct Entry {
-    Ref<Collider> collider;
-    const Collider* id;  // matches the exit of a collider being destroyed
-  };
-  std::vector<Entry> inside_;
+  std::vector<Ref<Collider>> inside_;  // a destroyed collider's exit comes before its Ref dies
 };
 }  // namespace detail
 
