@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"
@@ -157,22 +158,16 @@ void AnimationClip::Bind(GameObject& root, ClipBinding& b) const {
   b.clip = this;
   b.root = &root;
   b.tracks.assign(tracks.size(), ClipBinding::Track{});
-  b.sampledAt = std::numeric_limits<float>::quiet_NaN();
-  ++b.binds;
   for (size_t i = 0; i < tracks.size(); ++i) b.tracks[i].object = FindBelow(root, tracks[i].path);
 }
 
 void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
   if (tracks.empty()) return;
   if (b.clip != this || b.root.get() != &root) Bind(root, b);
-  // At the time of the last sample its poses still stand, unless an object was missing then
-  // or a hook binds `b` again meanwhile.
-  bool again = time == b.sampledAt;
   // Collected first: showing or hiding one object runs hooks that may move others.
   for (size_t i = 0; i < tracks.size(); ++i) {
     ClipBinding::Track& bt = b.tracks[i];
     if (bt.object) continue;
-    again = false;
     GameObject* o = FindBelow(root, tracks[i].path);
     bt.object = o;
     if (!o && !bt.reported) {
@@ -181,17 +176,14 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
                                               tracks[i].path + "' below " + root.Path());
     }
   }
-  const uint32_t binds = b.binds;
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& t = tracks[i];
     ClipBinding::Track& bt = b.tracks[i];
-    const bool held = again && b.binds == binds;
     GameObject* o = bt.object;
     if (!o) continue;
     Transform& tr = o->transform();
     if (!t.position.empty()) {
-      if (!held) bt.position = SampleKeys(t.position, time, t.smooth);
-      const glm::vec3 p = bt.position;
+      const glm::vec3 p = SampleKeys(t.position, time, t.smooth);
       if (auto* rt = o->GetComponent<RectTransform>()) {
         if (rt->AnchoredPosition() != glm::vec2(p)) rt->SetAnchoredPosition(glm::vec2(p));
       } else if (tr.LocalPosition() != p) {
@@ -199,21 +191,22 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
       }
     }
     if (!t.rotation.empty()) {
-      if (!held)
-        bt.rotation =
-            glm::normalize(glm::quat(glm::radians(SampleKeys(t.rotation, time, t.smooth))));
+      const glm::vec3 angles = SampleKeys(t.rotation, time, t.smooth);
+      if (!bt.turned || std::memcmp(&angles, &bt.angles, sizeof angles) != 0) {
+        bt.turned = true;
+        bt.angles = angles;
+        bt.rotation = glm::normalize(glm::quat(glm::radians(angles)));
+      }
       const glm::quat q = bt.rotation;
       if (tr.LocalRotation() != q) tr.SetLocalRotation(q);
     }
     if (!t.scale.empty()) {
-      if (!held) bt.scale = SampleKeys(t.scale, time, t.smooth);
-      const glm::vec3 sc = bt.scale;
+      const glm::vec3 sc = SampleKeys(t.scale, time, t.smooth);
       if (tr.LocalScale() != sc) tr.SetLocalScale(sc);
     }
     bool shown = false;
     if (SampleActive(t.active, time, shown) && o->ActiveSelf() != shown) o->SetActive(shown);
   }
-  b.sampledAt = b.binds == binds ? time : std::numeric_limits<float>::quiet_NaN();
 }
 
 bool AnimationClip::Fire(const AnimationEvent& event, GameObject& target,

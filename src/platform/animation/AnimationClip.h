@@ -2,7 +2,6 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,21 +68,20 @@ struct ClipTrack {
 // is made (AnimationClip::Bind) and again while one is missing (a swapped model); a path that
 // names nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline)
 // keeps one per animated object and clip, made as the player wakes, so playing allocates
-// nothing. It also keeps what the tracks keyed at the last sample, so a held pose is not
-// worked out again (a clip's keys are content: one edited in code is bound again).
+// nothing.
 struct ClipBinding {
   struct Track {
     Ref<GameObject> object;
     bool reported = false;  // a missing path was logged
-    glm::vec3 position{0.0f};
+    // The last rotation sampled, in degrees and as a quaternion: the same angles (bit for bit)
+    // are not turned into a quaternion again.
+    bool turned = false;
+    glm::vec3 angles{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
   };
   const AnimationClip* clip = nullptr;
   Ref<GameObject> root;
-  std::vector<Track> tracks;                                  // per track of the clip
-  float sampledAt = std::numeric_limits<float>::quiet_NaN();  // the clip time of the poses
-  uint32_t binds = 0;                                         // grows at every Bind
+  std::vector<Track> tracks;  // per track of the clip
 };
 
 // An animation clip: a length, whether it loops, its events and its tracks, which move, turn,
