@@ -889,6 +889,72 @@ TEST(ColliderShape, OverlapIsStrictAndOriented) {
   }
 }
 
+// Turned boxes against a plain separating-axis test in double precision: every one of the 15
+// axes, normalised, parallel edges skipped. Pairs closer to touching than its rounding could
+// tell are left out; touching faces are checked exactly above and below.
+TEST(ColliderShape, TurnedBoxesMeetAsTheSeparatingAxesSay) {
+  using dvec = glm::dvec3;
+  auto reference = [](const ColliderShape& a, const ColliderShape& b, double& nearest) {
+    const dvec t = dvec(b.center) - dvec(a.center);
+    auto radius = [](const ColliderShape& s, const dvec& l) {
+      double r = 0;
+      for (int i = 0; i < 3; ++i) r += s.halfExtents[i] * std::abs(glm::dot(dvec(s.axis[i]), l));
+      return r;
+    };
+    std::vector<dvec> axes;
+    for (int i = 0; i < 3; ++i) axes.push_back(dvec(a.axis[i])), axes.push_back(dvec(b.axis[i]));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const dvec l = glm::cross(dvec(a.axis[i]), dvec(b.axis[j]));
+        if (glm::length(l) > 1e-3) axes.push_back(glm::normalize(l));
+      }
+    nearest = 1e30;
+    bool overlap = true;
+    for (const dvec& l : axes) {
+      const double margin = radius(a, l) + radius(b, l) - std::abs(glm::dot(t, l));
+      nearest = std::min(nearest, std::abs(margin));
+      if (margin <= 0) overlap = false;
+    }
+    return overlap;
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  // about y only (a level's trees), a little off upright (a truck on a slope), anyhow
+  auto turn = [&](int kind) {
+    const glm::quat yaw = glm::angleAxis(u(random) * 3.2f, glm::vec3(0, 1, 0));
+    if (kind == 0) return yaw;
+    if (kind == 1)
+      return glm::normalize(yaw * glm::angleAxis(u(random) * 0.05f, glm::vec3(1, 0, 0)));
+    return glm::normalize(glm::quat(u(random), u(random), u(random), u(random)));
+  };
+  int checked = 0, overlapping = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const glm::vec3 at(u(random) * 200, u(random), u(random) * 200);
+    ColliderShape a, b;
+    a.SetBox(at, turn(k % 3), {1.2f + u(random), 0.7f + u(random) * 0.5f, 1.5f + u(random)});
+    b.SetBox(at + glm::vec3(u(random) * 4, u(random) * 2, u(random) * 4), turn(k / 3 % 3),
+             {1.6f + u(random), 1.0f + u(random) * 0.5f, 1.6f + u(random)});
+    double nearest = 0;
+    const bool expected = reference(a, b, nearest);
+    if (nearest < 1e-3) continue;
+    ++checked;
+    overlapping += expected;
+    ASSERT_EQ(ColliderShape::Overlap(a, b), expected) << k;
+    ASSERT_EQ(ColliderShape::Overlap(b, a), expected) << k << " (swapped)";
+  }
+  EXPECT_GT(checked, 15000);
+  EXPECT_GT(overlapping, 3000);
+  EXPECT_LT(overlapping, checked - 3000);
+  // A box turned about y standing on a floor touches it; one sunk into it a little overlaps.
+  for (float sink : {0.0f, 0.01f}) {
+    const ColliderShape floor = BoxAt({0, -0.5f, 0}, {40, 1, 40});
+    ColliderShape box;
+    box.SetBox({3, 0.75f - sink, -2}, glm::angleAxis(0.7f, glm::vec3(0, 1, 0)), {1, 0.75f, 1.5f});
+    EXPECT_EQ(ColliderShape::Overlap(box, floor), sink > 0) << sink;
+    EXPECT_EQ(ColliderShape::Overlap(floor, box), sink > 0) << sink;
+  }
+}
+
 // --- casts ----------------------------------------------------------------------------
 
 class CastTest : public PhysicsTest {
