@@ -129,6 +129,7 @@ class Game {
     for (Transform* t : drainingTransforms_) {
       if (!t) continue;  // destroyed while draining
       t->queued_ = false;
+      t->Observe();  // a later move queues it again
       visit(*t);
     }
     drainingTransforms_.clear();
