@@ -197,7 +197,10 @@ bool BoxBox(const ColliderShape& a, const ColliderShape& b) {
   const glm::vec3& ea = a.halfExtents;
   const glm::vec3& eb = b.halfExtents;
   float r[3][3], ar[3][3];  // r[i][j] = a.axis[i] . b.axis[j]
+  // (the loops are unrolled so that every index is a constant)
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       r[i][j] = glm::dot(a.axis[i], b.axis[j]);
       ar[i][j] = std::abs(r[i][j]);
@@ -211,17 +214,21 @@ bool BoxBox(const ColliderShape& a, const ColliderShape& b) {
   auto separated = [tol](float margin, auto&& reference) {
     return margin < -tol || (margin <= tol && reference());
   };
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
     if (separated(ea[i] + eb.x * ar[i][0] + eb.y * ar[i][1] + eb.z * ar[i][2] - std::abs(t[i]),
                   [&] { return Separates(a, b, tw, a.axis[i]); }))
       return false;
+#pragma GCC unroll 3
   for (int j = 0; j < 3; ++j)
     if (separated(ea.x * ar[0][j] + ea.y * ar[1][j] + ea.z * ar[2][j] + eb[j] -
                       std::abs(t.x * r[0][j] + t.y * r[1][j] + t.z * r[2][j]),
                   [&] { return Separates(a, b, tw, b.axis[j]); }))
       return false;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
       auto reference = [&] { return SeparatesOnEdges(a, b, tw, i, j); };
