@@ -13,7 +13,7 @@
 namespace hw {
 
 Physics::Physics(Game& game) : game_(game) {
-  buckets_.resize(1024);
+  Rehash(1024);
   deliveries_.reserve(16);
   pairs_.reserve(64);
   found_.reserve(64);

@@ -38,6 +38,9 @@ void Physics::Added(const CellRange& r) {
 void Physics::Rehash(size_t bucketCount) {
   for (std::vector<CellEntry>& list : buckets_) list.clear();
   buckets_.resize(bucketCount);
+  // Room for a few entries in every cell up front: a body trigger reaching a cell for the first
+  // time then makes no allocation in the step.
+  for (std::vector<CellEntry>& list : buckets_) list.reserve(4);
   for (size_t i = 0; i < statics_.size(); ++i) {
     const StaticEntry& e = statics_[i];
     if (e.large) continue;
