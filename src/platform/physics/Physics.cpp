@@ -74,6 +74,7 @@ void Physics::ShapeChanged(Collider& collider) {
     BodyEntry& b = bodies_[slot];
     b.trigger = collider.IsTrigger();
     b.local = collider.Local();
+    b.partnersValid = false;
     collider.ComputeWorldShape(b.shape);
     ShapeRead(slot);
     return;
@@ -164,12 +165,13 @@ void Physics::AddBody(Collider& collider, KinematicBody* body) {
   b.version = b.transform->Version();
   b.trigger = collider.IsTrigger();
   b.index = BodyIndex::None;
+  b.partners.reserve(16);  // room made with the body, not in a step
   collider.ComputeWorldShape(b.shape);
   int slot = static_cast<int>(bodies_.size());
   collider.physicsSlot_ = slot;
   collider.physicsMoving_ = true;
   collider.body_ = body;
-  bodies_.push_back(b);
+  bodies_.push_back(std::move(b));
   bodyHot_.push_back({});
   ShapeRead(slot);
 }
@@ -181,7 +183,7 @@ void Physics::RemoveBody(int slot) {
   int last = static_cast<int>(bodies_.size()) - 1;
   if (slot != last) {
     RenumberBody(last, slot);
-    bodies_[slot] = bodies_[last];
+    std::swap(bodies_[slot], bodies_[last]);  // the partner lists keep their room
     bodyHot_[slot] = bodyHot_[last];
     bodies_[slot].collider->physicsSlot_ = slot;
   }

@@ -158,6 +158,12 @@ class Physics {
     CellRange cells;    // under its bounds: searched every step
     CellRange indexed;  // holding it (BodyIndex::Grid)
     ColliderShape shape;
+    // The static colliders it met in its last search, still met while neither it nor the static
+    // world has changed since (partnersVersion, partnersEpoch); bodies are searched every step.
+    std::vector<Collider*> partners;
+    bool partnersValid = false;
+    uint32_t partnersVersion = 0;
+    uint32_t partnersEpoch = 0;
   };
   // What a search reads of a body trigger it meets in a cell.
   struct BodyHot {
@@ -233,7 +239,9 @@ class Physics {
   }
   void FindPairs();
   static void SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare);
-  void Meet(uint32_t self);  // the grid's colliders near a body collider
+  void Meet(uint32_t self);                            // the grid's colliders near a body collider
+  void Search(uint32_t self);                          // every collider near it, static or body
+  void MeetBodies(const BodyEntry& a, uint32_t self);  // the body triggers near it only
   void MeetNear(const BodyEntry& a, uint32_t slot);
   void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
   void Deliver(Delivery& delivery);
@@ -269,6 +277,7 @@ class Physics {
   size_t bucketEntries_ = 0;
   int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells that held anything (grow only)
   uint32_t stamp_ = 0;
+  uint32_t staticEpoch_ = 0;        // grows whenever a static collider is added, moved or removed
   std::vector<Collider*> scratch_;  // the colliders of one moved object
   std::vector<Collider*> moved_;    // static colliders re-read since they moved
   uint32_t nextSerial_ = 1;

@@ -64,6 +64,7 @@ uint32_t Physics::StaticFlags(const StaticEntry& e) {
 }
 
 void Physics::Index(int slot) {
+  ++staticEpoch_;
   StaticEntry& e = statics_[slot];
   bool finite = Finite(e.shape.boundsMin) && Finite(e.shape.boundsMax);
   CellRange r;
@@ -83,6 +84,7 @@ void Physics::Index(int slot) {
 }
 
 void Physics::Unindex(int slot) {
+  ++staticEpoch_;
   StaticEntry& e = statics_[slot];
   if (e.large) {
     auto it = std::find(large_.begin(), large_.end(), static_cast<uint32_t>(slot));
@@ -105,6 +107,7 @@ void Physics::Unindex(int slot) {
 }
 
 void Physics::SyncHot(int slot) {
+  ++staticEpoch_;
   const StaticEntry& e = statics_[slot];
   StaticHot& h = hot_[slot];
   h.boundsMin = e.shape.boundsMin;
@@ -278,7 +281,43 @@ void Physics::MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot) {
   if (ColliderShape::Overlap(a.shape, b.shape)) found_.push_back(MakePair(a.collider, b.collider));
 }
 
+void Physics::MeetBodies(const BodyEntry& a, uint32_t self) {
+  const CellRange& range = a.cells;
+  if (range.Count() > static_cast<int64_t>(statics_.size() + indexedBodies_)) {
+    for (size_t s = 0; s < bodies_.size(); ++s)
+      if (bodies_[s].index != BodyIndex::None) MeetBody(a, self, static_cast<uint32_t>(s));
+    return;
+  }
+  const int x0 = std::max(range.x0, minX_), z0 = std::max(range.z0, minZ_);
+  const int x1 = std::min(range.x1, maxX_), z1 = std::min(range.z1, maxZ_);
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z)
+      for (const CellEntry& c : Bucket(x, z))
+        if (c.flags & kBody) MeetBody(a, self, c.slot);
+  for (uint32_t slot : largeBodies_) MeetBody(a, self, slot);
+}
+
 void Physics::Meet(uint32_t self) {
+  BodyEntry& a = bodies_[self];
+  // Unmoved in an unchanged static world: the statics it met are met again.
+  if (a.partnersValid && a.partnersVersion == a.version && a.partnersEpoch == staticEpoch_) {
+    for (Collider* c : a.partners) found_.push_back(MakePair(a.collider, c));
+    MeetBodies(a, self);
+    return;
+  }
+  const size_t first = found_.size();
+  Search(self);
+  a.partners.clear();
+  for (size_t k = first; k < found_.size(); ++k) {
+    Collider* other = found_[k].a == a.collider ? found_[k].b : found_[k].a;
+    if (!other->physicsMoving_) a.partners.push_back(other);
+  }
+  a.partnersValid = true;
+  a.partnersVersion = a.version;
+  a.partnersEpoch = staticEpoch_;
+}
+
+void Physics::Search(uint32_t self) {
   // No stamps here: a collider met in two cells is found twice and deduplicated later.
   const BodyEntry& a = bodies_[self];
   const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;

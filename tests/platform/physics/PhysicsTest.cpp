@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -610,6 +611,65 @@ TEST_F(PhysicsTest, MovedStaticCollidersAreReindexed) {
   gate.SetActive(true);
   Step();
   EXPECT_EQ(Take(), (Lines{"Gate.enter(Truck)", "Truck.enter(Gate)"}));
+}
+
+// A body that stands still is not searched again, so every change around it must still tell.
+TEST_F(PhysicsTest, AStillBodyHearsEveryChangeOfTheWorldAroundIt) {
+  GameObject& truck = Truck({0, 0, 0});
+  GameObject& gate = Trigger("Gate", {3, 0, 0});
+  BoxCollider* gateBox = gate.GetComponent<BoxCollider>();
+  BoxCollider* truckBox = truck.GetComponent<BoxCollider>();
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  const Lines enter{"Truck.enter(Gate)", "Gate.enter(Truck)"};
+  const Lines exit{"Truck.exit(Gate)", "Gate.exit(Truck)"};
+  const Lines stay{"Truck.stay(Gate)", "Gate.stay(Truck)"};
+  GameObject* late = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Lines heard, next;  // in the step after the change, and in the one after that
+  };
+  const Case cases[] = {
+      {"the gate grows over it",
+       [&] {
+         gateBox->SetSize({6, 1, 1});
+       },
+       enter, stay},
+      {"the gate turns solid", [&] { gateBox->SetIsTrigger(false); }, exit, {}},
+      {"and a trigger again", [&] { gateBox->SetIsTrigger(true); }, enter, stay},
+      {"its own box moves off the gate",
+       [&] {
+         truckBox->SetCenter({-3, 0, 0});
+       },
+       exit,
+       {}},
+      {"and back",
+       [&] {
+         truckBox->SetCenter({0, 0, 0});
+       },
+       enter, stay},
+      {"the gate is switched off", [&] { gateBox->SetEnabled(false); }, exit, {}},
+      {"a trigger is made on it",
+       [&] {
+         late = &Trigger("Late", {0, 0, 0.5f});
+       },
+       {"Truck.enter(Late)", "Late.enter(Truck)"},
+       {"Truck.stay(Late)", "Late.stay(Truck)"}},
+      {"and moved away",
+       [&] {
+         late->transform().SetPosition({0, 0, 9});
+       },
+       {"Truck.exit(Late)", "Late.exit(Truck)"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Step();
+    EXPECT_EQ(Take(), c.heard) << c.what;
+    Step();
+    EXPECT_EQ(Take(), c.next) << c.what << ", a step later";
+  }
 }
 
 TEST_F(PhysicsTest, InALargeWorldAMovedStaticColliderIsSeenAtTheNextStep) {
