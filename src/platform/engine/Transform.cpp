@@ -94,10 +94,6 @@ void Transform::MarkDirty() {
   marked_ = true;
 }
 
-void Transform::Observe() const {
-  for (const Transform* t = this; t && t->marked_; t = t->parent_) t->marked_ = false;
-}
-
 // --- local placement ------------------------------------------------------------------
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

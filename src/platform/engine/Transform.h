@@ -112,7 +112,10 @@ class Transform {
   // subtree marked since anyone last looked at it (read a version or a world placement, added a
   // watcher, drained a move notice) is skipped: its versions have grown already.
   void MarkDirty();
-  void Observe() const;  // a look at this transform: it and its ancestors are marked again
+  // A look at this transform: it and its ancestors are marked again at their next move.
+  void Observe() const {
+    for (const Transform* t = this; t && t->marked_; t = t->parent_) t->marked_ = false;
+  }
   void Detach();         // leaves the parent's or the scene's list
   void Refresh() const;  // recomputes the world placement from the parent's
   static constexpr uint8_t kWorldStale = 1, kInverseStale = 2;

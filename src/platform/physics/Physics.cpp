@@ -74,7 +74,7 @@ void Physics::ShapeChanged(Collider& collider) {
     BodyEntry& b = bodies_[slot];
     b.trigger = collider.IsTrigger();
     b.local = collider.Local();
-    b.partnersValid = false;
+    b.still = 0;
     collider.ComputeWorldShape(b.shape);
     ShapeRead(slot);
     return;
@@ -165,14 +165,16 @@ void Physics::AddBody(Collider& collider, KinematicBody* body) {
   b.version = b.transform->Version();
   b.trigger = collider.IsTrigger();
   b.index = BodyIndex::None;
-  b.partners.reserve(16);  // room made with the body, not in a step
   collider.ComputeWorldShape(b.shape);
   int slot = static_cast<int>(bodies_.size());
   collider.physicsSlot_ = slot;
   collider.physicsMoving_ = true;
   collider.body_ = body;
-  bodies_.push_back(std::move(b));
+  bodies_.push_back(b);
   bodyHot_.push_back({});
+  partnerEpoch_.push_back(0);
+  partners_.emplace_back();
+  partners_.back().reserve(16);  // room made with the body, not in a step
   ShapeRead(slot);
 }
 
@@ -183,12 +185,16 @@ void Physics::RemoveBody(int slot) {
   int last = static_cast<int>(bodies_.size()) - 1;
   if (slot != last) {
     RenumberBody(last, slot);
-    std::swap(bodies_[slot], bodies_[last]);  // the partner lists keep their room
+    bodies_[slot] = bodies_[last];
     bodyHot_[slot] = bodyHot_[last];
+    partnerEpoch_[slot] = partnerEpoch_[last];
+    std::swap(partners_[slot], partners_[last]);  // the lists keep their room
     bodies_[slot].collider->physicsSlot_ = slot;
   }
   bodies_.pop_back();
   bodyHot_.pop_back();
+  partnerEpoch_.pop_back();
+  partners_.pop_back();
   c->physicsSlot_ = -1;
   c->physicsMoving_ = false;
   c->body_ = nullptr;

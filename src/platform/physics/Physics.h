@@ -155,16 +155,13 @@ class Physics {
     bool trigger;
     bool finite;  // its bounds: one that is not finite meets nothing
     BodyIndex index;
+    // 0: moved or reshaped since the last step; 1: searched since; 2: partners_ kept since
+    uint8_t still;
     CellRange cells;    // under its bounds: searched every step
     CellRange indexed;  // holding it (BodyIndex::Grid)
     ColliderShape shape;
-    // The static colliders it met in its last search, still met while neither it nor the static
-    // world has changed since (partnersVersion, partnersEpoch); bodies are searched every step.
-    std::vector<Collider*> partners;
-    bool partnersValid = false;
-    uint32_t partnersVersion = 0;
-    uint32_t partnersEpoch = 0;
   };
+
   // What a search reads of a body trigger it meets in a cell.
   struct BodyHot {
     glm::vec3 boundsMin;
@@ -239,9 +236,12 @@ class Physics {
   }
   void FindPairs();
   static void SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare);
-  void Meet(uint32_t self);                            // the grid's colliders near a body collider
-  void Search(uint32_t self);                          // every collider near it, static or body
+  void Meet(uint32_t self);  // the grid's colliders near a body collider
+  // A body collider that has not moved, in a static world that has not changed, meets the
+  // statics of its last search again (its partners, kept once it stood still for a step).
+  void MeetAgain(uint32_t self);
   void MeetBodies(const BodyEntry& a, uint32_t self);  // the body triggers near it only
+  void KeepPartners(uint32_t self, size_t first);      // its pairs in found_ from `first` on
   void MeetNear(const BodyEntry& a, uint32_t slot);
   void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
   void Deliver(Delivery& delivery);
@@ -283,7 +283,12 @@ class Physics {
   uint32_t nextSerial_ = 1;
 
   std::vector<BodyEntry> bodies_;
-  std::vector<BodyHot> bodyHot_;       // by body slot
+  std::vector<BodyHot> bodyHot_;  // by body slot
+  // By body slot: the static colliders it met in the first step it stood still, met again while
+  // it stands still and the static world has not changed since (partnerEpoch_); bodies are
+  // searched every step.
+  std::vector<uint32_t> partnerEpoch_;  // staticEpoch_ when the list was made
+  std::vector<std::vector<Collider*>> partners_;
   std::vector<uint32_t> largeBodies_;  // body triggers too large for the grid
   size_t indexedBodies_ = 0;           // body triggers in the grid or the large list
 

@@ -239,6 +239,7 @@ void Physics::RefreshBodies() {
     BodyEntry& b = bodies_[i];
     uint32_t version = b.transform->Version();
     if (version == b.version) continue;
+    b.still = 0;
     b.version = version;
     if (b.transform != read) {  // the colliders of one object are usually listed together
       placement = ColliderPlacement::Of(*b.transform);
@@ -297,27 +298,24 @@ void Physics::MeetBodies(const BodyEntry& a, uint32_t self) {
   for (uint32_t slot : largeBodies_) MeetBody(a, self, slot);
 }
 
-void Physics::Meet(uint32_t self) {
-  BodyEntry& a = bodies_[self];
-  // Unmoved in an unchanged static world: the statics it met are met again.
-  if (a.partnersValid && a.partnersVersion == a.version && a.partnersEpoch == staticEpoch_) {
-    for (Collider* c : a.partners) found_.push_back(MakePair(a.collider, c));
-    MeetBodies(a, self);
-    return;
-  }
-  const size_t first = found_.size();
-  Search(self);
-  a.partners.clear();
-  for (size_t k = first; k < found_.size(); ++k) {
-    Collider* other = found_[k].a == a.collider ? found_[k].b : found_[k].a;
-    if (!other->physicsMoving_) a.partners.push_back(other);
-  }
-  a.partnersValid = true;
-  a.partnersVersion = a.version;
-  a.partnersEpoch = staticEpoch_;
+void Physics::MeetAgain(uint32_t self) {
+  const BodyEntry& a = bodies_[self];
+  for (Collider* c : partners_[self]) found_.push_back(MakePair(a.collider, c));
+  MeetBodies(a, self);
 }
 
-void Physics::Search(uint32_t self) {
+void Physics::KeepPartners(uint32_t self, size_t first) {
+  const Collider* collider = bodies_[self].collider;
+  std::vector<Collider*>& statics = partners_[self];
+  statics.clear();
+  for (size_t k = first; k < found_.size(); ++k) {
+    Collider* other = found_[k].a == collider ? found_[k].b : found_[k].a;
+    if (!other->physicsMoving_) statics.push_back(other);
+  }
+  partnerEpoch_[self] = staticEpoch_;
+}
+
+void Physics::Meet(uint32_t self) {
   // No stamps here: a collider met in two cells is found twice and deduplicated later.
   const BodyEntry& a = bodies_[self];
   const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;

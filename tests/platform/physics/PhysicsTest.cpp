@@ -656,6 +656,21 @@ TEST_F(PhysicsTest, AStillBodyHearsEveryChangeOfTheWorldAroundIt) {
        },
        {"Truck.enter(Late)", "Late.enter(Truck)"},
        {"Truck.stay(Late)", "Late.stay(Truck)"}},
+      {"it drives off, casts looking before the step",
+       [&] {
+         truck.transform().SetPosition({0, 0, -9});
+         RaycastHit hit;
+         for (int i = 0; i < 2; ++i)
+           physics().Raycast({0, 5, -9}, {0, -1, 0}, 10, Physics::kAllLayers, hit);
+       },
+       {"Truck.exit(Late)", "Late.exit(Truck)"},
+       {}},
+      {"and back",
+       [&] {
+         truck.transform().SetPosition({0, 0, 0});
+       },
+       {"Truck.enter(Late)", "Late.enter(Truck)"},
+       {"Truck.stay(Late)", "Late.stay(Truck)"}},
       {"and moved away",
        [&] {
          late->transform().SetPosition({0, 0, 9});
