@@ -17,8 +17,6 @@ namespace {
 constexpr float kStandMargin = 1.0f;
 constexpr float kApproachRun = 4.0f;    // units in front of a zone where the straight run in starts
 constexpr float kApproachReach = 1.5f;  // units: near enough to that point
-constexpr double kStandStale = 4.0;     // seconds in a place with nothing changing: in again
-constexpr float kLeaveRun = 6.0f;       // units past the front point, to leave the place wholly
 
 float StandMargin(const plan::Zone& zone) {
   return std::min(kStandMargin, 0.4f * std::min(zone.half.x, zone.half.y));
@@ -40,7 +38,7 @@ void Autopilot::StartLevel(Game& game) {
   planner_.Reset();
   steering_.Reset();
   approachFor_ = glm::vec2(1e9f);
-  approached_ = standing_ = leaving_ = false;
+  approached_ = false;
   if (!inLevel_) return;
   view_.PrepareRoute(route_);
   level_ = LevelNumber::Value();
@@ -133,55 +131,12 @@ void Autopilot::Play(Game& game) {
   }
 }
 
-long Autopilot::Signature(const plan::State& s) {
-  long sum = 0;
-  for (int k = 0; k < plan::kKinds; ++k) sum += s.truck.carried[k];
-  for (const plan::Site& site : s.sites)
-    for (int k = 0; k < plan::kKinds; ++k) sum += site.need[k] * 7;
-  for (const plan::House& h : s.houses)
-    for (int k = 0; k < plan::kKinds; ++k) sum += h.owed[k] * 11;
-  for (const plan::Factory& f : s.factories) sum += f.loaded * 13 + f.produced * 17;
-  return sum;
-}
-
 void Autopilot::Stand(Game& game, const plan::Zone& zone) {
-  InputState& input = game.Input();
-  const glm::vec2 p = state_.truck.position;
-  const double now = game.TimeExact();
-  if (leaving_) {  // out in front, then in again: the place hears the truck enter anew
-    if (glm::length(zone.center - leaveFor_) > 0.5f || glm::length(p - leaveTo_) < kApproachReach) {
-      leaving_ = false;
-      approached_ = false;
-    } else {
-      Drive(game, leaveTo_);
-      return;
-    }
-  }
-  if (!zone.Contains(p, StandMargin(zone))) {
-    standing_ = false;
+  if (!zone.Contains(state_.truck.position, StandMargin(zone))) {
     Drive(game, StandApproach(zone));
     return;
   }
-  finger_.Lift(input);
-  const long signature = Signature(state_);
-  if (!standing_ || signature != standSignature_) {
-    standing_ = true;
-    standSignature_ = signature;
-    standSince_ = now;
-    return;
-  }
-  if (now - standSince_ < kStandStale) return;
-  // standing in the place with nothing changing: it lost the truck (one of its colliders left
-  // while the rest stayed); drive out and come in again
-  ++reentries_;
-  standing_ = false;
-  leaving_ = true;
-  leaveFor_ = zone.center;
-  const glm::vec2 out = zone.out != glm::vec2(0.0f) ? zone.out
-                                                    : (glm::length(p - zone.center) > 1e-3f
-                                                           ? glm::normalize(p - zone.center)
-                                                           : -state_.truck.heading);
-  leaveTo_ = zone.center + out * (std::max(zone.half.x, zone.half.y) + kApproachRun + kLeaveRun);
+  finger_.Lift(game.Input());
 }
 
 glm::vec2 Autopilot::StandApproach(const plan::Zone& zone) {

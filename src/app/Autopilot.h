@@ -53,22 +53,18 @@ class Autopilot {
   const plan::State& State() const { return state_; }
   const plan::Goal& Goal() const { return planner_.Current(); }
   const AutopilotSteering& Steering() const { return steering_; }
-  int Reentries() const { return reentries_; }  // places driven out of and into again
   // What it waits for, in words ("cutting trees", "unloading at a site Cabin").
   std::string Waiting() const;
 
  private:
   void StartLevel(Game& game);
   void Play(Game& game);
-  // Drives into `zone` and stands there. A place that takes or gives nothing for a few seconds
-  // while the truck stands in it has lost it (it heard one of the truck's colliders leave while
-  // the rest stayed): the truck drives out in front and comes in again.
+  // Drives into `zone` and stands there, the finger up. A place keeps the truck while any of
+  // its colliders is inside, so standing needs no more than that.
   void Stand(Game& game, const plan::Zone& zone);
   // Where to drive for a stand in `zone`: straight in from its front, so that the trailers
   // behind the truck keep out of the places beside it (a point in front of it first).
   glm::vec2 StandApproach(const plan::Zone& zone);
-  // A number that changes whenever a piece moves anywhere the planner looks.
-  static long Signature(const plan::State& s);
   void Drive(Game& game, glm::vec2 point);
   void Report(Game& game, const char* what);
   void Fail(Game& game);
@@ -97,12 +93,6 @@ class Autopilot {
   const char* flow_ = "the level to load";  // what the flow waits for outside play
   glm::vec2 approachFor_{1e9f};             // the stand being approached
   bool approached_ = false;                 // its front reached: straight in
-  bool standing_ = false;                   // in the stand's zone, the finger up
-  long standSignature_ = 0;
-  double standSince_ = 0.0;  // when the signature last changed there
-  bool leaving_ = false;     // driving out to come in again
-  glm::vec2 leaveFor_{0.0f}, leaveTo_{0.0f};
-  int reentries_ = 0;
 };
 
 }  // namespace hw

@@ -184,12 +184,13 @@ void Building::Start() {
 // --- the truck ------------------------------------------------------------------------------
 
 void Building::OnCarriageEnter(CarriageData& truck) {
+  zone.Enter();
   isLoading = true;
   carriage = &truck;
 }
 
 void Building::OnCarriageExit(CarriageData&) {
-  isLoading = false;
+  if (zone.Exit()) isLoading = false;
 }
 
 GameObject* Building::TakeSlot(int i) {

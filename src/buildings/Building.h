@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/ZoneOccupancy.h"
 #include "platform/animation/AnimationCurve.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
@@ -29,7 +30,8 @@ class BuildingMaterial;
 // suffixes (its keys would be another site's); two sites of a scene with one name are refused
 // by the GameManager's check.
 //
-// Unloading. While the truck stands in `buildingTrigger` and is not busy, CoUpdate takes one
+// Unloading. While the truck stands in `buildingTrigger` (one of its colliders at least) and is
+// not busy, CoUpdate takes one
 // piece per step, kinds in the order Wood, Stone, WoodPlank, Brick, stores the lowered count at
 // once and flies the next slot of that kind from the piece's place into its own (the piece is
 // destroyed). Each step shortens the pace by kPaceStep: a flight lasts `speed` seconds and the
@@ -67,7 +69,7 @@ class Building : public Component, public ContentCheck {
   void SetCompleted(bool completed);
   bool IsCompleting() const { return completing; }
 
-  // the truck, from buildingTrigger (once per collider: the first to leave stops unloading)
+  // the truck, from buildingTrigger (once per collider: unloading stops when the last leaves)
   void OnCarriageEnter(CarriageData& truck);
   void OnCarriageExit(CarriageData& truck);
 
@@ -120,7 +122,7 @@ class Building : public Component, public ContentCheck {
   int lastWoodPlankIndex = 0;
   int lastBrickIndex = 0;
   bool loadWoods = false;             // not read
-  bool isLoading = false;             // the truck is in buildingTrigger
+  bool isLoading = false;             // a collider of the truck is in buildingTrigger
   int BuildingAnimationsCounter = 0;  // slot flights in progress
   Ref<CarriageData> carriage;         // remembered when it enters
   float speed = 1.0f;                 // the pace: seconds of the next flight
@@ -161,6 +163,7 @@ class Building : public Component, public ContentCheck {
   void ReportProgression(bool complete);
 
   bool completing = false;
+  ZoneOccupancy zone;  // the truck's colliders in buildingTrigger
   mutable Keys keys;
 };
 

@@ -69,6 +69,7 @@ int FactoryBuilding::remainedOutputCapacity() const {
 // --- zones ----------------------------------------------------------------------------------
 
 void FactoryBuilding::OnCarriageEnter(CarriageData&) {
+  loadingZone.Enter();
   if (!HouseUnlocked()) return;
   if (firstEnter) {
     firstEnter = false;
@@ -78,15 +79,16 @@ void FactoryBuilding::OnCarriageEnter(CarriageData&) {
 }
 
 void FactoryBuilding::OnCarriageExit(CarriageData&) {
-  isLoading = false;
+  if (loadingZone.Exit()) isLoading = false;
 }
 
 void FactoryBuilding::OnReleaseEnter(CarriageData&) {
+  releaseZone.Enter();
   if (HouseUnlocked()) isReleasing = true;
 }
 
 void FactoryBuilding::OnReleaseExit(CarriageData&) {
-  isReleasing = false;
+  if (releaseZone.Exit()) isReleasing = false;
 }
 
 // --- loading --------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "buildings/BuildingMaterial.h"
 #include "buildings/FactoryStack.h"
 #include "buildings/TaskableBuilding.h"
+#include "buildings/ZoneOccupancy.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/GameObject.h"
@@ -17,9 +18,11 @@ class AudioClip;
 // A factory: takes pieces of its input kind off the truck into `inputStack`, turns one into a
 // piece of `outputMaterial` in `outputStack` every kProductionStep seconds (last loaded first),
 // and hands the products back to the truck at most one per kReleaseStep seconds (last made
-// first). Both zones work only while the house (`taskableBuilding`) is unlocked; a truck
-// already in a zone when the house unlocks counts from its next entry. The first entry into
-// the loading zone of the unlocked factory in a level plays `firstEnterAudioClip`.
+// first). Each zone counts the truck's colliders inside it and works from an enter while the
+// house (`taskableBuilding`) is unlocked until the truck's last collider has left; a truck
+// already in a zone when the house unlocks counts from the next entry of one of its colliders.
+// The first entry into the loading zone of the unlocked factory in a level plays
+// `firstEnterAudioClip`.
 //
 // Three sequences run from creation to the end of the level: loading (one piece in flight at
 // a time, kFlightDuration each), production and release. A refused product goes back on top
@@ -45,7 +48,8 @@ class FactoryBuilding : public Component {
   const std::vector<Ref<BuildingMaterial>>& LoadedMaterials() const { return loadedMaterials; }
   const std::vector<Ref<BuildingMaterial>>& ProducedMaterials() const { return producedMaterials; }
 
-  // zones (the carriage passed in is not used: the factory works with the one it found)
+  // zones, once per collider of the truck (the carriage passed in is not used: the factory
+  // works with the one it found)
   void OnCarriageEnter(CarriageData& truck);
   void OnCarriageExit(CarriageData& truck);
   void OnReleaseEnter(CarriageData& truck);
@@ -83,6 +87,8 @@ class FactoryBuilding : public Component {
 
   std::vector<Ref<BuildingMaterial>> loadedMaterials;    // resting in the input grid, last on top
   std::vector<Ref<BuildingMaterial>> producedMaterials;  // resting in the output grid
+  ZoneOccupancy loadingZone;  // colliders of the truck in carriageTrigger, counted while locked too
+  ZoneOccupancy releaseZone;  // the same for releaseTrigger
   bool isLoading = false;
   bool isReleasing = false;
 };

@@ -28,11 +28,12 @@ void Ship::Start() {
 }
 
 void Ship::OnCarriageEnter(CarriageData&) {
+  zone.Enter();
   isLoading = true;
 }
 
 void Ship::OnCarriageExit(CarriageData&) {
-  isLoading = false;
+  if (zone.Exit()) isLoading = false;
 }
 
 Sequence Ship::ShipUpdate() {

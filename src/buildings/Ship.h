@@ -1,4 +1,5 @@
 #pragma once
+#include "buildings/ZoneOccupancy.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Sequence.h"
@@ -10,8 +11,8 @@ class BuildingMaterial;
 
 // The ship buys any piece. While the truck stands in `loadingTrigger` the ship takes one piece
 // of any kind off the truck per frame (the truck's first-loaded kind first) until the truck is
-// empty or leaves; the first collider to leave stops it, and an emptied truck must leave and
-// enter again. Each piece pays kPrice into Cash as it leaves the truck (a flight cut short by
+// empty or its last collider has left; an emptied truck takes up again at the next entry of one
+// of its colliders. Each piece pays kPrice into Cash as it leaves the truck (a flight cut short by
 // leaving the level is paid all the same) and flies kFlightDuration along an arc to the ship,
 // where it is removed; several flights run at once.
 class Ship : public Component {
@@ -38,6 +39,7 @@ class Ship : public Component {
 
  private:
   Ref<CarriageData> carriage;  // the scene's truck, found at the first frame
+  ZoneOccupancy zone;          // the truck's colliders in loadingTrigger
   bool isLoading = false;
 };
 

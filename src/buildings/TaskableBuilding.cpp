@@ -53,6 +53,11 @@ void TaskableBuilding::RegisterHandlers(HandlerTable& table) {
 
 // --- reveal and unlock ----------------------------------------------------------------------
 
+const std::string& TaskableBuilding::ActiveKey() const {
+  if (activeKey.empty()) activeKey = BuildingName() + "_Active";
+  return activeKey;
+}
+
 bool TaskableBuilding::IsActive() const {
   return PrefFlags::GetBool(game().Prefs(), ActiveKey(), defaultActive);
 }
@@ -96,13 +101,14 @@ void TaskableBuilding::Start() {
 // --- the truck ------------------------------------------------------------------------------
 
 void TaskableBuilding::OnCarriageEnter(CarriageData& truck) {
+  zone.Enter();
   if (IsUnlocked()) return;
   carriage = &truck;
   isLoading = true;
 }
 
 void TaskableBuilding::OnCarriageExit(CarriageData&) {
-  isLoading = false;
+  if (zone.Exit()) isLoading = false;
 }
 
 Sequence TaskableBuilding::LoadMaterials() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "buildings/RequiredBuildingMaterial.h"
+#include "buildings/ZoneOccupancy.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
@@ -18,11 +19,12 @@ class HandlerTable;
 
 // A building that starts locked and is unlocked by delivering its price: the carpentry house,
 // the brick factory house and the upgrade station. While the truck stands in `carriageTrigger`
-// of a locked building, LoadMaterials takes one piece per price entry per pass (entries in list
-// order), each flying kFlightDuration into the building; every piece counts toward the price
-// the moment it leaves the truck (a flight cut short by leaving the level is not lost), while
-// its entry's text and the "Bounce" of UIAnimator wait for the landing. After the pass in which
-// the last amount reached 0, Unlock() runs once.
+// of a locked building (from an enter while locked until its last collider has left),
+// LoadMaterials takes one piece per price entry per pass (entries in list order), each flying
+// kFlightDuration into the building; every piece counts toward the price the moment it leaves the
+// truck (a flight cut short by leaving the level is not lost), while its entry's text and the
+// "Bounce" of UIAnimator wait for the landing. After the pass in which the last amount reached 0,
+// Unlock() runs once.
 //
 // Stored: the reveal flag under BuildingName() + "_Active" (default `defaultActive`, no level
 // number: a reveal lasts), and per entry the amount owed in this level (RequiredBuildingMaterial).
@@ -51,10 +53,12 @@ class TaskableBuilding : public Component, public ContentCheck {
   virtual void Unlock();        // "Unlocked" of unlockAnimator := IsUnlocked
   void OnUnlockAnimationEnd();  // the unlock animation's end event; does nothing
 
-  // the truck, from carriageTrigger (once per collider: the first to leave stops the next pass)
+  // the truck, from carriageTrigger, once per collider; the colliders inside are counted locked
+  // or not. An override calls the base handler for every report.
   virtual void OnCarriageEnter(CarriageData& truck);
   virtual void OnCarriageExit(CarriageData& truck);
   bool IsLoading() const { return isLoading; }
+  bool CarriageInside() const { return zone.Occupied(); }
 
   // sequences
   Sequence LoadMaterials();
@@ -75,9 +79,13 @@ class TaskableBuilding : public Component, public ContentCheck {
  private:
   void EnterHandler(CarriageData& truck) { OnCarriageEnter(truck); }
   void ExitHandler(CarriageData& truck) { OnCarriageExit(truck); }
-  std::string ActiveKey() const { return BuildingName() + "_Active"; }
+  // BuildingName() + "_Active", made at the first read: the name is fixed per class and the key
+  // holds no level number, so it never needs making again.
+  const std::string& ActiveKey() const;
 
+  ZoneOccupancy zone;  // the truck's colliders in carriageTrigger
   bool isLoading = false;
+  mutable std::string activeKey;  // empty until the first ActiveKey()
 };
 
 // The carpentry's house; its factory works once it is unlocked.

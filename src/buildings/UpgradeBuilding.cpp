@@ -17,22 +17,18 @@ void UpgradeBuilding::OnDestroy() {
 }
 
 void UpgradeBuilding::OnCarriageEnter(CarriageData& truck) {
-  carriageInside = true;
-  if (IsUnlocked())
-    UpgradeBuildingPanelEvent::ShowPanel();
-  else
-    TaskableBuilding::OnCarriageEnter(truck);
+  TaskableBuilding::OnCarriageEnter(truck);  // counts; while locked, the truck pays
+  if (IsUnlocked()) UpgradeBuildingPanelEvent::ShowPanel();
 }
 
 void UpgradeBuilding::OnCarriageExit(CarriageData& truck) {
-  carriageInside = false;
-  if (IsUnlocked()) UpgradeBuildingPanelEvent::HidePanel();
   TaskableBuilding::OnCarriageExit(truck);
+  if (IsUnlocked() && !CarriageInside()) UpgradeBuildingPanelEvent::HidePanel();
 }
 
 void UpgradeBuilding::Unlock() {
   TaskableBuilding::Unlock();
-  if (carriageInside) UpgradeBuildingPanelEvent::ShowPanel();
+  if (CarriageInside()) UpgradeBuildingPanelEvent::ShowPanel();
 }
 
 }  // namespace hw

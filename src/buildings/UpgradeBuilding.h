@@ -5,7 +5,7 @@ namespace hw {
 
 // The upgrade station: an unlockable building whose panel (UpgradeBuildingPanel) opens while
 // the truck stands in its trigger once it is unlocked, through UpgradeBuildingPanelEvent.
-// Every collider of the truck that enters asks for the panel; the first that leaves closes it.
+// Every collider of the truck that enters asks for the panel; it closes when the last has left.
 // The unlock opens the panel only while the truck is still inside (the last payment may land
 // after it drove off).
 class UpgradeBuilding : public TaskableBuilding {
@@ -20,11 +20,8 @@ class UpgradeBuilding : public TaskableBuilding {
   void OnCarriageExit(CarriageData& truck) override;
   void Unlock() override;
 
-  bool CarriageInside() const { return carriageInside; }
-
  private:
   static UpgradeBuilding* instance;
-  bool carriageInside = false;  // since an enter, until the first exit
 };
 
 }  // namespace hw

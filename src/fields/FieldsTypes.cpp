@@ -6,7 +6,6 @@
 #include "fields/ResourcesAreaData.h"
 #include "fields/RockShaker.h"
 #include "fields/RockSkin.h"
-#include "fields/SkinMotion.h"
 #include "fields/TreeDropSpeedManager.h"
 #include "fields/TreeShaker.h"
 #include "fields/TreeSkin.h"
@@ -32,7 +31,6 @@ void RegisterFieldsTypes(TypeRegistry& registry) {
   registry.AddComponent<TreeShaker>();
   registry.AddComponent<RockShaker>();
   registry.AddComponent<TreeDropSpeedManager>();
-  registry.AddComponent<SkinMotion>();
 
   // producers
   registry.AddComponent<ResourceProducer>();

@@ -1,7 +1,6 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/AnimatorHelpers.h"
-#include "flow/AnimatorLook.h"
 #include "flow/AudioPlayer.h"
 #include "flow/AudioSource.h"
 #include "flow/BuildingMaterialUI.h"
@@ -47,7 +46,6 @@ void RegisterFlowTypes(TypeRegistry& registry) {
   AddComponentWithHandlers<AnimatorEventPlayer>(registry);
   registry.AddComponent<AnimatorActivator>();
   registry.AddComponent<Billboard>();
-  registry.AddComponent<AnimatorLook>();
   registry.AddAsset<PlayTimeline>();
   registry.AddComponent<uGUITools>();
   registry.AddComponent<ScreenShot>();

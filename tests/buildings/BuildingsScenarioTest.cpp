@@ -7,6 +7,7 @@
 #include "buildings/FactoryBuilding.h"
 #include "buildings/ScriptedPlay.h"
 #include "buildings/TaskableBuilding.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/TempDir.h"
 
 namespace hw {
@@ -132,6 +133,41 @@ TEST(BuildingsScenario, SawmillUnlocksAndRunsTheCarpentryAndCompletesTheBarn) {
   ASSERT_TRUE(play.RunUntil([&] { return barn->Completed(); }, 900));
   EXPECT_TRUE(play.RunUntil([&] { return play.Prefs().GetInt("RLN") == 2; }, 2));
   EXPECT_EQ(carpentry->LoadedMaterialsCount() + carpentry->ProducedMaterialsCount(), 0);
+}
+
+// How far the blade's box lies past the far side of the output pad, along the pad's depth
+// (negative: it reaches into the pad).
+float BladeOutOfPad(ScriptedPlay& play, const CarriageTrigger& pad) {
+  const GameObject* blade = play.Find("Truck/Body/BladeBody");
+  const auto* bladeBox = blade ? blade->GetComponent<BoxCollider>() : nullptr;
+  const auto* padBox = pad.gameObject().GetComponent<BoxCollider>();
+  if (!bladeBox || !padBox) return -1e9f;
+  const glm::vec3 at = pad.transform().InverseTransformPoint(blade->transform().Position());
+  return at.z - 0.5f * bladeBox->Size().z - (padBox->Center().z + 0.5f * padBox->Size().z);
+}
+
+// The truck stands on the carpentry's output pad with its blade poking out at the far side:
+// the pad still hands it every plank, as the body and the trailers stand on it.
+TEST(BuildingsScenario, TheOutputPadServesATruckWhoseBladePokesOut) {
+  TempDir dir;
+  ScriptedPlay play(dir.Path(), "sawmill", "sawmill_release_blade_out.jsonl");
+  ASSERT_TRUE(play.Ok());
+  constexpr int kParked = 1640;  // the lift at 1634, the truck standing
+  play.RunTo(kParked);
+  CarpentryFactory* carpentry = play.GetScene().FindObjectOfType<CarpentryFactory>(true);
+  ASSERT_TRUE(carpentry && carpentry->releaseTrigger);
+  const CarriageTrigger& pad = *carpentry->releaseTrigger;
+  const int planks = play.Truck()->MaterialStackCount("WoodPlank");
+  EXPECT_LT(planks, 12) << "the wait has only begun";
+  EXPECT_GT(BladeOutOfPad(play, pad), 0.0f) << "the blade is wholly past the pad";
+  EXPECT_TRUE(carpentry->IsReleasing());
+  EXPECT_TRUE(play.RunUntil(
+      [&] {
+        EXPECT_GT(BladeOutOfPad(play, pad), 0.0f) << "parked at frame " << play.Frame();
+        return play.Truck()->MaterialStackCount("WoodPlank") == 12;
+      },
+      600))
+      << "the planks stopped at " << play.Truck()->MaterialStackCount("WoodPlank");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(Ship, TakesOnePiecePerFrameFirstLoadedKindFirstAndPaysThreeAsEachLeaves) {
   EXPECT_EQ(Cash::Value(), cash + 15);
 }
 
-TEST(Ship, AFlightTakesHalfASecondAlongItsArcAndTheFirstExitStopsTheTaking) {
+TEST(Ship, AFlightTakesHalfASecondAlongItsArcAndTheLastExitStopsTheTaking) {
   Yard y;
   Ship& ship = AddShip(y);
   y.Go();
@@ -52,6 +52,7 @@ TEST(Ship, AFlightTakesHalfASecondAlongItsArcAndTheFirstExitStopsTheTaking) {
   const glm::vec3 from = first->transform().Position();
   y.Enter(ship.loadingTrigger.get(), 2);
   y.game.Frame(0.02f);
+  y.Leave(ship.loadingTrigger.get());  // one collider out, the other still in
   y.game.Frame(0.02f);
   y.Leave(ship.loadingTrigger.get());
   y.Run(0.1f);

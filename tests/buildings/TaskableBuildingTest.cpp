@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/YardFixture.h"
+#include "core/LevelNumber.h"
 
 namespace hw {
 namespace {
@@ -137,6 +138,10 @@ TEST(TaskableBuilding, TheRevealIsStoredWithoutALevelNumberAndDrivesTheAnimator)
   house.SetIsActive(true);
   EXPECT_TRUE(house.unlockAnimator->GetBool("Active"));
   EXPECT_EQ(y.Prefs().GetInt("UpgradeBuilding_Active", -1), 1);
+  LevelNumber::SetValue(LevelNumber::Value() + 1);  // the next level reads the same reveal
+  EXPECT_TRUE(house.IsActive());
+  y.Prefs().SetInt("UpgradeBuilding_Active", 0);
+  EXPECT_FALSE(house.IsActive()) << "read from the store each time";
 }
 
 TEST(TaskableBuilding, TheContentCheckAllowsOneEntryPerKind) {

@@ -153,7 +153,7 @@ TEST(UpgradeBuildingPanel, ShowingThePanelHidesTheButtonsOfSpecsAlreadyAtTheirMa
   EXPECT_FALSE(s.panel->morePowerBtn->gameObject().ActiveSelf());
 }
 
-TEST(UpgradeBuildingPanel, ThePanelOpensWhileTheTruckIsInsideAndClosesAtTheFirstExit) {
+TEST(UpgradeBuildingPanel, ThePanelOpensWhileTheTruckIsInsideAndClosesAtTheLastExit) {
   Yard y;
   Station s = AddStation(y);
   y.Go();
@@ -161,7 +161,9 @@ TEST(UpgradeBuildingPanel, ThePanelOpensWhileTheTruckIsInsideAndClosesAtTheFirst
   EXPECT_TRUE(Shown(s));
   EXPECT_TRUE(y.assets.upgradePanel->Active());
   y.Leave(s.house->carriageTrigger.get());
-  EXPECT_FALSE(Shown(s)) << "the first collider to leave closes it";
+  EXPECT_TRUE(Shown(s)) << "one collider is still inside";
+  y.Leave(s.house->carriageTrigger.get());
+  EXPECT_FALSE(Shown(s)) << "the last collider to leave closes it";
   y.Enter(s.house->carriageTrigger.get());
   EXPECT_TRUE(Shown(s));
   s.panel->Close();

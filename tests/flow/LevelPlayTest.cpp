@@ -66,6 +66,7 @@ class Player {
     if (frame < 40 || !truck_ || !body_) return;
     frame_ = frame;
     const glm::vec2 at = Flat(body_->transform().Position());
+    if (frame == 40) start_ = at;
     if (frame % 6 == 0) Decide(at);
     // Unstick: no headway for three seconds while driving turns the truck aside for a second.
     if (frame % 180 == 0) {
@@ -228,7 +229,8 @@ class Player {
         Aim(pick->transform().Position(), 0.0f, "cut " + kind);
         return;
       }
-      waitingFor = "regrowth of " + kind;
+      // Sources regrow only while the truck is out of their field: wait where the truck started.
+      Aim(glm::vec3(start_.x, 0.0f, start_.y), 2.0f, "regrowth of " + kind);
       return;
     }
     waitingFor = "nothing to do";
@@ -239,7 +241,7 @@ class Player {
   std::vector<Building*> sites_;
   std::vector<Works> works_;
   std::vector<BuildingMaterialSource*> sources_;
-  glm::vec2 target_{0.0f}, lastCheck_{0.0f};
+  glm::vec2 target_{0.0f}, lastCheck_{0.0f}, start_{0.0f};
   float arrive_ = 1.0f;
   bool hasTarget_ = false, driving_ = false;
   int aside_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "truck/CarriageTrigger.h"
 #include "truck/TriggerFixture.h"
 
@@ -39,6 +41,39 @@ TEST(BuildingTrigger, EnterAndExitOncePerColliderAndNoStay) {
   w.DriveTo({0, 0, 40});
   EXPECT_EQ(ear.Count("exit"), 3u);
   EXPECT_EQ(ear.Count("stay"), 0u);
+}
+
+// Subscribers count a truck in and out by its colliders: however the volume is switched off
+// and on, every collider's enter is matched by one exit.
+TEST(CarriageTrigger, EntersAndExitsComeInPairsWhenTheVolumeIsSwitchedOffAndOn) {
+  struct Switch {
+    const char* name;
+    std::function<void(CarriageTrigger&, bool)> set;
+    size_t entersBack;  // enters heard when it is on again with the truck inside
+  };
+  const Switch switches[] = {
+      {"object", [](CarriageTrigger& t, bool on) { t.gameObject().SetActive(on); }, 3},
+      {"component", [](CarriageTrigger& t, bool on) { t.SetEnabled(on); }, 0},
+  };
+  for (const Switch& sw : switches) {
+    SCOPED_TRACE(sw.name);
+    TriggerWorld w;
+    auto& site = w.Volume<CarriageTrigger>("Site", {40, 1, 0}, {10, 4, 14});
+    CarriageEar ear;
+    ear.Listen(site);
+    w.DriveTo({40, 0, 0});
+    ASSERT_EQ(site.CollidersInside(), 3u);
+    sw.set(site, false);
+    w.game.Frame(0.02f);
+    EXPECT_EQ(ear.Count("exit"), 3u) << "switched off: the colliders inside leave";
+    EXPECT_EQ(site.CollidersInside(), 0u);
+    sw.set(site, true);
+    w.game.Frame(0.02f);
+    EXPECT_EQ(ear.Count("enter"), 3u + sw.entersBack);
+    w.DriveTo({0, 0, 0});
+    EXPECT_EQ(ear.Count("exit"), ear.Count("enter")) << "one exit per enter";
+    EXPECT_EQ(site.CollidersInside(), 0u);
+  }
 }
 
 TEST(CarriageTrigger, CollidersWithoutATruckAboveAreNotReportedOrKept) {

@@ -264,6 +264,35 @@ TEST_F(Input, ThePadSitsUnderTheFingerAndTheHandleFollowsAtItsSpeed) {
   EXPECT_EQ(pad->RectT->AnchoredPosition(), glm::vec2(0.0f));  // home placement
 }
 
+// A tap whose press and lift come in one frame (a quick tap, a script doing both) leaves no
+// trace on the screen: the pad is home when the frame draws, and the next touch finds it there.
+TEST_F(Input, APressAndLiftInOneFrameLeaveThePadHomeAndSteerNothing) {
+  pad->Follow = true;
+  Down({200, 400});
+  Frames(20, {320, 700});  // a drag that pulled the ring after it
+  Up({320, 700});
+  const glm::vec2 home = pad->RingCenter();  // the home placement
+  log.clear();
+  directions.clear();
+  const glm::vec2 taps[] = {{500, 900}, {home.x, home.y + 1.0f}};
+  for (const glm::vec2& tap : taps) {
+    Down(tap);
+    Up(tap);
+    Frames(1, tap);
+    EXPECT_EQ(pad->RingCenter(), home) << tap.x;
+    EXPECT_EQ(pad->HandleOffset(), glm::vec2(0.0f));
+    EXPECT_NEAR(pad->GlowAngle(), 0.0f, 1e-4f);
+    EXPECT_FALSE(input->Touched);
+  }
+  EXPECT_EQ(Log(), "drag:true drag:false drag:true drag:false ");
+  EXPECT_EQ(Actions(), 0);
+  Down({150, 300});
+  Frames(1, {150, 300});
+  EXPECT_NEAR(pad->RingCenter().x, 150.0f, 1e-3f) << "the next touch places it under the finger";
+  EXPECT_NEAR(pad->RingCenter().y, 300.0f, 1e-3f);
+  Up({150, 300});
+}
+
 TEST_F(Input, BeyondTheRimTheRingFollowsOnlyWithFollowOn) {
   struct Case {
     bool follow;

@@ -17,8 +17,8 @@ HW_DEFINE_ASSET(AnimationClip)
 
 namespace {
 
-// The value of vector keys at `time`: straight between keys (eased with `smooth`), held
-// outside them.
+// The value of vector keys at `time`: straight between keys (with `smooth`, the Hermite
+// spline through their tangents), held outside them.
 glm::vec3 SampleKeys(const std::vector<VectorKey>& keys, float time, bool smooth) {
   if (!(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
@@ -27,9 +27,12 @@ glm::vec3 SampleKeys(const std::vector<VectorKey>& keys, float time, bool smooth
   const VectorKey& a = keys[i - 1];
   const VectorKey& b = keys[i];
   const float span = b.time - a.time;
-  float s = span > 0.0f ? (time - a.time) / span : 1.0f;
-  if (smooth) s = s * s * (3.0f - 2.0f * s);
-  return glm::mix(a.value, b.value, s);
+  const float s = span > 0.0f ? (time - a.time) / span : 1.0f;
+  if (!smooth) return glm::mix(a.value, b.value, s);
+  // Hermite: the value basis is the ease in and out; the tangents' basis adds their slopes.
+  const float s2 = s * s, s3 = s2 * s;
+  const glm::vec3 eased = glm::mix(a.value, b.value, s2 * (3.0f - 2.0f * s));
+  return eased + ((s3 - 2.0f * s2 + s) * span) * a.outTangent + ((s3 - s2) * span) * b.inTangent;
 }
 
 // The shown flag of the last key at or before `time`; false when none is due yet.
@@ -66,14 +69,17 @@ GameObject* AnimationClip::FindBelow(GameObject& root, const std::string& path) 
 
 namespace {
 
-void CheckKeys(const std::vector<VectorKey>& keys, float length, const std::string& at,
+void CheckKeys(const std::vector<VectorKey>& keys, float length, bool smooth, const std::string& at,
                std::vector<std::string>& problems) {
   for (size_t i = 0; i < keys.size(); ++i) {
-    const std::string key = at + "[" + std::to_string(i) + "].time";
+    const std::string key = at + "[" + std::to_string(i) + "]";
     if (keys[i].time < 0.0f || keys[i].time > length)
-      problems.push_back(key + ": must lie within the clip (0 to " + std::to_string(length) + ")");
+      problems.push_back(key + ".time: must lie within the clip (0 to " + std::to_string(length) +
+                         ")");
     else if (i > 0 && keys[i].time < keys[i - 1].time)
-      problems.push_back(key + ": keys must be in time order");
+      problems.push_back(key + ".time: keys must be in time order");
+    if (!smooth && (keys[i].inTangent != glm::vec3(0.0f) || keys[i].outTangent != glm::vec3(0.0f)))
+      problems.push_back(key + ": tangents shape a smooth track only; set \"smooth\": true");
   }
 }
 
@@ -82,6 +88,8 @@ void CheckKeys(const std::vector<VectorKey>& keys, float length, const std::stri
 void VectorKey::Reflect(Fields& f) {
   f("time", time);
   f("value", value);
+  f("inTangent", inTangent);
+  f("outTangent", outTangent);
 }
 
 void ActiveKey::Reflect(Fields& f) {
@@ -129,9 +137,9 @@ void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& t = tracks[i];
     const std::string at = "tracks[" + std::to_string(i) + "]";
-    CheckKeys(t.position, length, at + ".position", problems);
-    CheckKeys(t.rotation, length, at + ".rotation", problems);
-    CheckKeys(t.scale, length, at + ".scale", problems);
+    CheckKeys(t.position, length, t.smooth, at + ".position", problems);
+    CheckKeys(t.rotation, length, t.smooth, at + ".rotation", problems);
+    CheckKeys(t.scale, length, t.smooth, at + ".scale", problems);
     for (size_t k = 0; k < t.active.size(); ++k) {
       const std::string key = at + ".active[" + std::to_string(k) + "].time";
       if (t.active[k].time < 0.0f || t.active[k].time > length)
@@ -145,14 +153,17 @@ void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
   }
 }
 
+void AnimationClip::Bind(GameObject& root, ClipBinding& b) const {
+  b.clip = this;
+  b.root = &root;
+  b.objects.assign(tracks.size(), Ref<GameObject>());
+  b.reported.assign(tracks.size(), false);
+  for (size_t i = 0; i < tracks.size(); ++i) b.objects[i] = FindBelow(root, tracks[i].path);
+}
+
 void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
   if (tracks.empty()) return;
-  if (b.clip != this || b.root.get() != &root) {
-    b.clip = this;
-    b.root = &root;
-    b.objects.assign(tracks.size(), Ref<GameObject>());
-    b.reported.assign(tracks.size(), false);
-  }
+  if (b.clip != this || b.root.get() != &root) Bind(root, b);
   // Collected first: showing or hiding one object runs hooks that may move others.
   for (size_t i = 0; i < tracks.size(); ++i) {
     if (b.objects[i]) continue;

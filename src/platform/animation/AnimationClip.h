@@ -26,10 +26,14 @@ struct AnimationEvent {
   void Reflect(Fields& fields);
 };
 
-// A key of a vector track: the value at `time` seconds into the clip.
+// A key of a vector track: the value at `time` seconds into the clip. On a smooth track the
+// motion arrives at the key with slope `inTangent` and leaves it with `outTangent` (value units
+// per second, per axis; 0: it eases in and out of the key).
 struct VectorKey {
   float time = 0.0f;
   glm::vec3 value{0.0f};
+  glm::vec3 inTangent{0.0f};
+  glm::vec3 outTangent{0.0f};
 
   void Reflect(Fields& fields);
 };
@@ -43,9 +47,10 @@ struct ActiveKey {
 };
 
 // The motion of one object of the animated tree. Vector tracks run straight from key to key
-// (with `smooth`, easing in and out of each key) and hold the first key's value before it and
-// the last key's after it. An active track shows or hides the object as its last key at or
-// before the time says; before its first key it leaves the object as it is.
+// (with `smooth`, on the cubic Hermite spline through the keys' tangents, as AnimationCurve
+// does per axis: without tangents, easing in and out of each key) and hold the first key's
+// value before it and the last key's after it. An active track shows or hides the object as its
+// last key at or before the time says; before its first key it leaves the object as it is.
 struct ClipTrack {
   std::string path;  // the object below the animated one, "Model/Arrow"; "" itself
   std::vector<VectorKey>
@@ -58,10 +63,11 @@ struct ClipTrack {
   void Reflect(Fields& fields);
 };
 
-// Which objects a clip's tracks drive below one animated object, found by path when the clip
-// is first sampled there and again while one is missing (a swapped model); a path that names
-// nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline) keeps
-// one per animated object.
+// Which objects a clip's tracks drive below one animated object, found by path as the binding
+// is made (AnimationClip::Bind) and again while one is missing (a swapped model); a path that
+// names nothing is logged once. The player of the clip (Animator, AnimationPlayer, a timeline)
+// keeps one per animated object and clip, made as the player wakes, so playing allocates
+// nothing.
 struct ClipBinding {
   const AnimationClip* clip = nullptr;
   Ref<GameObject> root;
@@ -108,6 +114,9 @@ class AnimationClip : public Asset, public ContentCheck {
   // Writes only what differs from the object's current value, so a held pose costs no moves.
   // Showing or hiding runs those objects' hooks; a receiver must not DestroyImmediate `root`.
   void Sample(float time, GameObject& root, ClipBinding& binding) const;
+  // Makes `binding` this clip's below `root`, finding the objects there now (Sample does when
+  // `binding` is another clip's; a missing one is looked for, and logged, as it samples).
+  void Bind(GameObject& root, ClipBinding& binding) const;
   bool HasTracks() const { return !tracks.empty(); }
   // The object a track path names below `root` ("" is `root`; names separated by "/", the
   // first child of each name), or null.

@@ -21,6 +21,7 @@ void AnimationPlayer::RegisterHandlers(HandlerTable& table) {
 }
 
 void AnimationPlayer::Awake() {
+  if (clip && clip->HasTracks()) clip->Bind(gameObject(), binding_);
   if (playAutomatically && clip) Play();
 }
 
@@ -39,6 +40,7 @@ void AnimationPlayer::SetClip(AnimationClip* c) {
   Stop();
   clip = c;
   cursor_ = AnimationClip::Cursor{};
+  if (clip && clip->HasTracks()) clip->Bind(gameObject(), binding_);
 }
 
 void AnimationPlayer::Update() {

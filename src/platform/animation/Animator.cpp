@@ -125,6 +125,7 @@ void Animator::SetController(AnimatorController* c) {
 void Animator::Build() {
   ++serial_;  // what played for the old controller's state stops
   behaviours_.clear();
+  bindings_.clear();
   state_ = -1;
   if (!controller) return;
   for (const AnimatorParameter& p : controller->parameters) {
@@ -135,7 +136,10 @@ void Animator::Build() {
     if (p.type == "Float") q.value = p.defaultFloat;
   }
   behaviours_.resize(controller->states.size());
-  for (size_t i = 0; i < controller->states.size(); ++i)
+  bindings_.resize(controller->states.size());
+  for (size_t i = 0; i < controller->states.size(); ++i) {
+    if (const AnimationClip* clip = controller->states[i].clip; clip && clip->HasTracks())
+      clip->Bind(gameObject(), bindings_[i]);
     for (StateMachineBehaviour* b : controller->states[i].behaviours) {
       if (!b || !b->Type().create) continue;
       std::unique_ptr<Asset> copy = b->Type().create();
@@ -143,6 +147,7 @@ void Animator::Build() {
       copy->SetName(b->Name());
       behaviours_[i].emplace_back(static_cast<StateMachineBehaviour*>(copy.release()));
     }
+  }
   int first = controller->DefaultState();
   if (first >= 0) Enter(first);
 }
@@ -280,9 +285,10 @@ void Animator::UpdateState() {
   }
   if (serial_ != serial || controller != c) return;
   if (s.clip && s.clip->HasTracks()) {
-    s.clip->Sample(cursor_.time, gameObject(), binding_);
+    s.clip->Sample(cursor_.time, gameObject(), bindings_[state_]);
     if (serial_ != serial || controller != c) return;
   }
+  if (behaviours_[state_].empty()) return;  // most states have none: no state info to make
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours_[state_]) {
     b->OnStateUpdate(*this, info);

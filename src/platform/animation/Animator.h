@@ -98,7 +98,7 @@ class Animator : public Component {
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
   int state_ = -1;
   AnimationClip::Cursor cursor_;
-  ClipBinding binding_;                     // what the current clip's tracks drive
+  std::vector<ClipBinding> bindings_;       // per state: what its clip's tracks drive
   std::weak_ptr<detail::GraphData> graph_;  // the output played on this Animator
   size_t graphOutput_ = 0;
   uint32_t graphSerial_ = 0;  // the state entry it plays for

@@ -48,6 +48,15 @@ const char* kAssets = R"({
       { "name": "Hidden", "transitions": [ { "to": "Reveal", "conditions": [ { "parameter": "Active" } ] } ] },
       { "name": "Reveal", "clip": "asset:Grow" } ] },
 
+  "Swell": { "type": "AnimationClip", "length": 1, "tracks": [
+      { "path": "", "smooth": true, "scale": [
+          { "time": 0, "value": [1, 1, 1], "outTangent": [3.1416, 3.1416, 0] },
+          { "time": 0.5, "value": [2, 2, 1] },
+          { "time": 1, "value": [1, 1, 1], "inTangent": [-3.1416, -3.1416, 0] } ] },
+      { "path": "Hinge", "smooth": true, "rotation": [
+          { "time": 0, "value": [0, 0, 0] },
+          { "time": 1, "value": [90, 0, 0], "inTangent": [180, 0, 0] } ] } ] },
+
   "Slide": { "type": "AnimationClip", "length": 1,
     "events": [ { "time": 1, "function": "Hit" } ],
     "tracks": [ { "path": "", "position": [ { "time": 0, "value": [0, 100, 0] },
@@ -179,6 +188,35 @@ TEST_F(StateMotion, EachToastSlidesOnScreenAndReportsItsEndWhenItsClipEnds) {
   EXPECT_EQ(a.CurrentState(), "Hidden");
 }
 
+// A smooth track runs on the Hermite spline through its keys' tangents: a swell that leaves
+// and comes back steeply follows a sine bump, a hinge that starts flat and ends steep closes
+// like a falling lid, and the last key holds at the end.
+TEST_F(StateMotion, SmoothTracksFollowTheirKeysTangents) {
+  GameObject& box = scene->CreateObject("Box");
+  GameObject& hinge = Child(box, "Hinge");
+  AnimationPlayer* player = box.AddComponent<AnimationPlayer>();
+  player->SetClip(game.Assets().Find<AnimationClip>("Swell"));
+  player->Play();
+  struct Sample {
+    int frames;  // of 0.05 s, from the last sample
+    float scale, tilt;
+  };
+  // scale: 1.5 + 0.25 * 0.5 * out (s = 0.5 of the first half); the hinge: 90 * s^2 with an end
+  // slope of 180 is exactly 90 s^2 (the Hermite of a parabola is the parabola)
+  for (const Sample& at :
+       {Sample{5, 1.5f + 0.0625f * 3.1416f, 90 * 0.0625f}, Sample{5, 2.0f, 90 * 0.25f},
+        Sample{5, 1.5f + 0.0625f * 3.1416f, 90 * 0.5625f}, Sample{5, 1.0f, 90.0f},
+        Sample{5, 1.0f, 90.0f}}) {
+    Frames(at.frames);
+    const glm::vec3 scale = box.transform().LocalScale();
+    EXPECT_NEAR(scale.x, at.scale, 1e-4f);
+    EXPECT_NEAR(scale.x, 1.0f + std::sin(3.14159f * std::min(player->Time(), 1.0f)), 0.02f)
+        << "close to the sine it stands for";
+    EXPECT_FLOAT_EQ(scale.z, 1.0f);
+    EXPECT_NEAR(glm::degrees(glm::angle(hinge.transform().LocalRotation())), at.tilt, 1e-2f);
+  }
+}
+
 TEST_F(StateMotion, TrackMistakesAreRefusedAtLoadAndAMissingObjectIsLoggedOnce) {
   Game other;
   ContentLoader l(other, types, HW_FIXTURES_DIR "/content/none");
@@ -187,14 +225,16 @@ TEST_F(StateMotion, TrackMistakesAreRefusedAtLoadAndAMissingObjectIsLoggedOnce) 
         "tracks": [ { "path": "A", "scale": [ { "time": 0.5, "value": [1, 1, 1] },
                                               { "time": 0.2, "value": [2, 2, 2] } ],
                       "active": [ { "time": 3 } ] },
-                    { "path": "B" } ] }})"}},
+                    { "path": "B" },
+                    { "path": "C", "position": [ { "time": 0, "outTangent": [0, 1, 0] } ] } ] }})"}},
                                 errors));
   std::string all;
   for (const std::string& e : errors) all += e + "\n";
   for (const char* part :
        {"bad.json: C: AnimationClip.tracks[0].scale[1].time: keys must be in time order",
         "tracks[0].active[0].time: must lie within the clip",
-        "tracks[1]: a track needs position, rotation, scale or active keys"})
+        "tracks[1]: a track needs position, rotation, scale or active keys",
+        "tracks[2].position[0]: tangents shape a smooth track only"})
     EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
 
   GameObject& arrow = scene->CreateObject("Arrow");  // no "Head" below it
