@@ -61,7 +61,9 @@ struct RaycastHit {
 // step or cast re-indexes it, so the cost follows what moved, not the size of the world. Body
 // colliders are re-read in every step after they moved, and a body trigger is re-indexed only
 // when it crosses a cell edge; every body collider searches the cells under it, so a step
-// costs what the bodies touch, never the number of pairs of bodies. Enabling, activating,
+// costs what the bodies touch, never the number of pairs of bodies. A body collider that stands
+// still meets the statics of its last search again without testing them, for as long as no
+// static collider is added, moved, reshaped or removed. Enabling, activating,
 // setting a shape, adding a body and leaving a body's subtree take effect at once; removing a
 // collider costs the same whatever the number of colliders. Casts test every body collider in
 // turn (bodies are few: the truck) and the static world through the grid. A steady step makes
