@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ class Scene {
     return nullptr;
   }
   size_t ObjectCount() const { return objects_.size(); }
+  uint64_t ObjectsMade() const { return objectsMade_; }  // every object ever made in it
 
  private:
   friend class Transform;
@@ -94,7 +96,8 @@ class Scene {
   std::string name_;
   bool live_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owning, any order
-  std::vector<Transform*> roots_;                     // hierarchy order
+  uint64_t objectsMade_ = 0;
+  std::vector<Transform*> roots_;  // hierarchy order
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponents_;
   // Destroyed this frame: out of every list, freed at the end of ProcessDestroys.
