@@ -62,12 +62,18 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    ForEachObjectOfType<T>(includeInactive, [&](T& t) { out.push_back(&t); });
+    return out;
+  }
+  // The same walk without a list: `each(T&)` must not add, remove or move objects.
+  template <class T, class F>
+  void ForEachObjectOfType(bool includeInactive, F&& each) const {
     for (Transform* r : roots_)
       r->gameObject().Visit(includeInactive, [&](const GameObject& o) {
-        o.GetComponents(out);
+        for (const auto& c : o.Components())
+          if (T* t = GameObject::As<T>(*c)) each(*t);
         return true;
       });
-    return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
