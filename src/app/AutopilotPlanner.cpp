@@ -546,13 +546,12 @@ bool AutopilotPlanner::LeaveField(const State& s, int kind) {
       bool clear = true;
       for (const Area& other : s.areas)
         if (other.hasBounds && other.bounds.Contains(at, -kOutsideHalf * 2.0f)) clear = false;
-      // nor by a place that would take the load while the truck waits (the ship buys it all)
+      // nor by a place that would take the load while the truck waits (the ship buys it all,
+      // a house takes its price, the station opens its panel, a factory takes its raw kind)
       auto near = [&](const Zone& z) { return z.Contains(at, -kPlaceClearance); };
       if (s.ship.present && near(s.ship.zone)) clear = false;
-      for (const Site& site : s.sites)
-        if (!site.complete && near(site.zone)) clear = false;
       for (const House& h : s.houses)
-        if (near(h.zone)) clear = false;
+        if ((!h.unlocked || h.role == Role::Station) && near(h.zone)) clear = false;
       for (const Factory& f : s.factories)
         if (near(f.load) || near(f.release)) clear = false;
       const float d = glm::length(at - p) + (clear ? 0.0f : kCrowdedPenalty * 10.0f);
