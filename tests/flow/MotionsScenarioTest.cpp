@@ -2,66 +2,25 @@
 // as a tester runs it, looking at what moves on screen: with a truck of one trailer of one
 // column the first logs fill it and the "full" toast slides down, stays and slides back up; with
 // the truck of a new game the cut tree's copy tips over to the ground.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "support/Spawn.h"
+#include "support/ScenarioRun.h"
 
 namespace hw {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const std::string kScript = std::string(HW_FIXTURES_DIR) + "/../scenarios/cut_screenshot.jsonl";
-
-class MotionsScenario : public ::testing::Test {
+class MotionsScenario : public test::ScenarioRun {
  protected:
-  void SetUp() override {
-    dir = ::testing::TempDir() + "hw_motions_" + std::to_string(getpid()) + "_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // `haulwright run --scene clearing` with the script for `frames` frames in a fresh store
-  // (holding `truckSpecs` for level 1 when given); answers the dump.
+  // clearing with the script for `frames` frames in a fresh store (holding `truckSpecs` for
+  // level 1 when given); answers the dump.
   Json Run(int frames, const std::string& truckSpecs = "") {
-    const std::string data = dir + "/data" + std::to_string(frames);
-    const std::string errPath = dir + "/err.txt";
-    if (!truckSpecs.empty()) {
-      EXPECT_EQ(
-          test::Spawn({HW_EXE, "prefs", "set", "L1_TruckSpecs", truckSpecs, "--data-dir", data},
-                      errPath),
-          0);
-    }
-    const std::string dump = dir + "/out" + std::to_string(frames) + ".json";
-    const int code =
-        test::Spawn({HW_EXE, "run", "--scene", "clearing", "--frames", std::to_string(frames),
-                     "--input", kScript, "--dump", dump, "--data-dir", data},
-                    errPath);
-    std::ifstream err(errPath), out(dump);
-    std::stringstream e;
-    e << err.rdbuf();
-    EXPECT_EQ(code, 0) << e.str();
-    return Json::parse(out, nullptr, false);
+    const std::string data = "data" + std::to_string(frames);
+    if (!truckSpecs.empty())
+      EXPECT_EQ(Exe({"prefs", "set", "L1_TruckSpecs", truckSpecs, "--data-dir", dir + "/" + data}),
+                0)
+          << err;
+    return RunScene("clearing", frames, "cut_screenshot.jsonl", data);
   }
-  static const Json* Object(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-      if (o.value("path", "") == path) return &o;
-    return nullptr;
-  }
-
-  std::string dir;
 };
 
 TEST_F(MotionsScenario, TheFullTruckToastSlidesDownStaysAndSlidesBackUp) {
@@ -77,8 +36,8 @@ TEST_F(MotionsScenario, TheFullTruckToastSlidesDownStaysAndSlidesBackUp) {
     SCOPED_TRACE(c.frame);
     const Json dump = Run(c.frame, small);
     ASSERT_TRUE(dump.is_object());
-    const Json* panel = Object(dump, "HUD/Toast/Panel");
-    const Json* text = Object(dump, "HUD/Toast/Panel/Text");
+    const Json* panel = Find(dump, "HUD/Toast/Panel");
+    const Json* text = Find(dump, "HUD/Toast/Panel/Text");
     ASSERT_TRUE(panel && text);
     EXPECT_EQ((*panel)["active"].get<bool>(), c.shown);
     const Json& at = (*panel)["components"]["RectTransform"]["anchoredPosition"];
@@ -99,8 +58,8 @@ TEST_F(MotionsScenario, TheCutTreesCopyTipsOverToTheGround) {
     SCOPED_TRACE(frame);
     const Json dump = Run(frame);
     ASSERT_TRUE(dump.is_object());
-    const Json* top = Object(dump, crown);
-    const Json* root = Object(dump, fall);
+    const Json* top = Find(dump, crown);
+    const Json* root = Find(dump, fall);
     ASSERT_TRUE(top && root) << "the copy falls from frame 400 on";
     const glm::vec3 p((*top)["position"][0].get<float>(), (*top)["position"][1].get<float>(),
                       (*top)["position"][2].get<float>());

@@ -1,71 +1,18 @@
 // The shop through the haulwright executable, the shipped content and the scripted input of
 // tests/scenarios/, as a tester runs it: the start screen's shop button, a price tapped with too
 // little money and with exactly enough, the way back.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "support/Spawn.h"
+#include "support/ScenarioRun.h"
 
 namespace hw {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const std::string kScenarios = std::string(HW_FIXTURES_DIR) + "/../scenarios/";
-
-class ShopScenario : public ::testing::Test {
+class ShopScenario : public test::ScenarioRun {
  protected:
-  void SetUp() override {
-    dir = ::testing::TempDir() + "hw_shop_" + std::to_string(getpid()) + "_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the executable with `args` and the store in this test's directory; its exit code.
-  int Exe(std::vector<std::string> args) {
-    args.insert(args.begin(), HW_EXE);
-    args.push_back("--data-dir");
-    args.push_back(dir + "/data");
-    const std::string errPath = dir + "/err.txt";
-    const int code = test::Spawn(args, errPath);
-    std::ifstream err(errPath);
-    std::stringstream e;
-    e << err.rdbuf();
-    EXPECT_EQ(code, 0) << e.str();
-    return code;
-  }
-  // `haulwright run` on clearing with the script; answers the dump.
-  Json Run(int frames, const std::string& script) {
-    Exe({"run", "--scene", "clearing", "--frames", std::to_string(frames), "--dump",
-         dir + "/out.json", "--input", kScenarios + script});
-    std::ifstream out(dir + "/out.json");
-    return Json::parse(out, nullptr, false);
-  }
-  static const Json& Object(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-      if (o.value("path", "") == path) return o;
-    static const Json none;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-  }
-  static bool Active(const Json& dump, const std::string& path) {
-    return Object(dump, path).value("active", false);
-  }
+  Json Run(int frames, const std::string& script) { return RunScene("clearing", frames, script); }
   static std::string Text(const Json& dump, const std::string& path) {
     return Object(dump, path)["components"]["UiText"].value("text", "");
   }
 
-  std::string dir;
   const std::string item = "Screens/Shop/Content/Card/Grid/";
 };
 
@@ -85,7 +32,7 @@ TEST_F(ShopScenario, TooLittleMoneyBuysNothingAndTheWayBackLeadsToTheStartScreen
 }
 
 TEST_F(ShopScenario, ExactlyEnoughMoneyBuysTheSkinAndPutsItOnTheTruck) {
-  ASSERT_EQ(Exe({"prefs", "set", "PlayerMoney", "300"}), 0);
+  ASSERT_EQ(Exe({"prefs", "set", "PlayerMoney", "300", "--data-dir", dir + "/data"}), 0) << err;
   const Json dump = Run(30, "shop_buy.jsonl");
   ASSERT_TRUE(dump.is_object());
   const Json& store = dump["store"];

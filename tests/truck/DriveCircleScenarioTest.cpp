@@ -1,58 +1,17 @@
 // tests/scenarios/drive_circle.jsonl through the haulwright executable and the shipped content,
 // as a tester runs it: a tap to start, then one finger circling for four seconds in clearing.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "support/Spawn.h"
+#include "support/ScenarioRun.h"
 
 namespace hw {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const std::string kScript = std::string(HW_FIXTURES_DIR) + "/../scenarios/drive_circle.jsonl";
-
-class DriveCircleScenario : public ::testing::Test {
+class DriveCircleScenario : public test::ScenarioRun {
  protected:
-  void SetUp() override {
-    dir = ::testing::TempDir() + "hw_drive_circle_" + std::to_string(getpid());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // `haulwright run --scene clearing` for `frames` frames with the script; answers the dump.
+  // clearing for `frames` frames with the script, each run in a store of its own
   Json Run(int frames) {
-    const std::string dump = dir + "/out" + std::to_string(frames) + ".json";
-    std::vector<std::string> args = {
-        HW_EXE,     "run",        "--scene",
-        "clearing", "--frames",   std::to_string(frames),
-        "--input",  kScript,      "--dump",
-        dump,       "--data-dir", dir + "/data" + std::to_string(frames)};
-    const std::string errPath = dir + "/err.txt";
-    const int code = test::Spawn(args, errPath);
-    std::ifstream err(errPath), out(dump);
-    std::stringstream e;
-    e << err.rdbuf();
-    EXPECT_EQ(code, 0) << e.str();
-    return Json::parse(out, nullptr, false);
-  }
-
-  static const Json& Object(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-      if (o.value("path", "") == path) return o;
-    static const Json none = Json::object();
-    ADD_FAILURE() << "no object " << path;
-    return none;
+    return RunScene("clearing", frames, "drive_circle.jsonl", "data" + std::to_string(frames));
   }
   // The number of values written as not-a-number or infinite (the dump writes them as text).
   static int NonFinite(const Json& j) {
@@ -77,8 +36,6 @@ class DriveCircleScenario : public ::testing::Test {
     const float dz = a[2].get<float>() - b[2].get<float>();
     return std::sqrt(dx * dx + dz * dz);
   }
-
-  std::string dir;
 };
 
 TEST_F(DriveCircleScenario, TheTruckDrivesALoopAndComesBackNearItsStart) {

@@ -1,62 +1,19 @@
 // tests/scenarios/tap_same_frame.jsonl through the haulwright executable and the shipped
 // content: a tap whose press and lift arrive in one frame shows no pad and steers nothing.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "support/Spawn.h"
+#include "support/ScenarioRun.h"
 
 namespace hw {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const std::string kScript = std::string(HW_FIXTURES_DIR) + "/../scenarios/tap_same_frame.jsonl";
-
-class TapSameFrameScenario : public ::testing::Test {
+class TapSameFrameScenario : public test::ScenarioRun {
  protected:
-  void SetUp() override {
-    dir = ::testing::TempDir() + "hw_tap_same_frame_" + std::to_string(getpid());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // `haulwright run --scene clearing` for `frames` frames with the script; answers the dump.
+  // clearing for `frames` frames with the script, each run in a store of its own
   Json Run(int frames) {
-    const std::string dump = dir + "/out" + std::to_string(frames) + ".json";
-    std::vector<std::string> args = {
-        HW_EXE,     "run",        "--scene",
-        "clearing", "--frames",   std::to_string(frames),
-        "--input",  kScript,      "--dump",
-        dump,       "--data-dir", dir + "/data" + std::to_string(frames)};
-    const std::string errPath = dir + "/err.txt";
-    const int code = test::Spawn(args, errPath);
-    std::ifstream err(errPath), out(dump);
-    std::stringstream e;
-    e << err.rdbuf();
-    EXPECT_EQ(code, 0) << e.str();
-    return Json::parse(out, nullptr, false);
-  }
-  static const Json& Object(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-      if (o.value("path", "") == path) return o;
-    static const Json none = Json::object();
-    ADD_FAILURE() << "no object " << path;
-    return none;
+    return RunScene("clearing", frames, "tap_same_frame.jsonl", "data" + std::to_string(frames));
   }
   static Json Anchored(const Json& dump, const std::string& path) {
     return Object(dump, path)["components"]["RectTransform"]["anchoredPosition"];
   }
-
-  std::string dir;
 };
 
 TEST_F(TapSameFrameScenario, ATapInOneFrameShowsNoPadAndTheNextTouchBringsItUnderTheFinger) {
