@@ -50,7 +50,7 @@ struct LevelFigures {
   long frames = 0;
   double cpu = 0.0;                // every frame of the level, its load frame included
   double load = 0.0;               // the frame that built the level's scene
-  long quietFrames = 0;            // no object spawned or destroyed, no scene load
+  long quietFrames = 0;            // no object made or destroyed, no scene load
   long quietAllocations = 0;       // heap allocations in those frames
   long quietWorst = 0;             // the most in one of them
   long quietPilotAllocations = 0;  // the autopilot's share
@@ -95,6 +95,7 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
       const int loadsBefore = loads;
       Scene* before = game.ActiveScene();
       const size_t objects = before ? before->ObjectCount() : 0;
+      const uint64_t made = before ? before->ObjectsMade() : 0;
       const long allocations = gAllocations.load(std::memory_order_relaxed);
       const long pilotBefore = pilotAllocations;
       const bool loading = game.SceneLoadPending();
@@ -119,7 +120,8 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
         continue;
       }
       ++f.frames;
-      if (loads == loadsBefore && before == after && after->ObjectCount() == objects) {
+      if (loads == loadsBefore && before == after && after->ObjectCount() == objects &&
+          after->ObjectsMade() == made) {
         ++f.quietFrames;
         f.quietAllocations += allocated;
         f.quietPilotAllocations += pilotAllocations - pilotBefore;

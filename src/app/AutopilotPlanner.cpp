@@ -47,6 +47,8 @@ constexpr float kArrowMatch = 1.0f;  // units between an arrow and the point it 
 // about ten units behind the truck's middle
 constexpr float kFieldClearance = 12.0f;
 constexpr float kOutsideHalf = 2.0f;  // the stand outside a field
+// units between that stand and a place that would take the load: the truck and its trailers
+constexpr float kPlaceClearance = 8.0f;
 // a source this near one of a kind nobody wants counts as this much farther away
 constexpr float kCrowdedDistance = 3.0f;
 constexpr float kCrowdedPenalty = 15.0f;
@@ -196,6 +198,16 @@ bool AutopilotPlanner::Takes(const State& s, const Goal& g) const {
     default:
       return false;
   }
+}
+
+bool AutopilotPlanner::Serving(const State& s) const {
+  if (goal_.type != Goal::Type::Stand || goal_.index < 0) return false;
+  const size_t i = static_cast<size_t>(goal_.index);
+  if (i >= s.factories.size()) return false;
+  const Factory& f = s.factories[i];
+  if (code_ == kStandFactory) return f.loading && s.truck.carried[f.input] > 0 && f.inputRoom > 0;
+  if (code_ == kStandRelease) return f.releasing && s.truck.hasSpace && f.produced > 0;
+  return false;
 }
 
 bool AutopilotPlanner::CutNearest(const State& s, int kind, int area) {
@@ -523,7 +535,8 @@ bool AutopilotPlanner::LeaveField(const State& s, int kind) {
   for (const Area& a : s.areas) {
     if (a.kind != kind || !a.hasBounds || !a.bounds.Contains(p, -kFieldClearance)) continue;
     // a point past the field's edge and the trailers, in none of the other fields, near the
-    // truck: one of eight ways out from the field's middle
+    // truck, away from the places that would take its load: one of eight ways out from the
+    // field's middle
     const float reach = glm::length(a.bounds.half) + kFieldClearance;
     glm::vec2 best(0.0f);
     float bestDistance = std::numeric_limits<float>::max();
@@ -533,6 +546,14 @@ bool AutopilotPlanner::LeaveField(const State& s, int kind) {
       bool clear = true;
       for (const Area& other : s.areas)
         if (other.hasBounds && other.bounds.Contains(at, -kOutsideHalf * 2.0f)) clear = false;
+      // nor by a place that would take the load while the truck waits (the ship buys it all,
+      // a house takes its price, the station opens its panel, a factory takes its raw kind)
+      auto near = [&](const Zone& z) { return z.Contains(at, -kPlaceClearance); };
+      if (s.ship.present && near(s.ship.zone)) clear = false;
+      for (const House& h : s.houses)
+        if ((!h.unlocked || h.role == Role::Station) && near(h.zone)) clear = false;
+      for (const Factory& f : s.factories)
+        if (near(f.load) || near(f.release)) clear = false;
       const float d = glm::length(at - p) + (clear ? 0.0f : kCrowdedPenalty * 10.0f);
       if (d < bestDistance) {
         bestDistance = d;
@@ -572,6 +593,7 @@ const Goal& AutopilotPlanner::Decide(const State& s) {
   if (goal_.type == Goal::Type::Stand && code_ != kStandNone && Takes(s, goal_)) {
     if (!s.tutorial.arrow || code_ == kStandShip) return goal_;
   }
+  if (s.tutorial.arrow && Serving(s)) return goal_;
   if (FollowTutorial(s)) return goal_;
   if (goal_.type == Goal::Type::Stand && code_ != kStandNone && Takes(s, goal_)) return goal_;
 

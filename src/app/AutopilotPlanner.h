@@ -78,7 +78,8 @@ struct Factory {
   int input = kWood, output = kPlank;
   Zone load, release;
   int loaded = 0, produced = 0;
-  int inputRoom = 0;  // free cells of the input grid
+  int inputRoom = 0;                        // free cells of the input grid
+  bool loading = false, releasing = false;  // some part of the truck is in its load / release zone
   glm::vec3 arrow{0.0f};
 };
 
@@ -170,6 +171,9 @@ struct Goal {
 //
 // Targets are sticky: a cut keeps its tree until the tree is down, a stand keeps its place
 // while the place still takes something, so the choice does not flicker between two equals.
+// A factory that has begun taking the load (or giving its products) keeps the truck until no
+// piece moves any more, whatever an arrow shows meanwhile: a fill tutorial points back at the
+// field as soon as the first piece leaves the truck, and a player finishes unloading first.
 class AutopilotPlanner {
  public:
   // A new level: forget the phase and the sticky targets.
@@ -202,6 +206,8 @@ class AutopilotPlanner {
   bool ReleaseGives(const plan::State& s, size_t factory) const;
   bool StationSells(const plan::State& s) const;
   bool Takes(const plan::State& s, const plan::Goal& g) const;  // the current stand still works
+  // The current stand is a factory's zone the truck is in, and pieces still move between them.
+  bool Serving(const plan::State& s) const;
   bool HouseNeeded(const plan::State& s, int house) const;
   int NextUpgrade(const plan::State& s) const;  // -1: none wanted
 

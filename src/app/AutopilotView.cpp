@@ -443,6 +443,8 @@ void AutopilotView::Read(Game& game, State& s) const {
     if (!factory) continue;
     f.loaded = factory->LoadedMaterialsCount();
     f.produced = factory->ProducedMaterialsCount();
+    f.loading = factory->IsLoading();
+    f.releasing = factory->IsReleasing();
     if (const FactoryStack* input = factory->inputStack.get())
       f.inputRoom = std::max(0, input->Capacity() - input->currentCellIndex);
     f.arrow = ArrowPoint(factory->tutorialArrowPos.get(), factory->gameObject());

@@ -135,7 +135,13 @@ void InputScript::Apply(int frame, InputState& input) {
     if (e.hasPosition) input.pointerPosition = e.position;
     switch (e.kind) {
       case Event::Kind::Down:
-        if (!input.pointerDown) input.pointerPressed = true;
+        // as the window does: a new press within the frame of a release closes that release
+        // (the interface ends the old press when the new one arrives), so a quick re-tap is a
+        // press alone and the finger is down at the end of the frame
+        if (!input.pointerDown) {
+          input.pointerPressed = true;
+          input.pointerReleased = false;
+        }
         input.pointerDown = true;
         break;
       case Event::Kind::Up:

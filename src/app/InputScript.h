@@ -17,7 +17,9 @@ namespace hw {
 //
 // Positions are screen pixels with (0, 0) at the bottom-left corner, y up (the InputState
 // convention). Blank lines and lines starting with '#' are skipped. Events of one frame apply
-// in file order; frames must not go backwards.
+// in file order; frames must not go backwards. Edges follow the window's pointer: a press and
+// its release in one frame report both; a release and a new press in one frame report the new
+// press alone, with the pointer down at the end of the frame.
 class InputScript {
  public:
   struct Event {

@@ -17,12 +17,19 @@ void RequiredBuildingMaterial::Reflect(Fields& fields) {
 void RequiredBuildingMaterial::Init(const std::string& name, PrefStore& store) {
   parentBuildingName = name;
   prefs = &store;
+  keyMaterialType = nullptr;
   ShowAmount();
 }
 
-std::string RequiredBuildingMaterial::PrefsKey() const {
-  return "L" + std::to_string(LevelNumber::Value()) + "_" + parentBuildingName + "_" +
-         MaterialType();
+const std::string& RequiredBuildingMaterial::PrefsKey() const {
+  const int level = LevelNumber::Value();
+  const char* materialType = MaterialType();  // the kinds' names are constants
+  if (keyMaterialType != materialType || keyLevel != level) {
+    key = "L" + std::to_string(level) + "_" + parentBuildingName + "_" + materialType;
+    keyLevel = level;
+    keyMaterialType = materialType;
+  }
+  return key;
 }
 
 const char* RequiredBuildingMaterial::MaterialType() const {

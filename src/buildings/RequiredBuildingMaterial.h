@@ -27,7 +27,7 @@ struct RequiredBuildingMaterial {
   // Takes one piece of `materialType` off the amount: false (nothing changed) for another kind
   // or when nothing is owed; otherwise stores the amount minus 1, shows it and returns true.
   bool LoadBuildingMaterial(const std::string& materialType);
-  std::string PrefsKey() const;
+  const std::string& PrefsKey() const;  // built again only when the level or the kind changes
   const std::string& ParentBuildingName() const { return parentBuildingName; }
 
   void Reflect(Fields& fields);
@@ -40,6 +40,10 @@ struct RequiredBuildingMaterial {
  private:
   std::string parentBuildingName;
   PrefStore* prefs = nullptr;  // the Game's store, from Init
+  // PrefsKey's last result and what it was built from (amounts are read every frame)
+  mutable std::string key;
+  mutable int keyLevel = 0;
+  mutable const char* keyMaterialType = nullptr;  // nullptr: not built since Init
 };
 
 }  // namespace hw

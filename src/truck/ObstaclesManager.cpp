@@ -1,5 +1,7 @@
 #include "truck/ObstaclesManager.h"
 
+#include <string>
+
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
@@ -13,6 +15,18 @@ namespace hw {
 HW_DEFINE_COMPONENT(ObstaclesManager)
 
 ObstaclesManager* ObstaclesManager::instance = nullptr;
+
+namespace {
+// The log lines, made once: the log takes a string, and these are too long to be made for free.
+const std::string& BlockedLine() {
+  static const std::string line(ObstaclesManager::kBlockedLine);
+  return line;
+}
+const std::string& ReleasedLine() {
+  static const std::string line(ObstaclesManager::kReleasedLine);
+  return line;
+}
+}  // namespace
 
 void ObstaclesManager::Reflect(Fields& fields) {
   fields("layerMask", layerMask);
@@ -48,7 +62,7 @@ bool ObstaclesManager::ObstacleAhead() const {
 void ObstaclesManager::Block() {
   colliding = true;
   carriage->IsObstacle = true;
-  game().GetLog().Line(kBlockedLine);
+  game().GetLog().Line(BlockedLine());
 }
 
 void ObstaclesManager::OnObstacleEnter(Collider& other) {
@@ -72,7 +86,7 @@ void ObstaclesManager::Update() {
   if (ObstacleAhead()) return;
   carriage->IsObstacle = false;
   colliding = false;
-  game().GetLog().Line(kReleasedLine);
+  game().GetLog().Line(ReleasedLine());
 }
 
 }  // namespace hw

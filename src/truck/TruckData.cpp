@@ -231,17 +231,28 @@ bool TruckData::PlaceInColumns(BuildingMaterial& piece) {
 
 std::vector<Ref<BuildingMaterial>> TruckData::TakeAllFromColumns() {
   std::vector<Ref<BuildingMaterial>> pieces;
+  TakeAllFromColumns(pieces);
+  return pieces;
+}
+
+void TruckData::TakeAllFromColumns(std::vector<Ref<BuildingMaterial>>& pieces) {
   for (const auto& column : stackPoses) {
     for (const Ref<BuildingMaterial>& item : column->stackItems)
       if (item) pieces.push_back(item);
     column->freeCells = stackCellsCount;
     column->stackItems.clear();
   }
-  return pieces;
 }
 
 void TruckData::ReArrange() {
-  PlaceAll(TakeAllFromColumns());
+  // a piece leaves the truck every few frames while it unloads: the list keeps its room
+  std::vector<Ref<BuildingMaterial>> pieces;
+  pieces.swap(rearranged_);
+  pieces.clear();
+  TakeAllFromColumns(pieces);
+  PlaceAll(pieces);
+  pieces.clear();
+  rearranged_.swap(pieces);
 }
 
 void TruckData::PlaceAll(const std::vector<Ref<BuildingMaterial>>& pieces) {

@@ -151,6 +151,7 @@ class TruckData : public Component, public ContentCheck {
   // first fit from the first column; false when no column has room
   bool PlaceInColumns(BuildingMaterial& piece);
   std::vector<Ref<BuildingMaterial>> TakeAllFromColumns();
+  void TakeAllFromColumns(std::vector<Ref<BuildingMaterial>>& pieces);  // appends
   void PlaceAll(const std::vector<Ref<BuildingMaterial>>& pieces);
   void ShowTrailers(int inUse);
   MaterialStack* StackOf(const std::string& materialType);
@@ -167,6 +168,7 @@ class TruckData : public Component, public ContentCheck {
   bool isLoading = false;
   std::deque<LoadingMaterial> loadingMaterials;
   std::deque<int> loadingMaterialsCounter;
+  std::vector<Ref<BuildingMaterial>> rearranged_;  // ReArrange's list, empty between calls
 };
 
 }  // namespace hw

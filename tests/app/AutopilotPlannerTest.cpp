@@ -270,6 +270,22 @@ const Case kCases[] = {
      Type::Stand,
      {-4, 10 + 3 * 1.41421356f + 12},
      "out of their field"},
+    {"every tree down and the ship by the nearest way out: another way out, clear of it",
+     [](State& s) {
+       AddSite(s, {0, 30}, 30);
+       AddField(s, kWood, {-6, 10}, 5);
+       for (Source& src : s.sources) src.standing = false;
+       s.areas[0].hasBounds = true;
+       s.areas[0].bounds = ZoneAt({-4, 10});
+       s.truck.position = {-4, 12};
+       s.ship.present = true;
+       s.ship.zone = ZoneAt({-4, 28});
+       s.tutorial.arrow = true;
+       s.tutorial.arrowAt = s.areas[0].arrow;
+     },
+     Type::Stand,
+     {-4 + 3 + 6 * 1.41421356f, 10 + 3 + 6 * 1.41421356f},
+     "out of their field"},
     {"the tutorial points at a factory's house with raw pieces on board: its loading zone",
      [](State& s) {
        AddSite(s, {-10, 35}, 0, 0, 12);
@@ -379,6 +395,30 @@ TEST(AutopilotPlanner, KeepsItsTargetUntilItIsDone) {
   EXPECT_EQ(cutter.Decide(t).point, glm::vec2(-2, 10));
   t.sources[4].standing = false;
   EXPECT_EQ(cutter.Decide(t).point, glm::vec2(-6, 10));
+
+  // A fill tutorial points back at the field once the first piece leaves the truck: a factory
+  // that has begun taking the load keeps the truck until it has it all.
+  State f = Level();
+  AddSite(f, {-10, 35}, 0, 0, 12);
+  AddFactory(f, Role::Carpentry, {8, 20}, true, 0);
+  AddField(f, kWood, {-6, 10}, 5);
+  Carry(f, 20);
+  f.tutorial.arrow = true;
+  f.tutorial.arrowAt = f.houses[0].arrow;
+  AutopilotPlanner filler;
+  EXPECT_EQ(filler.Decide(f).point, glm::vec2(14, 20));
+  f.tutorial.arrowAt = f.areas[0].arrow;
+  Carry(f, 19);
+  EXPECT_EQ(filler.Decide(f).type, Type::Cut);  // not there yet: the arrow leads
+  f.tutorial.arrowAt = f.houses[0].arrow;
+  Carry(f, 20);
+  EXPECT_EQ(filler.Decide(f).point, glm::vec2(14, 20));
+  f.factories[0].loading = true;
+  f.tutorial.arrowAt = f.areas[0].arrow;
+  Carry(f, 19);
+  EXPECT_EQ(filler.Decide(f).point, glm::vec2(14, 20)) << filler.Current().what;
+  Carry(f, 0);
+  EXPECT_EQ(filler.Decide(f).type, Type::Cut);
 }
 
 }  // namespace

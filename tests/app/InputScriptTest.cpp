@@ -41,6 +41,48 @@ TEST(InputScript, PointerEdgesLastOneFrameAndKeysHoldUntilChanged) {
   EXPECT_TRUE(in.KeyDown(Key::D));
 }
 
+// Several pointer events in one frame give the edges the window's pointer gives: a press and
+// its release both show, while a release followed by a new press (a quick re-tap) is a press
+// alone with the finger still down at the end of the frame.
+TEST(InputScript, PointerEventsWithinOneFrameMatchTheWindow) {
+  struct Case {
+    const char* name;
+    bool downBefore;     // pointer held from frame 1
+    const char* events;  // frame-2 events, in order: d = down, u = up, m = move
+    bool pressed, released, down;
+  };
+  const Case cases[] = {
+      {"tap", false, "du", true, true, false},
+      {"re-tap", true, "ud", true, false, true},
+      {"re-tap and lift", true, "udu", true, true, false},
+      {"tap and press again", false, "dud", true, false, true},
+      {"second down while held", true, "d", false, false, true},
+      {"up while up", false, "u", false, false, false},
+      {"lift with a move", true, "mu", false, true, false},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    if (c.downBefore) text += "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1}\n";
+    for (const char* e = c.events; *e; ++e) {
+      const char* kind = *e == 'd' ? "down" : *e == 'u' ? "up" : "move";
+      text += std::string("{\"frame\": 2, \"pointer\": \"") + kind + "\", \"x\": 5, \"y\": 6}\n";
+    }
+    InputScript script;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(script.Parse(text, "in.jsonl", errors)) << c.name;
+    InputState in;
+    script.Apply(0, in);
+    script.Apply(1, in);
+    script.Apply(2, in);
+    EXPECT_EQ(in.pointerPressed, c.pressed) << c.name;
+    EXPECT_EQ(in.pointerReleased, c.released) << c.name;
+    EXPECT_EQ(in.pointerDown, c.down) << c.name;
+    script.Apply(3, in);
+    EXPECT_FALSE(in.pointerPressed || in.pointerReleased) << c.name;
+    EXPECT_EQ(in.pointerDown, c.down) << c.name;
+  }
+}
+
 TEST(InputScript, BadLinesAreNamedByFileAndLine) {
   struct Case {
     const char* line;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"
@@ -156,9 +157,8 @@ void AnimationClip::CheckContent(std::vector<std::string>& problems) const {
 void AnimationClip::Bind(GameObject& root, ClipBinding& b) const {
   b.clip = this;
   b.root = &root;
-  b.objects.assign(tracks.size(), Ref<GameObject>());
-  b.reported.assign(tracks.size(), false);
-  for (size_t i = 0; i < tracks.size(); ++i) b.objects[i] = FindBelow(root, tracks[i].path);
+  b.tracks.assign(tracks.size(), ClipBinding::Track{});
+  for (size_t i = 0; i < tracks.size(); ++i) b.tracks[i].object = FindBelow(root, tracks[i].path);
 }
 
 void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
@@ -166,18 +166,20 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
   if (b.clip != this || b.root.get() != &root) Bind(root, b);
   // Collected first: showing or hiding one object runs hooks that may move others.
   for (size_t i = 0; i < tracks.size(); ++i) {
-    if (b.objects[i]) continue;
+    ClipBinding::Track& bt = b.tracks[i];
+    if (bt.object) continue;
     GameObject* o = FindBelow(root, tracks[i].path);
-    b.objects[i] = o;
-    if (!o && !b.reported[i]) {
-      b.reported[i] = true;
+    bt.object = o;
+    if (!o && !bt.reported) {
+      bt.reported = true;
       root.GetScene().GetGame().GetLog().Line("Animation clip " + Name() + ": no object '" +
                                               tracks[i].path + "' below " + root.Path());
     }
   }
   for (size_t i = 0; i < tracks.size(); ++i) {
     const ClipTrack& t = tracks[i];
-    GameObject* o = b.objects[i];
+    ClipBinding::Track& bt = b.tracks[i];
+    GameObject* o = bt.object;
     if (!o) continue;
     Transform& tr = o->transform();
     if (!t.position.empty()) {
@@ -189,8 +191,13 @@ void AnimationClip::Sample(float time, GameObject& root, ClipBinding& b) const {
       }
     }
     if (!t.rotation.empty()) {
-      const glm::quat q =
-          glm::normalize(glm::quat(glm::radians(SampleKeys(t.rotation, time, t.smooth))));
+      const glm::vec3 angles = SampleKeys(t.rotation, time, t.smooth);
+      if (!bt.turned || std::memcmp(&angles, &bt.angles, sizeof angles) != 0) {
+        bt.turned = true;
+        bt.angles = angles;
+        bt.rotation = glm::normalize(glm::quat(glm::radians(angles)));
+      }
+      const glm::quat q = bt.rotation;
       if (tr.LocalRotation() != q) tr.SetLocalRotation(q);
     }
     if (!t.scale.empty()) {
@@ -244,14 +251,14 @@ void AnimationClip::Advance(Cursor& cursor, float delta, GameObject& target,
   if (!loop || length <= 0.0f) {
     to = std::min(to, std::max(length, 0.0f));
     cursor.time = to;
-    fireBetween(from, to, start);
+    if (!events.empty()) fireBetween(from, to, start);
     return;
   }
   // Looping: a frame longer than a few passes fires the events of at most four of them.
   int passes = 0;
   while (to >= length && passes < 4) {
     cursor.time = length;
-    if (!fireBetween(from, length, start)) return;
+    if (!events.empty() && !fireBetween(from, length, start)) return;
     to -= length;
     from = 0.0f;
     start = true;
@@ -260,7 +267,7 @@ void AnimationClip::Advance(Cursor& cursor, float delta, GameObject& target,
   }
   if (to >= length) to = std::fmod(to, length);
   cursor.time = to;
-  fireBetween(from, to, start);
+  if (!events.empty()) fireBetween(from, to, start);
 }
 
 }  // namespace hw

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,18 @@ struct ClipTrack {
 // keeps one per animated object and clip, made as the player wakes, so playing allocates
 // nothing.
 struct ClipBinding {
+  struct Track {
+    Ref<GameObject> object;
+    bool reported = false;  // a missing path was logged
+    // The last rotation sampled, in degrees and as a quaternion: the same angles (bit for bit)
+    // are not turned into a quaternion again.
+    bool turned = false;
+    glm::vec3 angles{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
   const AnimationClip* clip = nullptr;
   Ref<GameObject> root;
-  std::vector<Ref<GameObject>> objects;  // per track
-  std::vector<bool> reported;            // per track: a missing path was logged
+  std::vector<Track> tracks;  // per track of the clip
 };
 
 // An animation clip: a length, whether it loops, its events and its tracks, which move, turn,

@@ -1,8 +1,10 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorPlan.h"
 #include "platform/animation/PlaybackGraphData.h"
 #include "platform/content/ContentCopy.h"
 #include "platform/content/HandlerTable.h"
@@ -34,15 +36,29 @@ void Animator::RegisterHandlers(HandlerTable& table) {
 
 // --- parameters ----------------------------------------------------------------------------
 
+int Animator::Find(const std::string& name) const {
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (params_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
 Animator::Param& Animator::At(const std::string& name, char type) {
-  auto [it, added] = params_.try_emplace(name);
-  if (added) it->second.type = type;
-  return it->second;
+  int i = Find(name);
+  if (i < 0) {
+    i = static_cast<int>(params_.size());
+    params_.push_back(Param{name});
+  }
+  Param& p = params_[i];
+  if (!p.present) {
+    p.present = true;
+    p.type = type;
+  }
+  return p;
 }
 
 const Animator::Param* Animator::Get(const std::string& name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? nullptr : &it->second;
+  int i = Find(name);
+  return i >= 0 && params_[i].present ? &params_[i] : nullptr;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -122,25 +138,37 @@ void Animator::SetController(AnimatorController* c) {
   if (awake_) Build();
 }
 
+namespace {
+
+char TypeLetter(const std::string& type) {
+  return type.empty() ? 'T' : type[0];
+}
+
+}  // namespace
+
 void Animator::Build() {
   ++serial_;  // what played for the old controller's state stops
   behaviours_.clear();
   bindings_.clear();
+  plan_.reset();
   state_ = -1;
   if (!controller) return;
+  plan_ = controller->Plan();
+  Arrange();
   for (const AnimatorParameter& p : controller->parameters) {
-    if (params_.count(p.name)) continue;  // set before waking: kept
-    Param& q = At(p.name, p.type.empty() ? 'T' : p.type[0]);
+    if (Get(p.name)) continue;  // set before waking: kept
+    Param& q = At(p.name, TypeLetter(p.type));
     if (p.type == "Bool") q.value = p.defaultBool ? 1.0f : 0.0f;
     if (p.type == "Int") q.value = static_cast<float>(p.defaultInt);
     if (p.type == "Float") q.value = p.defaultFloat;
   }
-  behaviours_.resize(controller->states.size());
-  bindings_.resize(controller->states.size());
-  for (size_t i = 0; i < controller->states.size(); ++i) {
-    if (const AnimationClip* clip = controller->states[i].clip; clip && clip->HasTracks())
+  const std::vector<AnimatorState>& states = controller->states;
+  behaviours_.resize(states.size());
+  bindings_.resize(states.size());
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (const AnimationClip* clip = states[i].clip; clip && clip->HasTracks())
       clip->Bind(gameObject(), bindings_[i]);
-    for (StateMachineBehaviour* b : controller->states[i].behaviours) {
+    for (StateMachineBehaviour* b : states[i].behaviours) {
       if (!b || !b->Type().create) continue;
       std::unique_ptr<Asset> copy = b->Type().create();
       ContentCopy::Copy(*b, *copy);
@@ -152,11 +180,35 @@ void Animator::Build() {
   if (first >= 0) Enter(first);
 }
 
+void Animator::Arrange() {
+  const std::vector<std::string>& names = plan_->names;
+  bool arranged = params_.size() >= names.size();
+  for (size_t i = 0; arranged && i < names.size(); ++i) arranged = params_[i].name == names[i];
+  if (arranged) return;
+  // The plan's names first, each with what it held; the others after them, in their order.
+  std::vector<Param> slots;
+  slots.reserve(std::max(params_.size(), names.size()));
+  std::vector<bool> taken(params_.size(), false);
+  for (const std::string& name : names) {
+    int i = Find(name);
+    if (i < 0) {
+      slots.push_back(Param{name});
+      continue;
+    }
+    slots.push_back(std::move(params_[i]));
+    taken[i] = true;
+  }
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (!taken[i]) slots.push_back(std::move(params_[i]));
+  params_ = std::move(slots);
+}
+
 void Animator::Enter(int state) {
   state_ = state;
   cursor_ = AnimationClip::Cursor{};
   ++serial_;
   ++statesEntered_;
+  if (behaviours_[state].empty()) return;  // no state info to make
   const uint32_t serial = serial_;
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours_[state]) {
@@ -166,7 +218,7 @@ void Animator::Enter(int state) {
 }
 
 void Animator::Leave() {
-  if (state_ < 0) return;
+  if (state_ < 0 || behaviours_[state_].empty()) return;
   const uint32_t serial = serial_;
   AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
   for (auto& b : behaviours_[state_]) {
@@ -190,43 +242,54 @@ void Animator::Play(const std::string& state) {
   Enter(target);
 }
 
-bool Animator::Ready(const AnimatorTransition& t) const {
+bool Animator::Ready(uint32_t transition) const {
+  using Test = detail::AnimatorPlan::Test;
+  const detail::AnimatorPlan::Transition& t = plan_->transitions[transition];
   if (t.hasExitTime && NormalizedTime() < t.exitTime) return false;
-  for (const AnimatorCondition& c : t.conditions) {
-    const Param* p = Get(c.parameter);
-    float v = p ? p->value : 0.0f;
+  for (uint32_t i = t.first; i < t.first + t.count; ++i) {
+    const detail::AnimatorPlan::Condition& c = plan_->conditions[i];
+    const float v = params_[c.param].value;  // 0 for a slot nothing has set
     bool ok = false;
-    if (c.mode == "If")
-      ok = v != 0.0f;
-    else if (c.mode == "IfNot")
-      ok = v == 0.0f;
-    else if (c.mode == "Greater")
-      ok = v > c.threshold;
-    else if (c.mode == "Less")
-      ok = v < c.threshold;
-    else if (c.mode == "Equals")
-      ok = v == c.threshold;
-    else if (c.mode == "NotEqual")
-      ok = v != c.threshold;
+    switch (c.test) {
+      case Test::If:
+        ok = v != 0.0f;
+        break;
+      case Test::IfNot:
+        ok = v == 0.0f;
+        break;
+      case Test::Greater:
+        ok = v > c.threshold;
+        break;
+      case Test::Less:
+        ok = v < c.threshold;
+        break;
+      case Test::Equals:
+        ok = v == c.threshold;
+        break;
+      case Test::NotEqual:
+        ok = v != c.threshold;
+        break;
+      case Test::Never:
+        break;
+    }
     if (!ok) return false;
   }
   return true;
 }
 
-void Animator::Take(const AnimatorTransition& t) {
-  int target = controller->FindState(t.to);
-  if (target < 0) return;
-  for (const AnimatorCondition& c : t.conditions)
-    if (auto it = params_.find(c.parameter); it != params_.end() && it->second.type == 'T')
-      it->second.value = 0.0f;
+void Animator::Take(uint32_t transition) {
+  const detail::AnimatorPlan::Transition t = plan_->transitions[transition];  // hooks may rebind
+  if (t.target < 0) return;
+  for (uint32_t i = t.first; i < t.first + t.count; ++i)
+    if (Param& p = params_[plan_->conditions[i].param]; p.present && p.type == 'T') p.value = 0.0f;
   const uint32_t serial = serial_;
   Leave();
-  if (serial_ == serial) Enter(target);
+  if (serial_ == serial) Enter(t.target);
 }
 
 void Animator::Update() {
   if (controller && state_ >= 0) UpdateState();
-  AdvanceGraph();
+  if (!graph_.expired()) AdvanceGraph();
 }
 
 void Animator::AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output) {
@@ -253,27 +316,22 @@ void Animator::AdvanceGraph() {
 }
 
 void Animator::UpdateState() {
-  // Transitions (copies: a behaviour may swap the controller).
+  // Transitions: the any-state ones first (not into the state it is in), at most one taken.
   const AnimatorController* c = controller;
-  const AnimatorState& current = c->states[state_];
-  const AnimatorTransition* take = nullptr;
-  for (const AnimatorTransition& t : c->anyState)
-    if (t.to != current.name && Ready(t)) {
-      take = &t;
-      break;
-    }
-  if (!take)
-    for (const AnimatorTransition& t : current.transitions)
-      if (Ready(t)) {
-        take = &t;
-        break;
-      }
-  if (take) Take(*take);
+  const detail::AnimatorPlan& plan = *plan_;
+  const detail::AnimatorPlan::State& links = plan.states[state_];
+  int take = -1;
+  for (uint32_t i = 0; i < plan.anyState && take < 0; ++i)
+    if (plan.transitions[i].target != links.sameName && Ready(i)) take = static_cast<int>(i);
+  for (uint32_t i = links.first; i < links.first + links.count && take < 0; ++i)
+    if (Ready(i)) take = static_cast<int>(i);
+  if (take >= 0) Take(static_cast<uint32_t>(take));  // its hooks may bind another plan
   if (controller != c || state_ < 0) return;
 
   // Time, events, behaviours.
   const AnimatorState& s = c->states[state_];
-  float scale = speed * s.speed * (s.speedParameter.empty() ? 1.0f : GetFloat(s.speedParameter));
+  const int speedParam = plan_->states[state_].speedParam;
+  float scale = speed * s.speed * (speedParam < 0 ? 1.0f : params_[speedParam].value);
   float delta = game().DeltaTime() * scale;
   const uint32_t serial = serial_;
   if (s.clip) {

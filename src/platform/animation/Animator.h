@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +14,10 @@ namespace hw {
 class AnimatorController;
 class HandlerTable;
 class PlaybackGraph;
-struct AnimatorTransition;
 namespace detail {
+struct AnimatorPlan;
 struct GraphData;
-}
+}  // namespace detail
 
 // An animation state machine as plain state: the front end draws the current state, logic and
 // tests read it. Parameters (trigger, bool, integer, float) drive transitions between the
@@ -74,27 +73,35 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  // A parameter's slot. The bound controller's names come first, in its plan's order, so its
+  // transitions read them by index; a slot made only because the controller names it reads 0
+  // and is not a parameter until something sets it.
   struct Param {
+    std::string name;
     char type = 'T';  // 'T' trigger, 'B' bool, 'I' int, 'F' float
+    bool present = false;
     float value = 0.0f;
     int triggers = 0;
   };
+  int Find(const std::string& name) const;  // slot, -1 when there is none
   Param& At(const std::string& name, char type);
   const Param* Get(const std::string& name) const;
   void Build();
+  void Arrange();
   void UpdateState();
   void AdvanceGraph();
   friend class PlaybackGraph;
   void AttachGraph(const std::shared_ptr<detail::GraphData>& graph, size_t output);
   void Enter(int state);
   void Leave();
-  bool Ready(const AnimatorTransition& t) const;
-  void Take(const AnimatorTransition& t);
+  bool Ready(uint32_t transition) const;  // of the plan
+  void Take(uint32_t transition);
 
   AnimatorController* controller = nullptr;
   float speed = 1.0f;
 
-  std::map<std::string, Param> params_;
+  std::vector<Param> params_;
+  std::shared_ptr<const detail::AnimatorPlan> plan_;  // of the bound controller
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
   int state_ = -1;
   AnimationClip::Cursor cursor_;

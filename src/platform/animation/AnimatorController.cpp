@@ -1,6 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorPlan.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/content/Reflect.h"
 
@@ -66,6 +67,74 @@ const AnimatorParameter* AnimatorController::FindParameter(const std::string& na
   for (const AnimatorParameter& p : parameters)
     if (p.name == name) return &p;
   return nullptr;
+}
+
+namespace {
+
+using Plan = detail::AnimatorPlan;
+
+uint32_t NameIndex(Plan& plan, const std::string& name) {
+  for (size_t i = 0; i < plan.names.size(); ++i)
+    if (plan.names[i] == name) return static_cast<uint32_t>(i);
+  plan.names.push_back(name);
+  return static_cast<uint32_t>(plan.names.size() - 1);
+}
+
+Plan::Test TestOf(const std::string& mode) {
+  static const std::pair<const char*, Plan::Test> kTests[] = {
+      {"If", Plan::Test::If},           {"IfNot", Plan::Test::IfNot},
+      {"Greater", Plan::Test::Greater}, {"Less", Plan::Test::Less},
+      {"Equals", Plan::Test::Equals},   {"NotEqual", Plan::Test::NotEqual}};
+  for (const auto& [name, test] : kTests)
+    if (mode == name) return test;
+  return Plan::Test::Never;
+}
+
+void AddTransitions(const AnimatorController& c, const std::vector<AnimatorTransition>& list,
+                    Plan& plan) {
+  for (const AnimatorTransition& t : list) {
+    Plan::Transition r;
+    r.target = c.FindState(t.to);
+    r.first = static_cast<uint32_t>(plan.conditions.size());
+    r.count = static_cast<uint32_t>(t.conditions.size());
+    r.hasExitTime = t.hasExitTime;
+    r.exitTime = t.exitTime;
+    for (const AnimatorCondition& cond : t.conditions)
+      plan.conditions.push_back(
+          {NameIndex(plan, cond.parameter), TestOf(cond.mode), cond.threshold});
+    plan.transitions.push_back(r);
+  }
+}
+
+}  // namespace
+
+void AnimatorController::OnLoaded() {
+  Plan();
+}
+
+std::shared_ptr<const detail::AnimatorPlan> AnimatorController::Plan() const {
+  if (plan_ && plan_->parameters == parameters && plan_->sourceStates == states &&
+      plan_->sourceAnyState == anyState)
+    return plan_;
+  auto plan = std::make_shared<detail::AnimatorPlan>();
+  for (const AnimatorParameter& p : parameters) NameIndex(*plan, p.name);
+  AddTransitions(*this, anyState, *plan);
+  plan->anyState = static_cast<uint32_t>(plan->transitions.size());
+  plan->states.resize(states.size());
+  for (size_t i = 0; i < states.size(); ++i) {
+    detail::AnimatorPlan::State& s = plan->states[i];
+    s.first = static_cast<uint32_t>(plan->transitions.size());
+    AddTransitions(*this, states[i].transitions, *plan);
+    s.count = static_cast<uint32_t>(plan->transitions.size()) - s.first;
+    s.sameName = FindState(states[i].name);
+    if (!states[i].speedParameter.empty())
+      s.speedParam = static_cast<int>(NameIndex(*plan, states[i].speedParameter));
+  }
+  plan->parameters = parameters;
+  plan->sourceStates = states;
+  plan->sourceAnyState = anyState;
+  plan_ = std::move(plan);
+  return plan_;
 }
 
 void AnimatorController::CheckContent(std::vector<std::string>& problems) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace hw {
 class AnimationClip;
 class Fields;
 class StateMachineBehaviour;
+namespace detail {
+struct AnimatorPlan;
+}
 
 // A parameter the controller declares, with its starting value. Type: "Trigger", "Bool", "Int"
 // or "Float".
@@ -21,6 +25,7 @@ struct AnimatorParameter {
   float defaultFloat = 0.0f;
 
   void Reflect(Fields& fields);
+  bool operator==(const AnimatorParameter&) const = default;
 };
 
 // Mode: "If" (trigger set / bool true), "IfNot" (bool false), "Greater", "Less", "Equals",
@@ -31,6 +36,7 @@ struct AnimatorCondition {
   float threshold = 0.0f;
 
   void Reflect(Fields& fields);
+  bool operator==(const AnimatorCondition&) const = default;
 };
 
 // Taken when every condition holds and, with `hasExitTime`, once the state's normalized time
@@ -42,6 +48,7 @@ struct AnimatorTransition {
   float exitTime = 1.0f;
 
   void Reflect(Fields& fields);
+  bool operator==(const AnimatorTransition&) const = default;
 };
 
 // A state: its length is its clip's (or `length` when it has none); `speed` scales its time,
@@ -56,6 +63,7 @@ struct AnimatorState {
   std::vector<AnimatorTransition> transitions;
 
   void Reflect(Fields& fields);
+  bool operator==(const AnimatorState&) const = default;
   float Length() const;
 };
 
@@ -66,15 +74,22 @@ class AnimatorController : public Asset, public ContentCheck {
  public:
   void Reflect(Fields& fields) override;
   void CheckContent(std::vector<std::string>& problems) const override;
+  void OnLoaded() override;  // makes the plan, so no frame pays for it
 
   int FindState(const std::string& name) const;  // -1 when there is none
   int DefaultState() const;                      // -1 when there are no states
   const AnimatorParameter* FindParameter(const std::string& name) const;
+  // The names resolved, for the Animators that bind it: made when one binds it first and again
+  // when one binds it after it was edited (an Animator keeps the plan it bound).
+  std::shared_ptr<const detail::AnimatorPlan> Plan() const;
 
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> anyState;
   std::string defaultState;
+
+ private:
+  mutable std::shared_ptr<const detail::AnimatorPlan> plan_;
 };
 
 }  // namespace hw

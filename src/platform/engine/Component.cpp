@@ -1,6 +1,7 @@
 #include "platform/engine/Component.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
@@ -27,6 +28,51 @@ Lifetime& LifetimeOf(Transform& t) {
   return t.gameObject().Life();
 }
 namespace detail {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HW_TOKENS_FROM_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HW_TOKENS_FROM_THE_HEAP 1
+#endif
+#endif
+
+#ifdef HW_TOKENS_FROM_THE_HEAP
+LifeToken* NewLifeToken() {
+  return new LifeToken;
+}
+void FreeLifeToken(LifeToken* t) {
+  delete t;
+}
+#else
+namespace {
+// Blocks of tokens, never returned: a token may be released after every Game has gone.
+union FreeToken {
+  LifeToken token;
+  FreeToken* next;
+};
+FreeToken* freeTokens = nullptr;
+}  // namespace
+
+LifeToken* NewLifeToken() {
+  if (!freeTokens) {
+    constexpr size_t kBlock = 256;
+    FreeToken* block = static_cast<FreeToken*>(::operator new(sizeof(FreeToken) * kBlock));
+    for (size_t i = 0; i < kBlock; ++i) block[i].next = i + 1 < kBlock ? &block[i + 1] : nullptr;
+    freeTokens = block;
+  }
+  FreeToken* slot = freeTokens;
+  freeTokens = slot->next;
+  return new (&slot->token) LifeToken;
+}
+void FreeLifeToken(LifeToken* t) {
+  t->~LifeToken();
+  FreeToken* slot = reinterpret_cast<FreeToken*>(t);
+  slot->next = freeTokens;
+  freeTokens = slot;
+}
+#endif
+
 void ThrowNullReference(const char* typeName) {
   throw NullReference(std::string("a reference to a destroyed or missing ") + typeName);
 }

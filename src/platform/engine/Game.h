@@ -129,6 +129,7 @@ class Game {
     for (Transform* t : drainingTransforms_) {
       if (!t) continue;  // destroyed while draining
       t->queued_ = false;
+      t->Observe();  // a later move queues it again
       visit(*t);
     }
     drainingTransforms_.clear();
@@ -190,6 +191,9 @@ class Game {
   std::vector<DelayedCall> delayed_;
   std::vector<Transform*> movedTransforms_;
   std::vector<Transform*> drainingTransforms_;
+  // Spare lists of an activation wave's objects, one per wave in progress (hooks may start
+  // another), kept with their capacity.
+  std::vector<std::vector<GameObject*>> activationLists_;
 };
 
 }  // namespace hw

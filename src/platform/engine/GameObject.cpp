@@ -59,7 +59,12 @@ void CollectActivation(GameObject& o, bool parentActive, std::vector<GameObject*
 }  // namespace
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  std::vector<std::vector<GameObject*>>& spare = scene_.GetGame().activationLists_;
   std::vector<GameObject*> changed;
+  if (!spare.empty()) {
+    changed.swap(spare.back());
+    spare.pop_back();
+  }
   CollectActivation(
       *this, parentActive, changed, [](const GameObject& o) { return o.activeInHierarchy_; },
       [](GameObject& o, bool v) { o.activeInHierarchy_ = v; });
@@ -71,6 +76,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     else
       o->RunDisableHooks();
   }
+  changed.clear();
+  spare.push_back(std::move(changed));
 }
 
 void GameObject::CollectActivationWave(bool parentActive, std::vector<GameObject*>& wave) {

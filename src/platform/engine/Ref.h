@@ -32,11 +32,16 @@ struct LifeToken {
   uint32_t refs = 0;
   bool alive = true;
 };
+// Tokens come from a free list of the process (handles live on the main thread only), so that
+// a steady frame makes no heap allocation; under AddressSanitizer each one is a heap block of
+// its own, so that a misused token is caught.
+LifeToken* NewLifeToken();
+void FreeLifeToken(LifeToken* t);
 inline void Retain(LifeToken* t) {
   if (t) ++t->refs;
 }
 inline void Release(LifeToken* t) {
-  if (t && --t->refs == 0) delete t;
+  if (t && --t->refs == 0) FreeLifeToken(t);
 }
 [[noreturn]] void ThrowNullReference(const char* typeName);
 }  // namespace detail
@@ -51,7 +56,7 @@ class Lifetime {
 
   detail::LifeToken* Token() {
     if (!token_) {
-      token_ = new detail::LifeToken;
+      token_ = detail::NewLifeToken();
       token_->refs = 1;  // the Lifetime's own
       token_->alive = !ended_;
     }

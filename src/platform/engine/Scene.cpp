@@ -36,6 +36,7 @@ GameObject& Scene::CreateDetached(std::string name) {
   GameObject& o = *object;
   o.detached_ = true;
   o.sceneIndex_ = objects_.size();
+  ++objectsMade_;
   objects_.push_back(std::move(object));
   return o;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,12 +62,18 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    ForEachObjectOfType<T>(includeInactive, [&](T& t) { out.push_back(&t); });
+    return out;
+  }
+  // The same walk without a list: `each(T&)` must not add, remove or move objects.
+  template <class T, class F>
+  void ForEachObjectOfType(bool includeInactive, F&& each) const {
     for (Transform* r : roots_)
       r->gameObject().Visit(includeInactive, [&](const GameObject& o) {
-        o.GetComponents(out);
+        for (const auto& c : o.Components())
+          if (T* t = GameObject::As<T>(*c)) each(*t);
         return true;
       });
-    return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -75,6 +82,7 @@ class Scene {
     return nullptr;
   }
   size_t ObjectCount() const { return objects_.size(); }
+  uint64_t ObjectsMade() const { return objectsMade_; }  // every object ever made in it
 
  private:
   friend class Transform;
@@ -94,7 +102,8 @@ class Scene {
   std::string name_;
   bool live_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owning, any order
-  std::vector<Transform*> roots_;                     // hierarchy order
+  uint64_t objectsMade_ = 0;
+  std::vector<Transform*> roots_;  // hierarchy order
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponents_;
   // Destroyed this frame: out of every list, freed at the end of ProcessDestroys.

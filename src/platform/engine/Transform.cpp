@@ -83,6 +83,7 @@ Transform::~Transform() {
 }
 
 void Transform::MarkDirty() {
+  if (marked_) return;
   ++version_;
   stale_ = kWorldStale | kInverseStale;
   if (watchers_ > 0 && !queued_) {
@@ -90,6 +91,7 @@ void Transform::MarkDirty() {
     gameObject_.GetScene().GetGame().QueueMovedTransform(*this);
   }
   for (Transform* c : children_) c->MarkDirty();
+  marked_ = true;
 }
 
 // --- local placement ------------------------------------------------------------------
@@ -121,6 +123,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 // --- world placement ------------------------------------------------------------------
 
 void Transform::Refresh() const {
+  marked_ = false;  // a stale parent is refreshed too, so no marked ancestor stays
   // translation * rotation * scale, written out: the same numbers as the three products
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),

@@ -85,11 +85,17 @@ class Transform {
 
   // Grows whenever the world placement of this object may have changed (its own or an
   // ancestor's change). Caches of world-space data compare it.
-  uint32_t Version() const { return version_; }
+  uint32_t Version() const {
+    if (marked_) Observe();
+    return version_;
+  }
   // Move notices for caches of world-space data (the physics' static index): while a transform
   // has watchers, it is queued once in its Game whenever Version() grows, until the queue is
   // drained (Game::DrainMovedTransforms).
-  void AddWatcher() const { ++watchers_; }
+  void AddWatcher() const {
+    ++watchers_;
+    if (marked_) Observe();
+  }
   void RemoveWatcher() const {
     if (watchers_ > 0) --watchers_;
   }
@@ -102,7 +108,14 @@ class Transform {
   friend class Scene;
   friend class ObjectCloner;
   friend class Game;
+  // Marks this subtree moved: versions grow, caches go stale, watched transforms are queued. A
+  // subtree marked since anyone last looked at it (read a version or a world placement, added a
+  // watcher, drained a move notice) is skipped: its versions have grown already.
   void MarkDirty();
+  // A look at this transform: it and its ancestors are marked again at their next move.
+  void Observe() const {
+    for (const Transform* t = this; t && t->marked_; t = t->parent_) t->marked_ = false;
+  }
   void Detach();         // leaves the parent's or the scene's list
   void Refresh() const;  // recomputes the world placement from the parent's
   static constexpr uint8_t kWorldStale = 1, kInverseStale = 2;
@@ -122,6 +135,9 @@ class Transform {
   uint32_t childListVersion_ = 0;
   mutable int watchers_ = 0;
   bool queued_ = false;  // in the Game's moved list
+  // Marked, with every descendant, and nobody has looked at any of them since. Set only on
+  // whole subtrees: an unmarked transform has no marked ancestor.
+  mutable bool marked_ = false;
 };
 
 }  // namespace hw

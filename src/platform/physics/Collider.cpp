@@ -161,24 +161,88 @@ float ProjectedRadius(const ColliderShape& box, const glm::vec3& l) {
          box.halfExtents.z * std::abs(glm::dot(box.axis[2], l));
 }
 
-// Separating-axis test of two oriented boxes; touching counts as separated.
+// Separating-axis test of two oriented boxes; touching counts as separated. `Separates` is the
+// test of one axis, the reference: BoxBox gives the answer of testing every axis with it.
+bool Separates(const ColliderShape& a, const ColliderShape& b, const glm::vec3& t,
+               const glm::vec3& l) {
+  return std::abs(glm::dot(t, l)) >= ProjectedRadius(a, l) + ProjectedRadius(b, l);
+}
+
+// The edge axis a.axis[i] x b.axis[j], as the reference measures it: skipped (false) when the
+// edges are parallel, the face axes decide then.
+bool SeparatesOnEdges(const ColliderShape& a, const ColliderShape& b, const glm::vec3& t, int i,
+                      int j) {
+  const glm::vec3 l = glm::cross(a.axis[i], b.axis[j]);
+  const float len2 = glm::dot(l, l);
+  return len2 >= 1e-10f && Separates(a, b, t, l / std::sqrt(len2));
+}
+
+// The 15 axes in a's frame, from the nine dot products of the boxes' axes (the usual fast form
+// of the test). Its rounding differs from the reference's, so it decides an axis only where the
+// boxes are clear of touching along it by far more than either computation errs; any other axis
+// (touching faces: a truck on the ground) is tested by the reference. The answer is always the
+// reference's.
 bool BoxBox(const ColliderShape& a, const ColliderShape& b) {
   if (a.axisAligned && b.axisAligned) return true;  // the bounds test was exact
-  glm::vec3 t = b.center - a.center;
-  auto separates = [&](const glm::vec3& l) {
-    return std::abs(glm::dot(t, l)) >= ProjectedRadius(a, l) + ProjectedRadius(b, l);
-  };
-  for (const glm::vec3& l : a.axis)
-    if (separates(l)) return false;
-  for (const glm::vec3& l : b.axis)
-    if (separates(l)) return false;
-  for (const glm::vec3& u : a.axis)
-    for (const glm::vec3& v : b.axis) {
-      glm::vec3 l = glm::cross(u, v);
-      float len2 = glm::dot(l, l);
-      if (len2 < 1e-10f) continue;  // parallel edges: the face axes decide
-      if (separates(l / std::sqrt(len2))) return false;
+  const glm::vec3 tw = b.center - a.center;
+  if (!a.orthonormal || !b.orthonormal) {
+    for (int i = 0; i < 3; ++i)
+      if (Separates(a, b, tw, a.axis[i]) || Separates(a, b, tw, b.axis[i])) return false;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (SeparatesOnEdges(a, b, tw, i, j)) return false;
+    return true;
+  }
+  const glm::vec3 t{glm::dot(tw, a.axis[0]), glm::dot(tw, a.axis[1]), glm::dot(tw, a.axis[2])};
+  const glm::vec3& ea = a.halfExtents;
+  const glm::vec3& eb = b.halfExtents;
+  float r[3][3], ar[3][3];  // r[i][j] = a.axis[i] . b.axis[j]
+  // (the loops are unrolled so that every index is a constant)
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(a.axis[i], b.axis[j]);
+      ar[i][j] = std::abs(r[i][j]);
     }
+  // Both computations err by a few units of float rounding, and of the axes' departure from
+  // orthonormal (kept under 1e-6 by SetBox), times the sizes involved. An edge axis's margin
+  // is scaled by its length (at most 1) here, so the bound holds for it too.
+  const float tol = 2e-5f * (std::abs(tw.x) + std::abs(tw.y) + std::abs(tw.z) + ea.x + ea.y + ea.z +
+                             eb.x + eb.y + eb.z);
+  // margin: > 0 overlapping along the axis, < 0 separated
+  auto separated = [tol](float margin, auto&& reference) {
+    return margin < -tol || (margin <= tol && reference());
+  };
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+    if (separated(ea[i] + eb.x * ar[i][0] + eb.y * ar[i][1] + eb.z * ar[i][2] - std::abs(t[i]),
+                  [&] { return Separates(a, b, tw, a.axis[i]); }))
+      return false;
+#pragma GCC unroll 3
+  for (int j = 0; j < 3; ++j)
+    if (separated(ea.x * ar[0][j] + ea.y * ar[1][j] + ea.z * ar[2][j] + eb[j] -
+                      std::abs(t.x * r[0][j] + t.y * r[1][j] + t.z * r[2][j]),
+                  [&] { return Separates(a, b, tw, b.axis[j]); }))
+      return false;
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      auto reference = [&] { return SeparatesOnEdges(a, b, tw, i, j); };
+      // the squared length of the axis; near-parallel edges are left to the reference
+      if (r[i1][j] * r[i1][j] + r[i2][j] * r[i2][j] < 1e-5f) {
+        if (reference()) return false;
+        continue;
+      }
+      if (separated(ea[i1] * ar[i2][j] + ea[i2] * ar[i1][j] + eb[j1] * ar[i][j2] +
+                        eb[j2] * ar[i][j1] - std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]),
+                    reference))
+        return false;
+    }
+  }
   return true;
 }
 
@@ -286,6 +350,7 @@ void ColliderShape::SetBox(const glm::vec3& c, const glm::quat& q, const glm::ve
   // The rotation's matrix columns, written out: this runs for every moving collider every step.
   axisAligned = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
   glm::vec3 extent = halfExtents;
+  orthonormal = true;
   if (axisAligned) {
     axis[0] = {1, 0, 0};
     axis[1] = {0, 1, 0};
@@ -299,6 +364,12 @@ void ColliderShape::SetBox(const glm::vec3& c, const glm::quat& q, const glm::ve
     axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     extent = glm::abs(axis[0]) * halfExtents.x + glm::abs(axis[1]) * halfExtents.y +
              glm::abs(axis[2]) * halfExtents.z;
+    // a rotation not quite of unit length gives axes the fast box test cannot trust
+    auto off = [](float v) { return std::abs(v) > 1e-6f; };
+    orthonormal = !(off(glm::dot(axis[0], axis[0]) - 1) || off(glm::dot(axis[1], axis[1]) - 1) ||
+                    off(glm::dot(axis[2], axis[2]) - 1) || off(glm::dot(axis[0], axis[1])) ||
+                    off(glm::dot(axis[0], axis[2])) || off(glm::dot(axis[1], axis[2])) ||
+                    off(glm::dot(glm::cross(axis[0], axis[1]), axis[2]) - 1));
   }
   boundsMin = center - extent;
   boundsMax = center + extent;
@@ -310,6 +381,7 @@ void ColliderShape::SetSphere(const glm::vec3& c, float r) {
   radius = std::abs(r);
   halfExtents = glm::vec3(radius);
   axisAligned = true;
+  orthonormal = true;
   axis[0] = {1, 0, 0};
   axis[1] = {0, 1, 0};
   axis[2] = {0, 0, 1};

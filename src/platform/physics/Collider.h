@@ -35,7 +35,8 @@ struct ColliderShape {
                float& distance, glm::vec3& point, glm::vec3& normal) const;
 
   Kind kind = Kind::Box;
-  bool axisAligned = true;  // box axes are the world axes: the bounds test is exact
+  bool axisAligned = true;   // box axes are the world axes: the bounds test is exact
+  bool orthonormal = false;  // box axes checked orthonormal (right-handed): the fast box test
   glm::vec3 center{0.0f};
   glm::vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box axes, unit length
   glm::vec3 halfExtents{0.0f};                            // box

@@ -13,7 +13,7 @@
 namespace hw {
 
 Physics::Physics(Game& game) : game_(game) {
-  buckets_.resize(1024);
+  Rehash(1024);
   deliveries_.reserve(16);
   pairs_.reserve(64);
   found_.reserve(64);
@@ -74,6 +74,7 @@ void Physics::ShapeChanged(Collider& collider) {
     BodyEntry& b = bodies_[slot];
     b.trigger = collider.IsTrigger();
     b.local = collider.Local();
+    b.still = 0;
     collider.ComputeWorldShape(b.shape);
     ShapeRead(slot);
     return;
@@ -171,6 +172,9 @@ void Physics::AddBody(Collider& collider, KinematicBody* body) {
   collider.body_ = body;
   bodies_.push_back(b);
   bodyHot_.push_back({});
+  partnerEpoch_.push_back(0);
+  partners_.emplace_back();
+  partners_.back().reserve(16);  // room made with the body, not in a step
   ShapeRead(slot);
 }
 
@@ -183,10 +187,14 @@ void Physics::RemoveBody(int slot) {
     RenumberBody(last, slot);
     bodies_[slot] = bodies_[last];
     bodyHot_[slot] = bodyHot_[last];
+    partnerEpoch_[slot] = partnerEpoch_[last];
+    std::swap(partners_[slot], partners_[last]);  // the lists keep their room
     bodies_[slot].collider->physicsSlot_ = slot;
   }
   bodies_.pop_back();
   bodyHot_.pop_back();
+  partnerEpoch_.pop_back();
+  partners_.pop_back();
   c->physicsSlot_ = -1;
   c->physicsMoving_ = false;
   c->body_ = nullptr;

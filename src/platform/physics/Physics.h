@@ -61,7 +61,9 @@ struct RaycastHit {
 // step or cast re-indexes it, so the cost follows what moved, not the size of the world. Body
 // colliders are re-read in every step after they moved, and a body trigger is re-indexed only
 // when it crosses a cell edge; every body collider searches the cells under it, so a step
-// costs what the bodies touch, never the number of pairs of bodies. Enabling, activating,
+// costs what the bodies touch, never the number of pairs of bodies. A body collider that stands
+// still meets the statics of its last search again without testing them, for as long as no
+// static collider is added, moved, reshaped or removed. Enabling, activating,
 // setting a shape, adding a body and leaving a body's subtree take effect at once; removing a
 // collider costs the same whatever the number of colliders. Casts test every body collider in
 // turn (bodies are few: the truck) and the static world through the grid. A steady step makes
@@ -155,10 +157,13 @@ class Physics {
     bool trigger;
     bool finite;  // its bounds: one that is not finite meets nothing
     BodyIndex index;
+    // 0: moved or reshaped since the last step; 1: searched since; 2: partners_ kept since
+    uint8_t still;
     CellRange cells;    // under its bounds: searched every step
     CellRange indexed;  // holding it (BodyIndex::Grid)
     ColliderShape shape;
   };
+
   // What a search reads of a body trigger it meets in a cell.
   struct BodyHot {
     glm::vec3 boundsMin;
@@ -234,6 +239,11 @@ class Physics {
   void FindPairs();
   static void SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare);
   void Meet(uint32_t self);  // the grid's colliders near a body collider
+  // A body collider that has not moved, in a static world that has not changed, meets the
+  // statics of its last search again (its partners, kept once it stood still for a step).
+  void MeetAgain(uint32_t self);
+  void MeetBodies(const BodyEntry& a, uint32_t self);  // the body triggers near it only
+  void KeepPartners(uint32_t self, size_t first);      // its pairs in found_ from `first` on
   void MeetNear(const BodyEntry& a, uint32_t slot);
   void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
   void Deliver(Delivery& delivery);
@@ -269,12 +279,18 @@ class Physics {
   size_t bucketEntries_ = 0;
   int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells that held anything (grow only)
   uint32_t stamp_ = 0;
+  uint32_t staticEpoch_ = 0;        // grows whenever a static collider is added, moved or removed
   std::vector<Collider*> scratch_;  // the colliders of one moved object
   std::vector<Collider*> moved_;    // static colliders re-read since they moved
   uint32_t nextSerial_ = 1;
 
   std::vector<BodyEntry> bodies_;
-  std::vector<BodyHot> bodyHot_;       // by body slot
+  std::vector<BodyHot> bodyHot_;  // by body slot
+  // By body slot: the static colliders it met in the first step it stood still, met again while
+  // it stands still and the static world has not changed since (partnerEpoch_); bodies are
+  // searched every step.
+  std::vector<uint32_t> partnerEpoch_;  // staticEpoch_ when the list was made
+  std::vector<std::vector<Collider*>> partners_;
   std::vector<uint32_t> largeBodies_;  // body triggers too large for the grid
   size_t indexedBodies_ = 0;           // body triggers in the grid or the large list
 

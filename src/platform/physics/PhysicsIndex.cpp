@@ -38,6 +38,9 @@ void Physics::Added(const CellRange& r) {
 void Physics::Rehash(size_t bucketCount) {
   for (std::vector<CellEntry>& list : buckets_) list.clear();
   buckets_.resize(bucketCount);
+  // Room for a few entries in every cell up front: a body trigger reaching a cell for the first
+  // time then makes no allocation in the step.
+  for (std::vector<CellEntry>& list : buckets_) list.reserve(4);
   for (size_t i = 0; i < statics_.size(); ++i) {
     const StaticEntry& e = statics_[i];
     if (e.large) continue;
@@ -61,6 +64,7 @@ uint32_t Physics::StaticFlags(const StaticEntry& e) {
 }
 
 void Physics::Index(int slot) {
+  ++staticEpoch_;
   StaticEntry& e = statics_[slot];
   bool finite = Finite(e.shape.boundsMin) && Finite(e.shape.boundsMax);
   CellRange r;
@@ -80,6 +84,7 @@ void Physics::Index(int slot) {
 }
 
 void Physics::Unindex(int slot) {
+  ++staticEpoch_;
   StaticEntry& e = statics_[slot];
   if (e.large) {
     auto it = std::find(large_.begin(), large_.end(), static_cast<uint32_t>(slot));
@@ -102,6 +107,7 @@ void Physics::Unindex(int slot) {
 }
 
 void Physics::SyncHot(int slot) {
+  ++staticEpoch_;
   const StaticEntry& e = statics_[slot];
   StaticHot& h = hot_[slot];
   h.boundsMin = e.shape.boundsMin;
@@ -233,6 +239,7 @@ void Physics::RefreshBodies() {
     BodyEntry& b = bodies_[i];
     uint32_t version = b.transform->Version();
     if (version == b.version) continue;
+    b.still = 0;
     b.version = version;
     if (b.transform != read) {  // the colliders of one object are usually listed together
       placement = ColliderPlacement::Of(*b.transform);
@@ -273,6 +280,39 @@ void Physics::MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot) {
     return;
   const BodyEntry& b = bodies_[slot];
   if (ColliderShape::Overlap(a.shape, b.shape)) found_.push_back(MakePair(a.collider, b.collider));
+}
+
+void Physics::MeetBodies(const BodyEntry& a, uint32_t self) {
+  const CellRange& range = a.cells;
+  if (range.Count() > static_cast<int64_t>(statics_.size() + indexedBodies_)) {
+    for (size_t s = 0; s < bodies_.size(); ++s)
+      if (bodies_[s].index != BodyIndex::None) MeetBody(a, self, static_cast<uint32_t>(s));
+    return;
+  }
+  const int x0 = std::max(range.x0, minX_), z0 = std::max(range.z0, minZ_);
+  const int x1 = std::min(range.x1, maxX_), z1 = std::min(range.z1, maxZ_);
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z)
+      for (const CellEntry& c : Bucket(x, z))
+        if (c.flags & kBody) MeetBody(a, self, c.slot);
+  for (uint32_t slot : largeBodies_) MeetBody(a, self, slot);
+}
+
+void Physics::MeetAgain(uint32_t self) {
+  const BodyEntry& a = bodies_[self];
+  for (Collider* c : partners_[self]) found_.push_back(MakePair(a.collider, c));
+  MeetBodies(a, self);
+}
+
+void Physics::KeepPartners(uint32_t self, size_t first) {
+  const Collider* collider = bodies_[self].collider;
+  std::vector<Collider*>& statics = partners_[self];
+  statics.clear();
+  for (size_t k = first; k < found_.size(); ++k) {
+    Collider* other = found_[k].a == collider ? found_[k].b : found_[k].a;
+    if (!other->physicsMoving_) statics.push_back(other);
+  }
+  partnerEpoch_[self] = staticEpoch_;
 }
 
 void Physics::Meet(uint32_t self) {

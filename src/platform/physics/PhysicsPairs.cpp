@@ -53,7 +53,22 @@ void Physics::FindPairs() {
       const CellRange& r = bodies_[i + 4].cells;
       __builtin_prefetch(Bucket(r.x0, r.z0).data());
     }
-    if (bodies_[i].finite) Meet(static_cast<uint32_t>(i));  // one that is not meets nothing
+    BodyEntry& b = bodies_[i];
+    if (!b.finite) continue;  // one that is not meets nothing
+    const uint32_t self = static_cast<uint32_t>(i);
+    if (b.still == 0) {  // moved since the last step: the usual search
+      Meet(self);
+      b.still = 1;
+      continue;
+    }
+    if (b.still == 2 && partnerEpoch_[i] == staticEpoch_) {
+      MeetAgain(self);
+      continue;
+    }
+    const size_t first = found_.size();
+    Meet(self);
+    KeepPartners(self, first);
+    b.still = 2;
   }
   SortByKey(found_, sorting_);
   found_.erase(std::unique(found_.begin(), found_.end(),

@@ -52,12 +52,14 @@ void Press(Scene& scene, const glm::vec2& p) {
   // surfaces outside any canvas first (lowest), then the outermost canvases by sort order;
   // a canvas inside another is part of the outer one's tree
   std::vector<Hit> hits;
-  for (InputSurface* s : scene.FindObjectsOfType<InputSurface>())
-    if (!s->gameObject().GetComponentInParent<Canvas>() && s->IsActiveAndEnabled())
-      hits.push_back({nullptr, s, false});
+  scene.ForEachObjectOfType<InputSurface>(false, [&](InputSurface& s) {
+    if (!s.gameObject().GetComponentInParent<Canvas>() && s.IsActiveAndEnabled())
+      hits.push_back({nullptr, &s, false});
+  });
   std::vector<Canvas*> canvases;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-    if (c->IsActiveAndEnabled() && !UnderACanvas(c->gameObject())) canvases.push_back(c);
+  scene.ForEachObjectOfType<Canvas>(false, [&](Canvas& c) {
+    if (c.IsActiveAndEnabled() && !UnderACanvas(c.gameObject())) canvases.push_back(&c);
+  });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : canvases) CollectHits(c->gameObject(), p, hits);
@@ -81,10 +83,12 @@ void Press(Scene& scene, const glm::vec2& p) {
 void Release(Scene& scene, const glm::vec2& p) {
   std::vector<UiButton*> buttons;
   std::vector<InputSurface*> surfaces;
-  for (UiButton* b : scene.FindObjectsOfType<UiButton>(true))
-    if (b->Pressed()) buttons.push_back(b);
-  for (InputSurface* s : scene.FindObjectsOfType<InputSurface>(true))
-    if (s->Pressed()) surfaces.push_back(s);
+  scene.ForEachObjectOfType<UiButton>(true, [&](UiButton& b) {
+    if (b.Pressed()) buttons.push_back(&b);
+  });
+  scene.ForEachObjectOfType<InputSurface>(true, [&](InputSurface& s) {
+    if (s.Pressed()) surfaces.push_back(&s);
+  });
   for (UiButton* b : buttons)
     b->PointerUp(b->gameObject().ActiveInHierarchy() && Under(b->gameObject(), p));
   for (InputSurface* s : surfaces) s->PointerUp();

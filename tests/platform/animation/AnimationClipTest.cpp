@@ -36,6 +36,12 @@ const char* kAssets = R"({
       { "name": "TopDown", "clip": "asset:Bounce",
         "transitions": [ { "to": "Idle", "conditions": [ { "parameter": "TopDown", "mode": "IfNot" } ] } ] } ] },
 
+  "Raised": { "type": "AnimationClip", "length": 0.1, "tracks": [
+      { "path": "Head", "position": [ { "time": 0, "value": [0, 2, 0] } ],
+        "rotation": [ { "time": 0, "value": [0, 90, 0] } ],
+        "scale": [ { "time": 0, "value": [2, 2, 2] } ] } ] },
+  "Raise": { "type": "AnimatorController", "states": [ { "name": "Up", "clip": "asset:Raised" } ] },
+
   "Grow": { "type": "AnimationClip", "length": 0.5, "tracks": [
       { "path": "", "smooth": true, "scale": [ { "time": 0, "value": [0, 0, 0] },
                                                { "time": 0.5, "value": [1, 1, 1] } ],
@@ -214,6 +220,23 @@ TEST_F(StateMotion, SmoothTracksFollowTheirKeysTangents) {
         << "close to the sine it stands for";
     EXPECT_FLOAT_EQ(scale.z, 1.0f);
     EXPECT_NEAR(glm::degrees(glm::angle(hinge.transform().LocalRotation())), at.tilt, 1e-2f);
+  }
+}
+
+TEST_F(StateMotion, AHeldPoseStillWinsOverCodeAndReachesAnObjectFoundLater) {
+  GameObject& arrow = scene->CreateObject("Raiser");  // no "Head" below it yet
+  Animate(arrow, "Raise");
+  Frames(4);  // past the clip's end: its pose holds
+  GameObject& head = Child(arrow, "Head");
+  const glm::quat turned = glm::quat(glm::radians(glm::vec3(0, 90, 0)));
+  for (int round = 0; round < 2; ++round) {
+    Frames(1);
+    EXPECT_EQ(head.transform().LocalPosition(), glm::vec3(0, 2, 0)) << round;
+    EXPECT_EQ(head.transform().LocalScale(), glm::vec3(2, 2, 2)) << round;
+    EXPECT_NEAR(std::abs(glm::dot(head.transform().LocalRotation(), turned)), 1.0f, 1e-6f);
+    head.transform().SetLocalPosition({9, 9, 9});  // code moves what the clip keys
+    head.transform().SetLocalScale({1, 1, 1});
+    head.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
   }
 }
 

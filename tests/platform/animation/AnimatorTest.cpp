@@ -242,6 +242,128 @@ TEST_F(AnimatorTest, ParametersSetBeforeWakingAreKept) {
   EXPECT_EQ(a->CurrentState(), "High");
 }
 
+// A controller made in code: "A" goes to "B" when `condition` holds; "B" stays.
+AnimatorController* TwoStates(Game& game, const std::string& name,
+                              std::vector<AnimatorParameter> parameters,
+                              AnimatorCondition condition) {
+  auto c = std::make_unique<AnimatorController>();
+  c->SetName(name);
+  c->parameters = std::move(parameters);
+  AnimatorState a;
+  a.name = "A";
+  a.length = 1.0f;
+  a.transitions.push_back({"B", {condition}});
+  AnimatorState b;
+  b.name = "B";
+  b.length = 1.0f;
+  c->states = {a, b};
+  return static_cast<AnimatorController*>(&game.Assets().Add(std::move(c)));
+}
+
+TEST_F(AnimatorTest, ConditionsTestTheirParameterAsTheirModeSays) {
+  struct Case {
+    const char* type;
+    const char* mode;
+    float value;
+    float threshold;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Bool", "If", 1, 0, true},       {"Bool", "If", 0, 0, false},
+      {"Bool", "IfNot", 0, 0, true},    {"Bool", "IfNot", 1, 0, false},
+      {"Float", "Greater", 2, 1, true}, {"Float", "Greater", 1, 1, false},
+      {"Float", "Less", 0.5f, 1, true}, {"Float", "Less", 1, 1, false},
+      {"Int", "Equals", 3, 3, true},    {"Int", "Equals", 2, 3, false},
+      {"Int", "NotEqual", 2, 3, true},  {"Int", "NotEqual", 3, 3, false},
+      {"Float", "Above", 2, 1, false},  // a mode it does not know never holds
+  };
+  int n = 0;
+  for (const Case& k : cases) {
+    const std::string name = "Case" + std::to_string(n++);
+    AnimatorController* c = TwoStates(game, name, {{"P", k.type}}, {"P", k.mode, k.threshold});
+    GameObject& o = game.ActiveScene()->CreateObject(name);
+    Animator* a = o.AddComponent<Animator>();
+    a->SetController(c);
+    a->SetFloat("P", k.value);
+    Frames(1);
+    EXPECT_EQ(a->CurrentState(), k.taken ? "B" : "A") << k.type << " " << k.mode << " " << k.value;
+  }
+}
+
+TEST_F(AnimatorTest, UndeclaredNamesInTheControllerFollowWhatCodeSets) {
+  AnimatorController* c = TwoStates(game, "Loose", {}, {"Later", "If"});
+  c->states[0].speedParameter = "Pace";
+  GameObject& o = game.ActiveScene()->CreateObject("Loose");
+  Animator* a = o.AddComponent<Animator>();
+  a->SetController(c);
+  Frames(2);
+  EXPECT_EQ(a->CurrentState(), "A");
+  EXPECT_FLOAT_EQ(a->StateTime(), 0.0f);   // an unset speed parameter reads 0
+  EXPECT_FALSE(a->HasParameter("Later"));  // named by the controller, set by no one
+  EXPECT_FALSE(a->HasParameter("Pace"));
+  a->SetFloat("Pace", 1.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(a->StateTime(), 0.1f);
+  a->SetTrigger("Later");
+  Frames(1);
+  EXPECT_EQ(a->CurrentState(), "B");
+  EXPECT_FALSE(a->GetTrigger("Later"));  // consumed as a trigger
+  EXPECT_TRUE(a->HasParameter("Later"));
+}
+
+TEST_F(AnimatorTest, AnotherControllerKeepsTheValuesAndUsesItsOwnNames) {
+  AnimatorController* first = TwoStates(game, "First", {{"Show", "Bool"}}, {"Show", "If"});
+  // Declared in another order, with a default for what the first never had.
+  AnimatorController* second =
+      TwoStates(game, "Second", {{"Level", "Int", false, 3}, {"Show", "Bool", false}},
+                {"Level", "Greater", 2});
+  second->states[0].name = "Low";
+  second->states[1].name = "High";
+  second->states[0].transitions[0].to = "High";
+  second->states[0].transitions[0].conditions.push_back({"Show", "If"});
+  second->defaultState = "Low";
+  GameObject& o = game.ActiveScene()->CreateObject("Swapped");
+  Animator* a = o.AddComponent<Animator>();
+  a->SetController(first);
+  a->SetBool("Show", true);
+  Frames(1);
+  EXPECT_EQ(a->CurrentState(), "B");
+  a->SetController(second);
+  EXPECT_EQ(a->CurrentState(), "Low");
+  EXPECT_TRUE(a->GetBool("Show"));  // kept, not the second controller's default
+  EXPECT_EQ(a->GetInteger("Level"), 3);
+  Frames(1);
+  EXPECT_EQ(a->CurrentState(), "High");
+  a->SetController(first);  // back: its names resolve again
+  a->SetBool("Show", false);
+  Frames(1);
+  EXPECT_EQ(a->CurrentState(), "A");
+  a->SetBool("Show", true);
+  Frames(1);
+  EXPECT_EQ(a->CurrentState(), "B");
+}
+
+TEST_F(AnimatorTest, ControllerEditedInCodeIsResolvedAgainForTheNextAnimator) {
+  AnimatorController* c = TwoStates(game, "Edited", {{"Go", "Trigger"}}, {"Go", "If"});
+  Animator* first = game.ActiveScene()->CreateObject("First").AddComponent<Animator>();
+  first->SetController(c);
+  // Now "A" also leaves for a new state "C" on a new parameter, checked first.
+  c->parameters.push_back({"Level", "Int", false, 7});
+  AnimatorState state;
+  state.name = "C";
+  c->states.push_back(state);
+  c->states[0].transitions.insert(c->states[0].transitions.begin(),
+                                  {"C", {{"Level", "Greater", 5}}});
+  Animator* second = game.ActiveScene()->CreateObject("Second").AddComponent<Animator>();
+  second->SetController(c);
+  first->SetTrigger("Go");
+  second->SetTrigger("Go");
+  Frames(1);
+  EXPECT_EQ(first->CurrentState(), "B");  // as the controller was when it was bound
+  EXPECT_EQ(second->CurrentState(), "C");
+  EXPECT_TRUE(second->GetTrigger("Go"));  // not consumed by the transition it did not take
+}
+
 TEST_F(AnimatorTest, ControllerMistakesAreRefusedAtLoad) {
   Game other;
   ContentLoader l(other, types, HW_FIXTURES_DIR "/content/none");

@@ -141,6 +141,45 @@ TEST_F(Placement, AMoveGrowsTheVersionOfTheTransformAndEverythingBelowIt) {
   EXPECT_EQ(after[3], before[3]) << "other";
 }
 
+// Moves between two looks at a transform may count as one; a move after a look always counts.
+TEST_F(Placement, AMoveAfterALookIsSeenAgain) {
+  float x = 0.0f;
+  auto moveRoot = [&] { root.SetLocalPosition({x += 1.0f, 2, 3}); };
+
+  moveRoot();
+  const uint32_t version = hand.Version();
+  moveRoot();
+  EXPECT_GT(hand.Version(), version) << "after reading the version";
+
+  moveRoot();
+  const glm::vec3 position = hand.Position();
+  moveRoot();
+  EXPECT_NE(hand.Position(), position) << "after reading the world placement";
+  EXPECT_TRUE(Near(hand.LocalToWorld(), FreshLocalToWorld(hand)));
+
+  moveRoot();
+  (void)hand.WorldToLocal();
+  moveRoot();
+  EXPECT_TRUE(Near(hand.InverseTransformPoint(hand.Position()), glm::vec3(0.0f)))
+      << "after reading the inverse";
+
+  hand.AddWatcher();
+  (void)Moved();
+  for (int i = 0; i < 2; ++i) {
+    moveRoot();
+    arm.SetLocalScale({1.0f + x, 1, 1});  // the same look sees both moves
+    std::vector<Transform*> moved = Moved();
+    EXPECT_EQ(moved, std::vector<Transform*>{&hand}) << "after draining the notices, " << i;
+  }
+
+  moveRoot();  // a new object under a moved one
+  Transform& late = scene.CreateObject("Late", &hand).transform();
+  const uint32_t lateVersion = late.Version();
+  moveRoot();
+  EXPECT_GT(late.Version(), lateVersion) << "an object made under a moved one";
+  EXPECT_TRUE(Near(late.LocalToWorld(), FreshLocalToWorld(late)));
+}
+
 TEST_F(Placement, TheSameValueAgainIsNoMove) {
   for (Transform* t : {&root, &arm, &hand, &other}) t->AddWatcher();
   (void)Moved();

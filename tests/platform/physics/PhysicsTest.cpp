@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -612,6 +613,80 @@ TEST_F(PhysicsTest, MovedStaticCollidersAreReindexed) {
   EXPECT_EQ(Take(), (Lines{"Gate.enter(Truck)", "Truck.enter(Gate)"}));
 }
 
+// A body that stands still is not searched again, so every change around it must still tell.
+TEST_F(PhysicsTest, AStillBodyHearsEveryChangeOfTheWorldAroundIt) {
+  GameObject& truck = Truck({0, 0, 0});
+  GameObject& gate = Trigger("Gate", {3, 0, 0});
+  BoxCollider* gateBox = gate.GetComponent<BoxCollider>();
+  BoxCollider* truckBox = truck.GetComponent<BoxCollider>();
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  const Lines enter{"Truck.enter(Gate)", "Gate.enter(Truck)"};
+  const Lines exit{"Truck.exit(Gate)", "Gate.exit(Truck)"};
+  const Lines stay{"Truck.stay(Gate)", "Gate.stay(Truck)"};
+  GameObject* late = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Lines heard, next;  // in the step after the change, and in the one after that
+  };
+  const Case cases[] = {
+      {"the gate grows over it",
+       [&] {
+         gateBox->SetSize({6, 1, 1});
+       },
+       enter, stay},
+      {"the gate turns solid", [&] { gateBox->SetIsTrigger(false); }, exit, {}},
+      {"and a trigger again", [&] { gateBox->SetIsTrigger(true); }, enter, stay},
+      {"its own box moves off the gate",
+       [&] {
+         truckBox->SetCenter({-3, 0, 0});
+       },
+       exit,
+       {}},
+      {"and back",
+       [&] {
+         truckBox->SetCenter({0, 0, 0});
+       },
+       enter, stay},
+      {"the gate is switched off", [&] { gateBox->SetEnabled(false); }, exit, {}},
+      {"a trigger is made on it",
+       [&] {
+         late = &Trigger("Late", {0, 0, 0.5f});
+       },
+       {"Truck.enter(Late)", "Late.enter(Truck)"},
+       {"Truck.stay(Late)", "Late.stay(Truck)"}},
+      {"it drives off, casts looking before the step",
+       [&] {
+         truck.transform().SetPosition({0, 0, -9});
+         RaycastHit hit;
+         for (int i = 0; i < 2; ++i)
+           physics().Raycast({0, 5, -9}, {0, -1, 0}, 10, Physics::kAllLayers, hit);
+       },
+       {"Truck.exit(Late)", "Late.exit(Truck)"},
+       {}},
+      {"and back",
+       [&] {
+         truck.transform().SetPosition({0, 0, 0});
+       },
+       {"Truck.enter(Late)", "Late.enter(Truck)"},
+       {"Truck.stay(Late)", "Late.stay(Truck)"}},
+      {"and moved away",
+       [&] {
+         late->transform().SetPosition({0, 0, 9});
+       },
+       {"Truck.exit(Late)", "Late.exit(Truck)"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Step();
+    EXPECT_EQ(Take(), c.heard) << c.what;
+    Step();
+    EXPECT_EQ(Take(), c.next) << c.what << ", a step later";
+  }
+}
+
 TEST_F(PhysicsTest, InALargeWorldAMovedStaticColliderIsSeenAtTheNextStep) {
   std::vector<GameObject*> far;
   for (int i = 0; i < 200; ++i)
@@ -886,6 +961,72 @@ TEST(ColliderShape, OverlapIsStrictAndOriented) {
     ColliderShape b = TurnedBoxAt(turn, {0, std::sqrt(2.0f) + gap, 0}, {45, 0, 0});
     ASSERT_TRUE(a.BoundsOverlap(b));
     EXPECT_EQ(ColliderShape::Overlap(a, b), gap < 0) << gap;
+  }
+}
+
+// Turned boxes against a plain separating-axis test in double precision: every one of the 15
+// axes, normalised, parallel edges skipped. Pairs closer to touching than its rounding could
+// tell are left out; touching faces are checked exactly above and below.
+TEST(ColliderShape, TurnedBoxesMeetAsTheSeparatingAxesSay) {
+  using dvec = glm::dvec3;
+  auto reference = [](const ColliderShape& a, const ColliderShape& b, double& nearest) {
+    const dvec t = dvec(b.center) - dvec(a.center);
+    auto radius = [](const ColliderShape& s, const dvec& l) {
+      double r = 0;
+      for (int i = 0; i < 3; ++i) r += s.halfExtents[i] * std::abs(glm::dot(dvec(s.axis[i]), l));
+      return r;
+    };
+    std::vector<dvec> axes;
+    for (int i = 0; i < 3; ++i) axes.push_back(dvec(a.axis[i])), axes.push_back(dvec(b.axis[i]));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const dvec l = glm::cross(dvec(a.axis[i]), dvec(b.axis[j]));
+        if (glm::length(l) > 1e-3) axes.push_back(glm::normalize(l));
+      }
+    nearest = 1e30;
+    bool overlap = true;
+    for (const dvec& l : axes) {
+      const double margin = radius(a, l) + radius(b, l) - std::abs(glm::dot(t, l));
+      nearest = std::min(nearest, std::abs(margin));
+      if (margin <= 0) overlap = false;
+    }
+    return overlap;
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  // about y only (a level's trees), a little off upright (a truck on a slope), anyhow
+  auto turn = [&](int kind) {
+    const glm::quat yaw = glm::angleAxis(u(random) * 3.2f, glm::vec3(0, 1, 0));
+    if (kind == 0) return yaw;
+    if (kind == 1)
+      return glm::normalize(yaw * glm::angleAxis(u(random) * 0.05f, glm::vec3(1, 0, 0)));
+    return glm::normalize(glm::quat(u(random), u(random), u(random), u(random)));
+  };
+  int checked = 0, overlapping = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const glm::vec3 at(u(random) * 200, u(random), u(random) * 200);
+    ColliderShape a, b;
+    a.SetBox(at, turn(k % 3), {1.2f + u(random), 0.7f + u(random) * 0.5f, 1.5f + u(random)});
+    b.SetBox(at + glm::vec3(u(random) * 4, u(random) * 2, u(random) * 4), turn(k / 3 % 3),
+             {1.6f + u(random), 1.0f + u(random) * 0.5f, 1.6f + u(random)});
+    double nearest = 0;
+    const bool expected = reference(a, b, nearest);
+    if (nearest < 1e-3) continue;
+    ++checked;
+    overlapping += expected;
+    ASSERT_EQ(ColliderShape::Overlap(a, b), expected) << k;
+    ASSERT_EQ(ColliderShape::Overlap(b, a), expected) << k << " (swapped)";
+  }
+  EXPECT_GT(checked, 15000);
+  EXPECT_GT(overlapping, 3000);
+  EXPECT_LT(overlapping, checked - 3000);
+  // A box turned about y standing on a floor touches it; one sunk into it a little overlaps.
+  for (float sink : {0.0f, 0.01f}) {
+    const ColliderShape floor = BoxAt({0, -0.5f, 0}, {40, 1, 40});
+    ColliderShape box;
+    box.SetBox({3, 0.75f - sink, -2}, glm::angleAxis(0.7f, glm::vec3(0, 1, 0)), {1, 0.75f, 1.5f});
+    EXPECT_EQ(ColliderShape::Overlap(box, floor), sink > 0) << sink;
+    EXPECT_EQ(ColliderShape::Overlap(floor, box), sink > 0) << sink;
   }
 }
 
