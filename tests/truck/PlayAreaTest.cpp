@@ -84,7 +84,14 @@ const EdgeCase kEdgeCases[] = {
      1.0f,
      {-1e-3f, 12 - 1e-3f},
      {1e-3f, 12 + 1e-3f}},
-    {"OutsideComesBackIn", true, {0, 0, 12}, {0, 0, -1}, 3.0f, {-0.5f, -10 - 1e-3f}, {0.5f, -9.0f}},
+    // (a U-turn swinging west, clear of the pond)
+    {"OutsideComesBackIn",
+     true,
+     {0, 0, 12},
+     {-0.1f, 0, -1},
+     3.0f,
+     {-10.0f, -10 - 1e-3f},
+     {0.0f, -9.0f}},
     // no PlayArea: nothing holds it
     {"WithoutAnAreaNothingHolds",
      false,
