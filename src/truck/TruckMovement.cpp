@@ -9,9 +9,11 @@
 #include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/services/AudioClip.h"
 #include "truck/GroundMath.h"
 #include "truck/InputManager.h"
+#include "truck/PlayArea.h"
 
 namespace hw {
 
@@ -49,6 +51,7 @@ void TruckMovement::Start() {
   }
   Contained(game(), this, "TruckMovement.Start",
             [&] { GameStartEvent::Register(Bind(this, &TruckMovement::OnGameStart)); });
+  playArea = scene().FindObjectOfType<PlayArea>();
   const glm::vec3 facing = GroundMath::OnGround(transform().Forward(), {0, 0, 1});
   trailer1_Direction = facing;
   trailer2_Direction = facing;
@@ -83,7 +86,15 @@ void TruckMovement::Move(glm::vec3 Direction, float distance) {
       GroundMath::Blend(f, drag, std::clamp(kTurnRate * dt, 0.0f, 1.0f), kStallTurn, stalled);
   truckData->DirectionAngle =
       std::clamp(SignedAngleAboutUp(h, drag), -kMaxDirectionAngle, kMaxDirectionAngle);
-  if (!stalled) transform().SetPosition(transform().Position() + h * dt * moveSpeed());
+  if (!stalled) {
+    glm::vec3 step = h * dt * moveSpeed();
+    if (playArea) {  // the body's centre stays on the level's land, sliding along its edge
+      const glm::vec3 at = body.Position();
+      const glm::vec2 kept = playArea->Clip({at.x, at.z}, {step.x, step.z});
+      step = {kept.x, step.y, kept.y};
+    }
+    transform().SetPosition(transform().Position() + step);
+  }
   truckData->forwardVec = h;
 
   // 5-8: the trailers, the second following the first

@@ -9,6 +9,7 @@
 namespace hw {
 
 class AudioClip;
+class PlayArea;
 
 // Drives the truck straight from the drag, without wheel physics: while the player drags, the
 // heading (the facing of `truck`) blends towards the drag direction at kTurnRate per second,
@@ -20,6 +21,9 @@ class AudioClip;
 // Directions live on the ground plane. A blend that collapses to zero (a drag exactly opposite
 // at a frame of 0.1 s) turns by kStallTurn degrees towards the drag instead, and the truck does
 // not move that frame.
+//
+// With a PlayArea in the scene (found in Start) a move that would take the body's centre off the
+// land keeps only its part along the edge; the trailers follow as ever.
 //
 // Subscribes to the scene's InputManager (DragAction, OnDrag) and the game start event in
 // Start; a scene without them logs a line and the truck stays parked.
@@ -59,6 +63,7 @@ class TruckMovement : public Component {
   glm::vec3 trailer2_Direction{0.0f, 0.0f, 1.0f};
 
  private:
+  Ref<PlayArea> playArea;  // none: the truck is free
   // Pulls `direction` towards `leader` by k, then keeps it within the trailer limits of it.
   void Follow(glm::vec3& direction, const glm::vec3& leader, float k) const;
   static void Settle(GameObject* trailer, const glm::vec3& direction, float k);

@@ -8,6 +8,7 @@
 #include "truck/InputTypes.h"
 #include "truck/ObstacleTrigger.h"
 #include "truck/ObstaclesManager.h"
+#include "truck/PlayArea.h"
 #include "truck/RocksBlade.h"
 #include "truck/SkinTrigger.h"
 #include "truck/TriggerManager.h"
@@ -48,6 +49,7 @@ void RegisterTruckTypes(TypeRegistry& registry) {
   registry.AddComponent<TruckShaker>();
   registry.AddComponent<TruckSmokeManager>();
   registry.AddComponent<WheelsParticles>();
+  registry.AddComponent<PlayArea>();
   RegisterInputTypes(registry);
 }
 
