@@ -56,7 +56,9 @@ struct LevelFigures {
   long quietPilotAllocations = 0;  // the autopilot's share
 };
 
-// One iteration plays levels 1 to 6 in a row, as a new player would.
+// One iteration plays levels 1 to 6 in a row, as a new player would. The figures are those of the
+// last iteration: the first one warms the process up (its first level ran 100k to 175k frames
+// per CPU-second from run to run, the later ones within a few per cent).
 void BM_AutopilotPlaysLevels(benchmark::State& state) {
   for (auto _ : state) {
     GameOptions options;
@@ -162,7 +164,7 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
         frames > 0 ? static_cast<double>(quiet) / frames : 0.0;
   }
 }
-BENCHMARK(BM_AutopilotPlaysLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutopilotPlaysLevels)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hw
