@@ -8,18 +8,9 @@ namespace {
 
 using test::Yard;
 
-Ship& AddShip(Yard& y) {
-  GameObject& o = y.building->CreateObject("Ship");
-  o.transform().SetPosition({0, 0, -60});
-  Ship* ship = o.AddComponent<Ship>();
-  ship->loadingTrigger =
-      y.building->CreateObject("Zone", &o.transform()).AddComponent<BuildingTrigger>();
-  return *ship;
-}
-
 TEST(Ship, TakesOnePiecePerFrameFirstLoadedKindFirstAndPaysThreeAsEachLeaves) {
   Yard y;
-  Ship& ship = AddShip(y);
+  Ship& ship = y.AddShip();
   y.Go();
   std::vector<BuildingMaterial*> stones = y.LoadArrived(3, "Stone");
   std::vector<BuildingMaterial*> logs = y.LoadArrived(2);
@@ -45,7 +36,7 @@ TEST(Ship, TakesOnePiecePerFrameFirstLoadedKindFirstAndPaysThreeAsEachLeaves) {
 
 TEST(Ship, AFlightTakesHalfASecondAlongItsArcAndTheLastExitStopsTheTaking) {
   Yard y;
-  Ship& ship = AddShip(y);
+  Ship& ship = y.AddShip();
   y.Go();
   std::vector<BuildingMaterial*> logs = y.LoadArrived(5);
   Ref<BuildingMaterial> first = logs[4];

@@ -95,6 +95,15 @@ struct Yard {
 
   // A construction site "Level/<name>" with its slots ("Skin/<kind><i>"), a trigger, the four
   // counts ("UI/<kind>Count") and ticks ("UI/<kind>Tick", hidden), both models and confetti.
+  // A ship out of the way of the sites, its loading zone a child.
+  Ship& AddShip() {
+    GameObject& o = building->CreateObject("Ship");
+    o.transform().SetPosition({0, 0, -60});
+    Ship* ship = o.AddComponent<Ship>();
+    ship->loadingTrigger =
+        building->CreateObject("Zone", &o.transform()).AddComponent<BuildingTrigger>();
+    return *ship;
+  }
   Building& AddSite(const SiteSetup& setup, const glm::vec3& position = {0, 0, 40}) {
     Scene& s = *building;
     GameObject& site = s.CreateObject(setup.name, &level->transform());

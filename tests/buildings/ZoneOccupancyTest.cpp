@@ -70,15 +70,6 @@ struct ZoneCase {
   std::function<ZoneUnderTest(ColliderYard&, std::function<void()>& ready)> build;
 };
 
-Ship& AddShip(Yard& y) {
-  GameObject& o = y.building->CreateObject("Ship");
-  o.transform().SetPosition({0, 0, -60});
-  Ship* ship = o.AddComponent<Ship>();
-  ship->loadingTrigger =
-      y.building->CreateObject("Zone", &o.transform()).AddComponent<BuildingTrigger>();
-  return *ship;
-}
-
 const ZoneCase kZones[] = {
     {"factory loading",
      [](ColliderYard& y, std::function<void()>& ready) {
@@ -112,7 +103,7 @@ const ZoneCase kZones[] = {
      }},
     {"ship",
      [](ColliderYard& y, std::function<void()>& ready) {
-       Ship& ship = AddShip(y);
+       Ship& ship = y.AddShip();
        y.Zone(ship.loadingTrigger.get());
        ready = [&y] { y.LoadArrived(15); };
        return ZoneUnderTest{[&ship] { return ship.IsLoading(); },
