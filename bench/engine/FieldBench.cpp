@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "fields/BuildingMaterialSource.h"
-#include "fields/BuildingMaterialSourceSkin.h"
+#include "fields/SourceSkins.h"
+#include "fields/Sources.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
-#include "truck/CarriageData.h"
+#include "truck/Cargo.h"
 
 extern std::atomic<long> gAllocations;  // EngineBench.cpp: every heap allocation of the process
 

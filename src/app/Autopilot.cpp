@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Cash.h"
-#include "core/LevelNumber.h"
-#include "flow/GameManager.h"
+#include "buildings/Building.h"
+#include "core/Values.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "truck/CarriageData.h"
+#include "truck/Cargo.h"
 
 namespace hw {
 

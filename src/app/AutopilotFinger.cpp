@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/services/Input.h"
-#include "truck/JoyPad.h"
+#include "truck/Input.h"
 
 namespace hw {
 

@@ -3,17 +3,58 @@
 #include <string>
 #include <vector>
 
-#include "buildings/ZoneOccupancy.h"
+#include "buildings/Yard.h"
+#include "core/BuildingMaterial.h"
 #include "platform/animation/AnimationCurve.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 #include "platform/render/WorldText.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Triggers.h"
 
 namespace hw {
+
+class Fields;
+class PrefStore;
+
+// One entry of an unlockable building's price: a kind and the amount still owed, stored under
+// "L{0}_{1}_{2}" ({0} the level number, {1} the owning building's name, {2} the kind's key),
+// default `_amount`. Only usable after Init, which names the owner and the store.
+//
+// The stored amount is read within 0.._amount (an edited store cannot owe more than the price,
+// nor less than nothing), so a building unlocks exactly when every entry reads 0.
+struct RequiredBuildingMaterial {
+  // Names the owner, then shows the stored amount in amountTxt.
+  void Init(const std::string& parentBuildingName, PrefStore& prefs);
+
+  int Amount() const;
+  void SetAmount(int amount);        // stores; the text follows at ShowAmount
+  void ShowAmount();                 // the stored amount, as a plain decimal number, in amountTxt
+  const char* MaterialType() const;  // "" without a template
+  // Takes one piece of `materialType` off the amount: false (nothing changed) for another kind
+  // or when nothing is owed; otherwise stores the amount minus 1, shows it and returns true.
+  bool LoadBuildingMaterial(const std::string& materialType);
+  const std::string& PrefsKey() const;  // built again only when the level or the kind changes
+  const std::string& ParentBuildingName() const { return parentBuildingName; }
+
+  void Reflect(Fields& fields);
+
+  // designer-set
+  Ref<BuildingMaterial> buildingMaterial;  // a piece template: gives the kind
+  int _amount = 0;                         // the price of this kind
+  Ref<WorldText> amountTxt;
+
+ private:
+  std::string parentBuildingName;
+  PrefStore* prefs = nullptr;  // the Game's store, from Init
+  // PrefsKey's last result and what it was built from (amounts are read every frame)
+  mutable std::string key;
+  mutable int keyLevel = 0;
+  mutable const char* keyMaterialType = nullptr;  // nullptr: not built since Init
+};
 
 class BuildingMaterial;
 
@@ -165,6 +206,61 @@ class Building : public Component, public ContentCheck {
   bool completing = false;
   ZoneOccupancy zone;  // the truck's colliders in buildingTrigger
   mutable Keys keys;
+};
+
+class Building;
+class GameObject;
+
+// Watches the construction sites of a level and stages the win. Placed above every site of the
+// level in the hierarchy; publishes itself as `Instance`.
+//
+// Every frame: once no site is incomplete it invokes the prepare-to-victory event (only the
+// first call of the level raises it) and orbits the camera rig at 20 degrees per second; until
+// then it follows `lastBuilding`, the site the victory shot will show.
+//
+// `lastBuilding` starts at the first site. When it is complete it moves to the first incomplete
+// site that still needs material; when every incomplete site already has all its material
+// (they are playing their completion), to the first incomplete site, so it ends on the site
+// completed last. A scene without any site is logged and never won. The content check refuses
+// a scene in which two sites share one name (they would share their stored progress).
+class GameManager : public Component, public ContentCheck {
+  HW_COMPONENT(GameManager)
+ public:
+  static constexpr float kOrbitSpeed = 20.0f;    // degrees per second about the rig's up axis
+  static constexpr float kConfettiDelay = 0.5f;  // seconds from the win to the confetti
+
+  void Reflect(Fields& fields) override;
+  void CheckContent(std::vector<std::string>& problems) const override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // class-level
+  static GameManager* Instance() { return instance; }
+
+  // victory staging
+  void OnBuildingsFinished();  // the prepare-to-victory listener
+  void ActivateConfetties();   // shows confettiParticles
+
+  // queries
+  int RemainedBuildings() const;  // sites whose Completed is false
+  const std::vector<Ref<Building>>& Buildings() const { return buildings; }
+  Building* LastBuilding() const { return lastBuilding.get(); }
+  // The victory camera's look-at target, set at the win (also on the victory camera's
+  // VirtualCamera, when it has one).
+  GameObject* VictoryLookAt() const { return victoryLookAt.get(); }
+
+  // designer-set
+  Ref<GameObject> cameraTransform;    // the rig moved to the last site and orbited
+  Ref<GameObject> confettiParticles;  // hidden until the victory shot
+  Ref<GameObject> victoryCamera;      // inactive until the victory shot
+
+ private:
+  static GameManager* instance;
+  std::vector<Ref<Building>> buildings;  // active sites at and below this object, hierarchy order
+  Ref<Building> lastBuilding;
+  Ref<GameObject> victoryLookAt;
 };
 
 }  // namespace hw

@@ -1,13 +1,11 @@
 #include "buildings/BuildingsTypes.h"
 
 #include "buildings/Building.h"
-#include "buildings/BuildingMaterial.h"
-#include "buildings/FactoryBuilding.h"
-#include "buildings/FactoryStack.h"
+#include "buildings/Factory.h"
 #include "buildings/Ship.h"
 #include "buildings/TaskableBuilding.h"
-#include "buildings/UpgradeBuilding.h"
-#include "buildings/UpgradeBuildingPanel.h"
+#include "buildings/Upgrade.h"
+#include "core/BuildingMaterial.h"
 #include "platform/content/HandlerTable.h"
 
 namespace hw {

@@ -1,13 +1,13 @@
 #include "buildings/Ship.h"
 
-#include "buildings/ArcFlight.h"
-#include "buildings/BuildingMaterial.h"
-#include "core/Cash.h"
+#include "buildings/Yard.h"
+#include "core/BuildingMaterial.h"
+#include "core/Values.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "truck/CarriageData.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Cargo.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 

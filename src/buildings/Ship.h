@@ -1,9 +1,9 @@
 #pragma once
-#include "buildings/ZoneOccupancy.h"
+#include "buildings/Yard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Sequence.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "buildings/ArcFlight.h"
-#include "buildings/BuildingMaterial.h"
-#include "core/PrefFlags.h"
+#include "buildings/Yard.h"
+#include "core/BuildingMaterial.h"
+#include "core/Values.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "truck/CarriageData.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Cargo.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 

@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "buildings/RequiredBuildingMaterial.h"
-#include "buildings/ZoneOccupancy.h"
+#include "buildings/Building.h"
+#include "buildings/Yard.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sequence.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 

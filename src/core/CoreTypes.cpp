@@ -1,16 +1,8 @@
 #include "core/CoreTypes.h"
 
-#include "core/Cash.h"
-#include "core/GameEventCollector.h"
-#include "core/GameEvents.h"
-#include "core/GameEventsManager.h"
-#include "core/GameResourceManager.h"
-#include "core/GroundMaterial.h"
-#include "core/GroundMaterialManager.h"
-#include "core/LevelNumber.h"
-#include "core/PanelEvents.h"
-#include "core/RealLevelNumber.h"
-#include "core/StockCounters.h"
+#include "core/Events.h"
+#include "core/Panels.h"
+#include "core/Values.h"
 
 namespace hw {
 

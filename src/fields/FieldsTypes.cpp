@@ -1,15 +1,7 @@
 #include "fields/FieldsTypes.h"
 
-#include "fields/BuildingMaterialSource.h"
-#include "fields/ManualBuildingMaterialProducer.h"
-#include "fields/ResourceProducer.h"
-#include "fields/ResourcesAreaData.h"
-#include "fields/RockShaker.h"
-#include "fields/RockSkin.h"
-#include "fields/TreeDropSpeedManager.h"
-#include "fields/TreeShaker.h"
-#include "fields/TreeSkin.h"
-#include "fields/TreeSkinManager.h"
+#include "fields/SourceSkins.h"
+#include "fields/Sources.h"
 #include "platform/content/HandlerTable.h"
 
 namespace hw {

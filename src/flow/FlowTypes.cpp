@@ -1,21 +1,11 @@
 #include "flow/FlowTypes.h"
 
-#include "flow/AnimatorHelpers.h"
-#include "flow/AudioPlayer.h"
-#include "flow/AudioSource.h"
-#include "flow/BuildingMaterialUI.h"
-#include "flow/CoinsUI.h"
-#include "flow/GameManager.h"
-#include "flow/GameUIPanel.h"
-#include "flow/InertTypes.h"
-#include "flow/LevelManager.h"
-#include "flow/LoadedMaterialsCounterUI.h"
-#include "flow/Loading.h"
-#include "flow/PlayTimeline.h"
-#include "flow/SceneList.h"
-#include "flow/SettingButtons.h"
-#include "flow/ToastManager.h"
+#include "buildings/Building.h"
+#include "core/Feedback.h"
+#include "flow/Levels.h"
+#include "flow/Screens.h"
 #include "platform/content/HandlerTable.h"
+#include "truck/Cargo.h"
 
 namespace hw {
 

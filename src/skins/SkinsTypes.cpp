@@ -1,11 +1,8 @@
 #include "skins/SkinsTypes.h"
 
 #include "platform/content/HandlerTable.h"
-#include "skins/PlayerSkin.h"
-#include "skins/PlayerSkinManager.h"
-#include "skins/PlayerSkinsHolder.h"
-#include "skins/ShopItemBtn.h"
-#include "skins/ShopPanel.h"
+#include "skins/Shop.h"
+#include "skins/Skins.h"
 
 namespace hw {
 

@@ -1,13 +1,8 @@
 #include "tutorials/TutorialsTypes.h"
 
-#include "tutorials/DebugTargetTutorial.h"
-#include "tutorials/GotoFirstBuildingTutorial.h"
-#include "tutorials/LoadFactoryTutorial.h"
-#include "tutorials/LoadProductTutorial.h"
-#include "tutorials/MineRocksTutorial.h"
-#include "tutorials/MineTreesTutorial.h"
-#include "tutorials/TutorialManager.h"
-#include "tutorials/UnlockBuildingTutorial.h"
+#include "tutorials/Factories.h"
+#include "tutorials/FirstSteps.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/UpgradeTutorial.h"
 
 namespace hw {

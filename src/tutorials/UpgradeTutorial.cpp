@@ -1,13 +1,13 @@
 #include "tutorials/UpgradeTutorial.h"
 
-#include "buildings/BuildingMaterial.h"
-#include "core/GameEventsManager.h"
-#include "core/PanelEvents.h"
+#include "core/BuildingMaterial.h"
+#include "core/Events.h"
+#include "core/Panels.h"
+#include "core/TruckSpecs.h"
 #include "platform/content/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenPoint.h"
-#include "truck/TruckSpecs.h"
 
 namespace hw {
 

@@ -1,10 +1,9 @@
 #pragma once
-#include "buildings/UpgradeBuilding.h"
-#include "buildings/UpgradeBuildingPanel.h"
+#include "buildings/Upgrade.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/ComponentType.h"
-#include "tutorials/MineTreesTutorial.h"
-#include "tutorials/UnlockBuildingTutorial.h"
+#include "tutorials/Factories.h"
+#include "tutorials/FirstSteps.h"
 
 namespace hw {
 

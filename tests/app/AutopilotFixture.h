@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "buildings/BuildingMaterial.h"
+#include "core/BuildingMaterial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "truck/CarriageData.h"
+#include "truck/Cargo.h"
 
 namespace hw::test {
 

@@ -19,7 +19,7 @@
 #include "buildings/Building.h"
 #include "platform/engine/Scene.h"
 #include "support/TempDir.h"
-#include "tutorials/TutorialBase.h"
+#include "tutorials/Tutorial.h"
 
 extern char** environ;
 

@@ -8,12 +8,10 @@
 #include "app/AutopilotFixture.h"
 #include "buildings/Building.h"
 #include "buildings/TaskableBuilding.h"
-#include "buildings/UpgradeBuilding.h"
-#include "core/Cash.h"
-#include "core/LevelNumber.h"
-#include "flow/GameManager.h"
+#include "buildings/Upgrade.h"
+#include "core/TruckSpecs.h"
+#include "core/Values.h"
 #include "platform/ui/UiRouting.h"
-#include "truck/TruckSpecs.h"
 
 namespace hw {
 namespace {

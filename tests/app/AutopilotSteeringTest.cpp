@@ -14,7 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
-#include "truck/CarriageData.h"
+#include "truck/Cargo.h"
 
 namespace hw {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "buildings/BuildingMaterial.h"
+#include "core/BuildingMaterial.h"
 #include "core/SpineFixture.h"
 
 namespace hw {

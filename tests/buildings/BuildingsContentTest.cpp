@@ -4,11 +4,10 @@
 
 #include "app/GameSession.h"
 #include "buildings/Building.h"
-#include "buildings/FactoryBuilding.h"
+#include "buildings/Factory.h"
 #include "buildings/Ship.h"
 #include "buildings/TaskableBuilding.h"
-#include "buildings/UpgradeBuilding.h"
-#include "buildings/UpgradeBuildingPanel.h"
+#include "buildings/Upgrade.h"
 #include "platform/engine/Scene.h"
 #include "support/ShippedSession.h"
 

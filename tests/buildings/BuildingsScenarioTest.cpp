@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/Building.h"
-#include "buildings/FactoryBuilding.h"
+#include "buildings/Factory.h"
 #include "buildings/ScriptedPlay.h"
 #include "buildings/TaskableBuilding.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "buildings/FactoryStack.h"
+#include "buildings/Factory.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 

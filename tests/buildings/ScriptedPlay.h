@@ -13,7 +13,7 @@
 #include "app/InputScript.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
-#include "truck/CarriageData.h"
+#include "truck/Cargo.h"
 
 namespace hw::test {
 

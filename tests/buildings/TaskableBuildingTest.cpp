@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/YardFixture.h"
-#include "core/LevelNumber.h"
+#include "core/Values.h"
 
 namespace hw {
 namespace {

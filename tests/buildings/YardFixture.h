@@ -11,22 +11,19 @@
 #include <vector>
 
 #include "buildings/Building.h"
-#include "buildings/BuildingMaterial.h"
-#include "buildings/FactoryBuilding.h"
+#include "buildings/Factory.h"
 #include "buildings/Ship.h"
 #include "buildings/TaskableBuilding.h"
-#include "buildings/UpgradeBuilding.h"
-#include "buildings/UpgradeBuildingPanel.h"
+#include "buildings/Upgrade.h"
+#include "core/BuildingMaterial.h"
+#include "core/Feedback.h"
 #include "core/SpineFixture.h"
-#include "flow/AudioPlayer.h"
-#include "flow/AudioSource.h"
-#include "flow/ToastManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiText.h"
-#include "truck/CarriageData.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Cargo.h"
+#include "truck/Triggers.h"
 
 namespace hw::test {
 

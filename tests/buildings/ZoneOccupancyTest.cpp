@@ -6,8 +6,8 @@
 #include <string>
 
 #include "buildings/Ship.h"
+#include "buildings/Yard.h"
 #include "buildings/YardFixture.h"
-#include "buildings/ZoneOccupancy.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 

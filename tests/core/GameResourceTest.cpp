@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/GroundMaterialManager.h"
-#include "core/PrefFlags.h"
 #include "core/SpineFixture.h"
+#include "core/Values.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -8,24 +8,15 @@
 #include <vector>
 
 #include "buildings/Building.h"
-#include "core/Cash.h"
-#include "core/GameEventCollector.h"
-#include "core/GameEvents.h"
-#include "core/GameEventsManager.h"
-#include "core/GameResourceManager.h"
-#include "core/GroundMaterial.h"
-#include "core/LevelNumber.h"
-#include "core/PanelEvents.h"
-#include "core/RealLevelNumber.h"
-#include "core/StockCounters.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
-#include "flow/Loading.h"
+#include "core/Events.h"
+#include "core/Panels.h"
+#include "core/TruckSpecs.h"
+#include "core/Values.h"
+#include "flow/Levels.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/HeadlessServices.h"
-#include "truck/TruckSpecs.h"
 
 namespace hw::test {
 

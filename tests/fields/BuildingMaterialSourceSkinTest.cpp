@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "fields/FieldFixture.h"
-#include "fields/TreeShaker.h"
-#include "fields/TreeSkinManager.h"
+#include "fields/SourceSkins.h"
 #include "platform/engine/Component.h"
 
 namespace hw {

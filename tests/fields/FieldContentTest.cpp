@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
-#include "fields/ResourceProducer.h"
-#include "fields/ResourcesAreaData.h"
-#include "fields/RockSkin.h"
-#include "fields/TreeSkin.h"
+#include "fields/SourceSkins.h"
+#include "fields/Sources.h"
 #include "platform/physics/Collider.h"
-#include "truck/RocksBlade.h"
-#include "truck/TruckShaker.h"
-#include "truck/TruckSmokeManager.h"
-#include "truck/WheelsParticles.h"
-#include "truck/WoodBlade.h"
+#include "truck/Blades.h"
+#include "truck/Effects.h"
 
 namespace hw {
 namespace {

@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fields/ResourceProducer.h"
-#include "fields/ResourcesAreaData.h"
-#include "fields/RockShaker.h"
-#include "fields/RockSkin.h"
-#include "fields/TreeSkin.h"
+#include "fields/SourceSkins.h"
+#include "fields/Sources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/services/HeadlessServices.h"

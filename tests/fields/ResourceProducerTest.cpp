@@ -2,7 +2,7 @@
 
 #include "app/GameTypes.h"
 #include "fields/FieldFixture.h"
-#include "fields/ManualBuildingMaterialProducer.h"
+#include "fields/Sources.h"
 #include "platform/content/ContentLoader.h"
 
 namespace hw {

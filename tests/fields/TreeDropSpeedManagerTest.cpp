@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fields/TreeDropSpeedManager.h"
+#include "fields/SourceSkins.h"
 #include "truck/TruckFixture.h"
 
 namespace hw {

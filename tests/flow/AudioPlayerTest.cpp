@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/PrefFlags.h"
+#include "core/Feedback.h"
 #include "core/SpineFixture.h"
-#include "flow/AnimatorHelpers.h"
-#include "flow/AudioPlayer.h"
-#include "flow/AudioSource.h"
-#include "flow/PlayTimeline.h"
-#include "flow/SettingButtons.h"
+#include "core/Values.h"
+#include "flow/Levels.h"
+#include "flow/Screens.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Timeline.h"

@@ -11,18 +11,15 @@
 
 #include "app/GameSession.h"
 #include "buildings/Building.h"
-#include "buildings/FactoryBuilding.h"
-#include "buildings/FactoryStack.h"
-#include "buildings/RequiredBuildingMaterial.h"
+#include "buildings/Factory.h"
 #include "buildings/TaskableBuilding.h"
-#include "fields/BuildingMaterialSource.h"
-#include "fields/BuildingMaterialSourceSkin.h"
-#include "flow/GameManager.h"
+#include "fields/SourceSkins.h"
+#include "fields/Sources.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
-#include "truck/CarriageData.h"
-#include "truck/CarriageTrigger.h"
+#include "truck/Cargo.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 namespace {

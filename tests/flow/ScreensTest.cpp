@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "buildings/BuildingMaterial.h"
+#include "core/BuildingMaterial.h"
+#include "core/Feedback.h"
 #include "core/SpineFixture.h"
-#include "flow/BuildingMaterialUI.h"
-#include "flow/CoinsUI.h"
-#include "flow/GameUIPanel.h"
-#include "flow/ToastManager.h"
+#include "flow/Screens.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -18,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/UiText.h"
-#include "truck/InputManager.h"
+#include "truck/Input.h"
 
 namespace hw {
 namespace {

@@ -9,11 +9,9 @@
 
 #include "app/GameSession.h"
 #include "buildings/Building.h"
-#include "core/GameEventCollector.h"
-#include "core/GameEventsManager.h"
-#include "core/GameResourceManager.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
+#include "core/Events.h"
+#include "core/Values.h"
+#include "flow/Levels.h"
 #include "platform/engine/Scene.h"
 
 namespace hw {

@@ -14,7 +14,7 @@
 
 #include "app/GameSession.h"
 #include "buildings/TaskableBuilding.h"
-#include "flow/ToastManager.h"
+#include "core/Feedback.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Scene.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
-#include "skins/ShopItemBtn.h"
+#include "skins/Shop.h"
 #include "skins/SkinsFixture.h"
 
 namespace hw {

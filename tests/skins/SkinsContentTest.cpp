@@ -5,9 +5,8 @@
 #include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/render/ParticleEffect.h"
-#include "skins/PlayerSkinManager.h"
-#include "skins/PlayerSkinsHolder.h"
-#include "skins/ShopItemBtn.h"
+#include "skins/Shop.h"
+#include "skins/Skins.h"
 #include "support/ShippedSession.h"
 
 namespace hw {

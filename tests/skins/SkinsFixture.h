@@ -13,9 +13,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "skins/PlayerSkinManager.h"
-#include "skins/PlayerSkinsHolder.h"
-#include "skins/ShopItemBtn.h"
+#include "skins/Shop.h"
+#include "skins/Skins.h"
 
 namespace hw::test {
 

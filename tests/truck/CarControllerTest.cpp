@@ -2,7 +2,7 @@
 
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "truck/CarController.h"
+#include "truck/Movement.h"
 
 namespace hw {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "truck/CarriageTrigger.h"
 #include "truck/TriggerFixture.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 namespace {

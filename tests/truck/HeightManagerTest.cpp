@@ -3,7 +3,7 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "truck/HeightManager.h"
+#include "truck/Movement.h"
 
 namespace hw {
 namespace {

@@ -10,8 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "truck/InputManager.h"
-#include "truck/JoyPad.h"
+#include "truck/Input.h"
 
 namespace hw {
 namespace {

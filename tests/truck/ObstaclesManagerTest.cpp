@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/HeadlessServices.h"
-#include "truck/ObstacleTrigger.h"
-#include "truck/ObstaclesManager.h"
+#include "truck/Movement.h"
 #include "truck/TriggerFixture.h"
-#include "truck/TruckMovement.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 namespace {

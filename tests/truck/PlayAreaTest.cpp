@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "truck/PlayArea.h"
+#include "truck/Movement.h"
 #include "truck/TruckFixture.h"
-#include "truck/TruckMovement.h"
 
 namespace hw {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "truck/SkinTrigger.h"
 #include "truck/TriggerFixture.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 namespace {

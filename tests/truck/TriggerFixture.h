@@ -8,8 +8,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
-#include "truck/CarriageData.h"
-#include "truck/SkinTrigger.h"
+#include "truck/Cargo.h"
+#include "truck/Triggers.h"
 
 namespace hw::test {
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "truck/BoundingTrigger.h"
 #include "truck/TriggerFixture.h"
-#include "truck/TriggerManager.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 namespace {

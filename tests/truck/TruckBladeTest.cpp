@@ -4,9 +4,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "truck/RocksBlade.h"
+#include "truck/Blades.h"
 #include "truck/TruckFixture.h"
-#include "truck/WoodBlade.h"
 
 namespace hw {
 namespace {

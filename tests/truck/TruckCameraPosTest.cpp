@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "truck/TruckCameraPos.h"
+#include "truck/Movement.h"
 #include "truck/TruckFixture.h"
 
 namespace hw {

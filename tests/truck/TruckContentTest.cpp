@@ -5,11 +5,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/VirtualCamera.h"
 #include "support/ShippedSession.h"
-#include "truck/CarriageData.h"
-#include "truck/ObstaclesManager.h"
-#include "truck/SkinTrigger.h"
-#include "truck/TruckCameraPos.h"
-#include "truck/TruckMovement.h"
+#include "truck/Cargo.h"
+#include "truck/Movement.h"
+#include "truck/Triggers.h"
 
 namespace hw {
 namespace {

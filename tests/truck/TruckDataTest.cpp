@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/GameSession.h"
-#include "truck/TruckData.h"
+#include "truck/Cargo.h"
 #include "truck/TruckFixture.h"
 
 namespace hw {

@@ -6,10 +6,8 @@
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
+#include "truck/Effects.h"
 #include "truck/TruckFixture.h"
-#include "truck/TruckShaker.h"
-#include "truck/TruckSmokeManager.h"
-#include "truck/WheelsParticles.h"
 
 namespace hw {
 namespace {

@@ -6,20 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "buildings/BuildingMaterial.h"
+#include "core/BuildingMaterial.h"
+#include "core/Feedback.h"
 #include "core/SpineFixture.h"
-#include "flow/AudioPlayer.h"
-#include "flow/AudioSource.h"
-#include "flow/LoadedMaterialsCounterUI.h"
-#include "flow/ToastManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiText.h"
-#include "truck/CarriageData.h"
-#include "truck/InputManager.h"
-#include "truck/TruckCameraPos.h"
-#include "truck/TruckMovement.h"
+#include "truck/Cargo.h"
+#include "truck/Input.h"
+#include "truck/Movement.h"
 
 namespace hw::test {
 

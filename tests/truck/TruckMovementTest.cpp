@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "truck/GroundMath.h"
+#include "truck/Movement.h"
 #include "truck/TruckFixture.h"
-#include "truck/TruckMovement.h"
 
 namespace hw {
 namespace {

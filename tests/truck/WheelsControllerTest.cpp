@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "truck/Effects.h"
 #include "truck/TruckFixture.h"
-#include "truck/WheelsController.h"
 
 namespace hw {
 namespace {

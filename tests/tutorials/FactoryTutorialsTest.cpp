@@ -6,13 +6,10 @@
 #include <functional>
 
 #include "platform/animation/AnimationClip.h"
-#include "tutorials/DebugTargetTutorial.h"
-#include "tutorials/LoadFactoryTutorial.h"
-#include "tutorials/LoadProductTutorial.h"
-#include "tutorials/MineRocksTutorial.h"
-#include "tutorials/MineTreesTutorial.h"
+#include "tutorials/Factories.h"
+#include "tutorials/FirstSteps.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/TutorialYard.h"
-#include "tutorials/UnlockBuildingTutorial.h"
 
 namespace hw {
 namespace {

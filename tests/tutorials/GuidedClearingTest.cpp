@@ -14,10 +14,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/ScreenPoint.h"
 #include "platform/ui/UiRouting.h"
-#include "truck/CarriageData.h"
-#include "truck/InputManager.h"
-#include "truck/JoyPad.h"
-#include "truck/TruckMovement.h"
+#include "truck/Cargo.h"
+#include "truck/Input.h"
+#include "truck/Movement.h"
 
 namespace hw {
 namespace {

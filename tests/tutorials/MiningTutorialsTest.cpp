@@ -4,10 +4,8 @@
 
 #include <functional>
 
-#include "tutorials/DebugTargetTutorial.h"
-#include "tutorials/GotoFirstBuildingTutorial.h"
-#include "tutorials/MineRocksTutorial.h"
-#include "tutorials/MineTreesTutorial.h"
+#include "tutorials/FirstSteps.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/TutorialYard.h"
 
 namespace hw {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tutorials/TutorialBase.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/TutorialFixture.h"
 
 namespace hw {

@@ -11,8 +11,8 @@
 
 #include "core/SpineFixture.h"
 #include "platform/render/Material.h"
-#include "truck/CarriageData.h"
-#include "tutorials/TutorialManager.h"
+#include "truck/Cargo.h"
+#include "tutorials/Tutorial.h"
 
 namespace hw::test {
 

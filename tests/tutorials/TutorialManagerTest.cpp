@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tutorials/Tutorial.h"
 #include "tutorials/TutorialFixture.h"
-#include "tutorials/TutorialManager.h"
 
 namespace hw {
 namespace {

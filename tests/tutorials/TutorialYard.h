@@ -10,14 +10,14 @@
 #include <type_traits>
 
 #include "buildings/YardFixture.h"
-#include "core/PanelEvents.h"
-#include "fields/ResourcesAreaData.h"
+#include "core/Panels.h"
+#include "fields/Sources.h"
 #include "platform/render/Material.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/services/HeadlessServices.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "tutorials/TutorialManager.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/UpgradeTutorial.h"
 
 namespace hw::test {

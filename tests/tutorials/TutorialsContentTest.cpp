@@ -12,9 +12,9 @@
 #include "platform/render/Bounds.h"
 #include "platform/ui/RectTransform.h"
 #include "support/ShippedSession.h"
-#include "tutorials/GotoFirstBuildingTutorial.h"
-#include "tutorials/TutorialManager.h"
-#include "tutorials/UnlockBuildingTutorial.h"
+#include "tutorials/Factories.h"
+#include "tutorials/FirstSteps.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/UpgradeTutorial.h"
 
 namespace hw {

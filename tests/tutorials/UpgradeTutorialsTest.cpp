@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "tutorials/DebugTargetTutorial.h"
-#include "tutorials/MineTreesTutorial.h"
+#include "tutorials/Factories.h"
+#include "tutorials/FirstSteps.h"
+#include "tutorials/Tutorial.h"
 #include "tutorials/TutorialYard.h"
-#include "tutorials/UnlockBuildingTutorial.h"
 #include "tutorials/UpgradeTutorial.h"
 
 namespace hw {

@@ -1,0 +1,253 @@
+#include "buildings/Factory.h"
+
+#include <algorithm>
+
+#include "buildings/TaskableBuilding.h"
+#include "buildings/Yard.h"
+#include "core/Feedback.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Bounds.h"
+#include "platform/services/AudioClip.h"
+#include "truck/Cargo.h"
+#include "truck/Triggers.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(FactoryStack)
+
+void FactoryStack::Cell::Reflect(Fields& fields) {
+  fields("center", center);
+  fields("size", size);
+}
+
+void FactoryStack::Reflect(Fields& fields) {
+  fields("cellSize", cellSize);
+  fields("cellsCount", cellsCount);
+  fields("cells", cells);
+  fields("sp", sp);
+}
+
+void FactoryStack::Awake() {
+  currentCellIndex = 0;
+}
+
+FactoryStack::Cell FactoryStack::UseCell() {
+  const Cell cell = CellAt(currentCellIndex);
+  ++currentCellIndex;
+  return cell;
+}
+
+void FactoryStack::FreeCell() {
+  if (currentCellIndex > 0) --currentCellIndex;
+}
+
+FactoryStack::Cell FactoryStack::CellAt(int index) const {
+  if (cells.empty()) return {};
+  return cells[static_cast<size_t>(std::clamp(index, 0, Capacity() - 1))];
+}
+
+void FactoryStack::CreateStack() {
+  cells.clear();
+  const glm::vec3 block = cellSize * cellsCount;
+  const glm::vec3 min(-block.x / 2.0f, 0.0f, -block.z / 2.0f);
+  for (int x = 0; static_cast<float>(x) < cellsCount.x; ++x)
+    for (int z = 0; static_cast<float>(z) < cellsCount.z; ++z)
+      for (int y = 0; static_cast<float>(y) < cellsCount.y; ++y) {
+        const glm::vec3 i(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        Cell cell;
+        cell.size = cellSize;
+        cell.center = min + cellSize / 2.0f + i * cellSize + glm::vec3(i.x * sp, 0.0f, i.z * sp);
+        cells.push_back(cell);
+      }
+}
+
+HW_DEFINE_COMPONENT(CarpentryFactory)
+HW_DEFINE_COMPONENT(BrickFactory)
+
+namespace {
+const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
+}  // namespace
+
+void FactoryBuilding::Reflect(Fields& fields) {
+  fields("taskableBuilding", taskableBuilding);
+  fields("carriageTrigger", carriageTrigger);
+  fields("releaseTrigger", releaseTrigger);
+  fields("inputStack", inputStack);
+  fields("outputStack", outputStack);
+  fields("outputMaterial", outputMaterial);
+  fields("inputMaterial", inputMaterial);
+  fields("firstEnterAudioClip", firstEnterAudioClip);
+  fields("tutorialArrowPos", tutorialArrowPos);
+  fields("emptySign", emptySign);
+}
+
+void FactoryBuilding::Awake() {
+  if (CarriageTrigger* loading = carriageTrigger) {
+    loading->OnCarriageEnter += Bind(this, &FactoryBuilding::OnCarriageEnter);
+    loading->OnCarriageExit += Bind(this, &FactoryBuilding::OnCarriageExit);
+  }
+  if (CarriageTrigger* release = releaseTrigger) {
+    release->OnCarriageEnter += Bind(this, &FactoryBuilding::OnReleaseEnter);
+    release->OnCarriageExit += Bind(this, &FactoryBuilding::OnReleaseExit);
+  }
+  carriage = scene().FindObjectOfType<CarriageData>(true);
+  StartSequence(_LoadMaterials());
+  StartSequence(ProduceMaterials());
+  StartSequence(ReleaseMaterials());
+  if (GameObject* sign = emptySign) sign->SetActive(!canProduce());
+}
+
+bool FactoryBuilding::HouseUnlocked() const {
+  const TaskableBuilding* house = taskableBuilding;
+  return house && house->IsUnlocked();
+}
+
+int FactoryBuilding::remainedInputCapacity() const {
+  const FactoryStack* stack = inputStack;
+  return (stack ? stack->Capacity() : 0) - LoadedMaterialsCount();
+}
+
+int FactoryBuilding::remainedOutputCapacity() const {
+  const FactoryStack* stack = outputStack;
+  return (stack ? stack->Capacity() : 0) - ProducedMaterialsCount();
+}
+
+// --- zones ----------------------------------------------------------------------------------
+
+void FactoryBuilding::OnCarriageEnter(CarriageData&) {
+  loadingZone.Enter();
+  if (!HouseUnlocked()) return;
+  if (firstEnter) {
+    firstEnter = false;
+    AudioPlayer::Play(firstEnterAudioClip);
+  }
+  isLoading = true;
+}
+
+void FactoryBuilding::OnCarriageExit(CarriageData&) {
+  if (loadingZone.Exit()) isLoading = false;
+}
+
+void FactoryBuilding::OnReleaseEnter(CarriageData&) {
+  releaseZone.Enter();
+  if (HouseUnlocked()) isReleasing = true;
+}
+
+void FactoryBuilding::OnReleaseExit(CarriageData&) {
+  if (releaseZone.Exit()) isReleasing = false;
+}
+
+// --- loading --------------------------------------------------------------------------------
+
+Sequence FactoryBuilding::_LoadMaterials() {
+  const EndOfFrame endOfFrame;
+  for (;;) {
+    CarriageData* truck = carriage;
+    const BuildingMaterial* kind = inputMaterial;
+    BuildingMaterial* piece = nullptr;
+    if (isLoading && truck && kind && remainedInputCapacity() > 0 &&
+        truck->PopMaterial(kind->MaterialType(), piece)) {
+      const FactoryStack::Cell cell = inputStack->UseCell();
+      Ref<BuildingMaterial> loaded = piece;
+      co_await LoadMaterialAnimation(loaded, inputStack, cell);
+      if (loaded)
+        loadedMaterials.push_back(loaded);
+      else if (FactoryStack* stack = inputStack)
+        stack->FreeCell();  // destroyed on the way: its cell goes back
+    }
+    co_await endOfFrame;
+  }
+}
+
+Sequence FactoryBuilding::LoadMaterialAnimation(Ref<BuildingMaterial> buildingMaterial,
+                                                Ref<FactoryStack> targetStack,
+                                                FactoryStack::Cell targetCell) {
+  if (!buildingMaterial || !targetStack) co_return;
+  Transform& t = buildingMaterial->transform();
+  t.SetParent(&targetStack->transform(), true);
+  const glm::vec3 startPos = t.LocalPosition();
+  const glm::quat startRot = t.LocalRotation();
+  const glm::vec3 startScale = t.LocalScale();
+  const glm::vec3 size = RendererBounds(buildingMaterial->gameObject()).size;
+  const EndOfFrame endOfFrame;
+  float elapsed = 0.0f;
+  while (elapsed < kFlightDuration) {
+    BuildingMaterial* flying = buildingMaterial;
+    FactoryStack* stack = targetStack;
+    if (!flying || !stack) co_return;
+    elapsed += game().DeltaTime();
+    const float u = std::clamp(elapsed / kFlightDuration, 0.0f, 1.0f);
+    // Where the piece lands: the cell of the pieces resting now (production may have taken one
+    // since the flight began).
+    const FactoryStack::Cell cell = u >= 1.0f ? stack->CellAt(LoadedMaterialsCount()) : targetCell;
+    const ArcFlight arc(startPos, cell.center, kFlightHeight);
+    Transform& ft = flying->transform();
+    ft.SetLocalPosition(arc.At(u));
+    ft.SetLocalRotation(ArcFlight::Nlerp(startRot, kNoRotation, u));
+    const glm::vec3 targetScale = ScaleToSize(size, cell.size);
+    ft.SetLocalScale(u >= 1.0f ? targetScale : glm::mix(startScale, targetScale, u));
+    co_await endOfFrame;
+  }
+}
+
+// --- production -----------------------------------------------------------------------------
+
+void FactoryBuilding::ProduceOne() {
+  Ref<BuildingMaterial> used = loadedMaterials.back();
+  loadedMaterials.pop_back();
+  inputStack->FreeCell();
+  if (BuildingMaterial* input = used) scene().Destroy(input->gameObject());
+  FactoryStack& stack = *outputStack;
+  GameObject& made = scene().Instantiate(outputMaterial->gameObject(), &stack.transform());
+  auto* product = made.GetComponent<BuildingMaterial>();
+  const FactoryStack::Cell cell = stack.UseCell();
+  Transform& t = made.transform();
+  t.SetLocalPosition(cell.center);
+  t.SetLocalRotation(kNoRotation);
+  t.SetLocalScale(ScaleToSize(RendererBounds(made).size, cell.size));
+  producedMaterials.push_back(product);
+}
+
+void FactoryBuilding::UpdateEmptySign() {
+  GameObject* sign = emptySign;
+  if (!sign) return;
+  const bool ready = canProduce() && remainedOutputCapacity() > 0;
+  if (ready == sign->ActiveSelf()) sign->SetActive(!canProduce());
+}
+
+Sequence FactoryBuilding::ProduceMaterials() {
+  const Seconds step(kProductionStep);
+  for (;;) {
+    if (canProduce() && remainedOutputCapacity() > 0 && outputMaterial && inputStack) ProduceOne();
+    UpdateEmptySign();
+    co_await step;
+  }
+}
+
+// --- release --------------------------------------------------------------------------------
+
+Sequence FactoryBuilding::ReleaseMaterials() {
+  const Seconds step(kReleaseStep);
+  for (;;) {
+    CarriageData* truck = carriage;
+    if (isReleasing && truck && !producedMaterials.empty()) {
+      Ref<BuildingMaterial> piece = producedMaterials.back();
+      producedMaterials.pop_back();
+      if (BuildingMaterial* product = piece) {
+        if (truck->LoadBuildingMaterial(product)) {
+          truck->AddUI(1);
+          if (FactoryStack* stack = outputStack) stack->FreeCell();
+        } else {
+          producedMaterials.push_back(piece);
+        }
+      } else if (FactoryStack* stack = outputStack) {
+        stack->FreeCell();  // a product destroyed in its cell: its cell goes back
+      }
+    }
+    co_await step;
+  }
+}
+
+}  // namespace hw

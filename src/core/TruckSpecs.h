@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+
+#include "core/Values.h"
+
+namespace hw {
+
+class Fields;
+
+// The truck's three upgrade levels. Stored as the JSON record text
+// {"trailersCount":2,"trailersCapacity":15,"bladesPower":0}: one object, these members in this
+// order, no spaces.
+struct TruckSpecsData {
+  int trailersCount = 0;     // trailers in use: the first entries of the truck's trailer list
+  int trailersCapacity = 0;  // stack positions per trailer
+  int bladesPower = 0;       // blade level from 0: blade model, cutting effect, cutting speed
+
+  void Reflect(Fields& fields);
+  bool operator==(const TruckSpecsData&) const = default;
+
+  // stored form
+  std::string ToJson() const;
+  // Reads `text` over `out`: members the text lacks keep their value in `out`, other members
+  // are ignored. False, with `error` naming the fault, when the text does not parse, is not an
+  // object or holds a member that is not a 32-bit integer; `out` is left unchanged then.
+  static bool FromJson(const std::string& text, TruckSpecsData& out, std::string& error);
+};
+
+// The truck's upgrade levels, a value stored per level number under "L{0}_TruckSpecs" as the
+// JSON text of TruckSpecsData, so each level keeps its own upgrades and a level never upgraded
+// starts from the default record. Every setter assigns a whole new record: it is saved at once
+// and every listener gets the full record, whichever member changed. Nothing is clamped; the
+// upgrade station keeps each level within its maximum.
+//
+// A stored text that does not parse loads the default record and logs one line; the stored
+// text stays as it is until the next save.
+class TruckSpecs : public GameResourceOf<TruckSpecsData> {
+  HW_ASSET(TruckSpecs)
+ public:
+  void Reflect(Fields& fields) override;
+
+  // class-level: the specs of the current scene's manager
+  static int TrailersCount();
+  static void SetTrailersCount(int value);
+  static int TrailersCapacity();
+  static void SetTrailersCapacity(int value);
+  static int BladesPower();
+  static void SetBladesPower(int value);
+  static int MaxTrailersCount();
+  static int MaxTrailersCapacity();
+  static int MaxBladesPower();
+  static void Register(Listener callback);
+  static void UnRegister(const Listener& callback);
+
+  // designer-set: the highest level the upgrade station offers for each upgrade
+  int maxTrailersCount = 0;
+  int maxTrailersCapacity = 0;
+  int maxBladesPower = 0;
+
+ protected:
+  std::string PrefsKey() const override;  // filled with the level number at load or save
+  TruckSpecsData LoadValue() override;
+  void SaveValue() override;
+};
+
+}  // namespace hw

@@ -1,0 +1,250 @@
+#include "flow/Screens.h"
+
+#include <string>
+
+#include "core/Events.h"
+#include "core/Feedback.h"
+#include "core/Panels.h"
+#include "core/Values.h"
+#include "flow/Levels.h"
+#include "platform/content/HandlerTable.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/GameObject.h"
+#include "truck/Input.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(StartPanel)
+HW_DEFINE_COMPONENT(GameplayPanel)
+HW_DEFINE_COMPONENT(VictoryPanel)
+HW_DEFINE_COMPONENT(GameOverPanel)
+
+// start
+
+void StartPanel::RegisterHandlers(HandlerTable& table) {
+  GameUIPanel::RegisterHandlers(table);
+  table.Add<StartPanel>("TapToStart", &StartPanel::TapToStart);
+}
+
+void StartPanel::Start() {
+  Show();
+}
+
+void StartPanel::TapToStart() {
+  Hide();
+  GameStartEvent::Invoke();
+}
+
+// gameplay
+
+void GameplayPanel::Reflect(Fields& fields) {
+  GameUIPanel::Reflect(fields);
+  fields("tutorialMove", tutorialMove);
+}
+
+void GameplayPanel::RegisterHandlers(HandlerTable& table) {
+  GameUIPanel::RegisterHandlers(table);
+  table.Add<GameplayPanel>("PrevLevelBtn", &GameplayPanel::PrevLevelBtn);
+  table.Add<GameplayPanel>("NextLevelBtn", &GameplayPanel::NextLevelBtn);
+  table.Add<GameplayPanel>("RestartLevelBtn", &GameplayPanel::RestartLevelBtn);
+}
+
+void GameplayPanel::Start() {
+  GameStartEvent::Register(Bind<GameUIPanel>(this, &GameUIPanel::Show));
+  GamePrepareToVictoryEvent::Register(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
+  if (InputManager* input = InputManager::Instance())
+    input->OnDrag += Bind(this, &GameplayPanel::OnTouch);
+}
+
+void GameplayPanel::OnTouch(bool) {
+  if (tutorialMove) tutorialMove->SetActive(false);
+  if (InputManager* input = InputManager::Instance())
+    input->OnDrag -= Bind(this, &GameplayPanel::OnTouch);
+}
+
+void GameplayPanel::PrevLevelBtn() {
+  LevelManager::ForcePrevLevel();
+}
+
+void GameplayPanel::NextLevelBtn() {
+  LevelManager::ForceNextLevel();
+}
+
+void GameplayPanel::RestartLevelBtn() {
+  LevelManager::RestartLevel();
+}
+
+// victory
+
+void VictoryPanel::RegisterHandlers(HandlerTable& table) {
+  GameUIPanel::RegisterHandlers(table);
+  table.Add<VictoryPanel>("NextLevel", &VictoryPanel::NextLevel);
+}
+
+void VictoryPanel::Start() {
+  VictoryPanelEvent::RegisterShow(Bind<GameUIPanel>(this, &GameUIPanel::Show));
+  VictoryPanelEvent::RegisterHide(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
+}
+
+void VictoryPanel::NextLevel() {
+  Hide();
+  LevelManager::NextLevel();
+}
+
+// game over
+
+void GameOverPanel::RegisterHandlers(HandlerTable& table) {
+  GameUIPanel::RegisterHandlers(table);
+  table.Add<GameOverPanel>("Retry", &GameOverPanel::Retry);
+}
+
+void GameOverPanel::Start() {
+  GameOverPanelEvent::RegisterShow(Bind<GameUIPanel>(this, &GameUIPanel::Show));
+  GameOverPanelEvent::RegisterHide(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
+}
+
+void GameOverPanel::Retry() {
+  Hide();
+  LevelManager::RestartLevel();
+}
+
+HW_DEFINE_COMPONENT(MuteBtn)
+HW_DEFINE_COMPONENT(VibrationBtn)
+HW_DEFINE_COMPONENT(SettingBtn)
+
+// sound
+
+void MuteBtn::Reflect(Fields& fields) {
+  fields("muteImage", muteImage);
+  fields("muteSprite", muteSprite);
+  fields("unMuteSprite", unMuteSprite);
+}
+
+void MuteBtn::RegisterHandlers(HandlerTable& table) {
+  table.Add<MuteBtn>("OnClick", &MuteBtn::OnClick);
+}
+
+void MuteBtn::Start() {
+  Refresh();
+}
+
+void MuteBtn::OnClick() {
+  if (AudioPlayer* player = AudioPlayer::Instance()) player->ChangeMute();
+  Refresh();
+}
+
+void MuteBtn::Refresh() {
+  const bool muted = PrefFlags::GetBool(game().Prefs(), AudioPlayer::kMuteKey);
+  if (muteImage) muteImage->SetSprite(muted ? muteSprite : unMuteSprite);
+}
+
+// vibration
+
+void VibrationBtn::Reflect(Fields& fields) {
+  fields("vibrateImage", vibrateImage);
+  fields("inActiveSprite", inActiveSprite);
+  fields("activeSprite", activeSprite);
+}
+
+void VibrationBtn::RegisterHandlers(HandlerTable& table) {
+  table.Add<VibrationBtn>("OnClick", &VibrationBtn::OnClick);
+}
+
+void VibrationBtn::Start() {
+  Refresh();
+}
+
+void VibrationBtn::OnClick() {
+  Vibration::SetEnabled(game(), !Vibration::Enabled(game()));
+  Refresh();
+}
+
+void VibrationBtn::Refresh() {
+  if (vibrateImage)
+    vibrateImage->SetSprite(Vibration::Enabled(game()) ? activeSprite : inActiveSprite);
+}
+
+// settings block
+
+void SettingBtn::Reflect(Fields& fields) {
+  fields("content", content);
+}
+
+void SettingBtn::RegisterHandlers(HandlerTable& table) {
+  table.Add<SettingBtn>("OnClick", &SettingBtn::OnClick);
+}
+
+void SettingBtn::Start() {
+  if (content) content->SetActive(false);
+}
+
+void SettingBtn::OnClick() {
+  if (content) content->SetActive(!content->ActiveSelf());
+}
+
+HW_DEFINE_COMPONENT(CoinsUI)
+HW_DEFINE_COMPONENT(CashUIManager)
+
+void CoinsUI::Reflect(Fields& fields) {
+  fields("anim", anim);
+  fields("amountTxt", amountTxt);
+}
+
+void CoinsUI::Start() {
+  Cash::Register(Bind(this, &CoinsUI::OnMaterialChanged));
+  if (amountTxt) amountTxt->SetText(std::to_string(Cash::Value()));
+}
+
+void CoinsUI::OnMaterialChanged(int) {
+  if (amountTxt) amountTxt->SetText(std::to_string(Cash::Value()));
+  if (anim) anim->SetTrigger("Bounce");
+}
+
+void CashUIManager::Reflect(Fields& fields) {
+  fields("amountTxt", amountTxt);
+}
+
+void CashUIManager::Start() {
+  if (amountTxt) amountTxt->SetText(std::to_string(Cash::Value()));
+  Cash::Register(Bind(this, &CashUIManager::OnCashChanged));
+}
+
+void CashUIManager::OnCashChanged(int amount) {
+  if (amountTxt) amountTxt->SetText(std::to_string(amount));
+}
+
+HW_DEFINE_COMPONENT(BuildingMaterialUI)
+
+void BuildingMaterialUI::Reflect(Fields& fields) {
+  fields("content", content);
+  fields("buildingMaterial", buildingMaterial);
+  fields("anim", anim);
+  fields("amountTxt", amountTxt);
+  fields("layoutElement", layoutElement);
+}
+
+void BuildingMaterialUI::Start() {
+  if (content) content->SetActive(false);
+  if (buildingMaterial)
+    buildingMaterial->StockCounter().RegisterListener(
+        Bind(this, &BuildingMaterialUI::OnMaterialChanged));
+  if (layoutElement) layoutElement->SetIgnoreLayout(false);
+}
+
+void BuildingMaterialUI::OnMaterialChanged(int amount) {
+  if (amountTxt && buildingMaterial)
+    amountTxt->SetText(std::to_string(buildingMaterial->StockCounter().value()));
+  if (amount != 0) {
+    if (content && !content->ActiveSelf()) {
+      if (layoutElement) layoutElement->SetIgnoreLayout(false);
+      content->SetActive(true);
+    }
+    if (anim) anim->SetTrigger("Bounce");
+    return;
+  }
+  if (content) content->SetActive(false);
+  if (layoutElement) layoutElement->SetIgnoreLayout(true);
+}
+
+}  // namespace hw

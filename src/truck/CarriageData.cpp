@@ -1,7 +1,0 @@
-#include "truck/CarriageData.h"
-
-namespace hw {
-
-HW_DEFINE_COMPONENT(CarriageData)
-
-}  // namespace hw

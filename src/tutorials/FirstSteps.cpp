@@ -1,0 +1,120 @@
+#include "tutorials/FirstSteps.h"
+
+#include "core/BuildingMaterial.h"
+#include "platform/content/Reflect.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+
+namespace hw {
+
+HW_DEFINE_COMPONENT(MineTreesTutorial)
+
+void MineTreesTutorial::Start() {
+  TutorialBase::Start();
+  jungleData = nullptr;
+  for (JungleData* jungle : scene().FindObjectsOfType<JungleData>()) {
+    if (jungle->choosedForTutorial) {
+      jungleData = jungle;
+      break;
+    }
+  }
+  if (!jungleData) game().GetLog().Line(kJungleNull);
+  if (!carriage()) game().GetLog().Line(kCarriageNull);
+}
+
+bool MineTreesTutorial::CanRun() const {
+  return TutorialBase::CanRun() && jungleData && jungleData->tutorialArrowPos;
+}
+
+bool MineTreesTutorial::GoalMet() const {
+  const CarriageData* truck = carriage();
+  return truck && truck->HasMaterial(MaterialTypes::kWood) && !truck->HasSpace();
+}
+
+Sequence MineTreesTutorial::TutorialProcess() {
+  const EndOfFrame endOfFrame;
+  ShowArrow();
+  while (!GoalMet()) {
+    PointAt(jungleData ? jungleData->tutorialArrowPos.get() : nullptr);
+    co_await endOfFrame;
+  }
+  HidePointer();
+}
+
+HW_DEFINE_COMPONENT(MineRocksTutorial)
+
+void MineRocksTutorial::Start() {
+  TutorialBase::Start();
+  rocksAreaData = scene().FindObjectOfType<RocksAreaData>();
+}
+
+bool MineRocksTutorial::CanRun() const {
+  return TutorialBase::CanRun() && rocksAreaData && rocksAreaData->tutorialArrowPos;
+}
+
+bool MineRocksTutorial::GoalMet() const {
+  const CarriageData* truck = carriage();
+  if (!truck || !truck->HasMaterial(MaterialTypes::kStone)) return false;
+  return truck->MaterialStackCount(MaterialTypes::kStone) >= kEnoughStones || !truck->HasSpace();
+}
+
+Sequence MineRocksTutorial::TutorialProcess() {
+  const EndOfFrame endOfFrame;
+  ShowArrow();
+  while (!GoalMet()) {
+    PointAt(rocksAreaData ? rocksAreaData->tutorialArrowPos.get() : nullptr);
+    co_await endOfFrame;
+  }
+  HidePointer();
+}
+
+HW_DEFINE_COMPONENT(GotoFirstBuildingTutorial)
+
+void GotoFirstBuildingTutorial::Reflect(Fields& fields) {
+  TutorialBase::Reflect(fields);
+  fields("VCam", VCam);
+}
+
+void GotoFirstBuildingTutorial::Start() {
+  TutorialBase::Start();
+  mineTreesTutorial = scene().FindObjectOfType<MineTreesTutorial>();
+  building = scene().FindObjectOfType<Building>();
+}
+
+bool GotoFirstBuildingTutorial::CanRun() const {
+  return TutorialBase::CanRun() && SitePoint() && mineTreesTutorial &&
+         mineTreesTutorial->Runnable();
+}
+
+bool GotoFirstBuildingTutorial::WoodToDeliver() const {
+  const CarriageData* truck = carriage();
+  return truck && truck->HasMaterial(MaterialTypes::kWood) && building && !building->Completed() &&
+         building->RemainedWoods() > 0;
+}
+
+Sequence GotoFirstBuildingTutorial::TutorialProcess() {
+  const EndOfFrame endOfFrame;
+  const CarriageData* truck = carriage();
+  if (!truck || !truck->HasMaterial(MaterialTypes::kWood))
+    co_await RunNested(mineTreesTutorial.get());
+  GameObject* point = SitePoint();
+  if (VirtualCamera* camera = VCam.get()) {
+    camera->SetFollow(point);
+    camera->SetLookAt(point);
+    camera->gameObject().SetActive(true);
+  }
+  ShowArrow();
+  if (point) ArrowOnTarget(point->transform().Position());
+  if (VCam) {
+    co_await Seconds{kShowSeconds};
+    if (VirtualCamera* camera = VCam.get()) camera->gameObject().SetActive(false);
+    co_await Seconds{kReturnSeconds};
+  }
+  while (WoodToDeliver()) {
+    PointAt(SitePoint());
+    co_await endOfFrame;
+  }
+  HidePointer();
+}
+
+}  // namespace hw

@@ -1,0 +1,93 @@
+#pragma once
+#include "buildings/Building.h"
+#include "fields/Sources.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/render/VirtualCamera.h"
+#include "tutorials/Tutorial.h"
+
+namespace hw {
+
+// Cut trees until the truck is full: points at the jungle area marked choosedForTutorial until
+// the truck holds wood and has refused a piece (HasSpace false). Other tutorials run it nested
+// whenever the truck lacks wood. Done flag: "MineTreesTutorial".
+//
+// Before the first frame it logs ">>>>>>>> jungleNull" without a marked jungle and
+// ">>>>>>>> carriageNull" without a truck. Without a marked jungle (or its point) it cannot
+// run: the manager passes it over unstored, and a nested run waits without pointing.
+class MineTreesTutorial : public TutorialBase {
+  HW_COMPONENT(MineTreesTutorial)
+ public:
+  static constexpr const char* kJungleNull = ">>>>>>>> jungleNull";
+  static constexpr const char* kCarriageNull = ">>>>>>>> carriageNull";
+
+  void Start() override;
+  Sequence TutorialProcess() override;
+
+  JungleData* Jungle() const { return jungleData.get(); }
+
+ protected:
+  std::string PrefsKey() const override { return "MineTreesTutorial"; }
+  bool CanRun() const override;
+
+ private:
+  bool GoalMet() const;  // wood on board and no space left
+
+  Ref<JungleData> jungleData;  // the first jungle area marked choosedForTutorial
+};
+
+// Break rocks for stone: points at the scene's rock area until the truck holds kEnoughStones
+// stones, or holds some and is full. Other tutorials run it nested whenever the truck lacks
+// stone. Without a rock area (or its point) it cannot run. Done flag: "MineRocksTutorial".
+class MineRocksTutorial : public TutorialBase {
+  HW_COMPONENT(MineRocksTutorial)
+ public:
+  static constexpr int kEnoughStones = 20;
+
+  void Start() override;
+  Sequence TutorialProcess() override;
+
+ protected:
+  std::string PrefsKey() const override { return "MineRocksTutorial"; }
+  bool CanRun() const override;
+
+ private:
+  bool GoalMet() const;
+
+  Ref<RocksAreaData> rocksAreaData;  // the first rock area of the scene
+};
+
+// Bring the wood to the first construction site: with no wood on board it first runs
+// MineTreesTutorial nested; then `VCam` shows the site for kShowSeconds with the arrow over it,
+// the view returns to the truck for kReturnSeconds, and the arrow and guide line point at the
+// site while the truck holds wood and the site still needs wood (a site that needs less wood
+// than the truck carries would otherwise be pointed at for ever). Done flag:
+// "GotoFirstBuildingTutorial".
+//
+// It needs the site (the first the scene search returns) with its point and a runnable
+// MineTreesTutorial; without `VCam` it skips the camera shot and its two waits.
+class GotoFirstBuildingTutorial : public TutorialBase {
+  HW_COMPONENT(GotoFirstBuildingTutorial)
+ public:
+  static constexpr float kShowSeconds = 4.0f;    // the camera on the site
+  static constexpr float kReturnSeconds = 2.0f;  // the view back on the truck, before pointing
+
+  void Reflect(Fields& fields) override;
+  void Start() override;
+  Sequence TutorialProcess() override;
+
+  // designer-set
+  Ref<VirtualCamera> VCam;  // inactive until the shot; follows and looks at the site's point
+
+ protected:
+  std::string PrefsKey() const override { return "GotoFirstBuildingTutorial"; }
+  bool CanRun() const override;
+
+ private:
+  bool WoodToDeliver() const;
+  GameObject* SitePoint() const { return building ? building->tutorialArrowPos.get() : nullptr; }
+
+  Ref<Building> building;
+  Ref<MineTreesTutorial> mineTreesTutorial;
+};
+
+}  // namespace hw
