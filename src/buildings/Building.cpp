@@ -295,24 +295,18 @@ Sequence Building::MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject
   const glm::vec3 endPos = to.Position();
   const glm::quat endRot = to.Rotation();
   const glm::vec3 endScale = to.LocalScale();
-  const ArcFlight arc(startPos, endPos, kFlightHeight);
-  const float duration = FlightDuration(speed, game().DeltaTime());
-  float elapsed = 0.0f;
+  ArcFlight flight(startPos, endPos, kFlightHeight, FlightDuration(speed, game().DeltaTime()));
+  flight.Turning(startRot, endRot).Scaling(startScale, endScale);
   const EndOfFrame endOfFrame;
   slot->SetActive(true);
   for (;;) {
     GameObject* flying = slot;
-    if (!flying || elapsed >= duration) {
+    if (!flying || flight.Landed()) {
       --BuildingAnimationsCounter;
       UpdateUI();
       co_return;
     }
-    elapsed += game().DeltaTime();
-    const float k = std::clamp(elapsed / duration, 0.0f, 1.0f);
-    Transform& t = flying->transform();
-    t.SetPosition(arc.At(k));
-    t.SetRotation(ArcFlight::Nlerp(startRot, endRot, k));
-    t.SetLocalScale(k >= 1.0f ? endScale : glm::mix(startScale, endScale, k));
+    flight.Step(flying->transform(), game().DeltaTime());
     co_await endOfFrame;
   }
 }

@@ -167,27 +167,25 @@ Sequence FactoryBuilding::LoadMaterialAnimation(Ref<BuildingMaterial> buildingMa
   if (!buildingMaterial || !targetStack) co_return;
   Transform& t = buildingMaterial->transform();
   t.SetParent(&targetStack->transform(), true);
-  const glm::vec3 startPos = t.LocalPosition();
-  const glm::quat startRot = t.LocalRotation();
-  const glm::vec3 startScale = t.LocalScale();
   const glm::vec3 size = RendererBounds(buildingMaterial->gameObject()).size;
+  ArcFlight flight(t.LocalPosition(), targetCell.center, kFlightHeight, kFlightDuration);
+  flight.local = true;
+  flight.Turning(t.LocalRotation(), kNoRotation)
+      .Scaling(t.LocalScale(), ScaleToSize(size, targetCell.size));
   const EndOfFrame endOfFrame;
-  float elapsed = 0.0f;
-  while (elapsed < kFlightDuration) {
+  while (!flight.Landed()) {
     BuildingMaterial* flying = buildingMaterial;
     FactoryStack* stack = targetStack;
     if (!flying || !stack) co_return;
-    elapsed += game().DeltaTime();
-    const float u = std::clamp(elapsed / kFlightDuration, 0.0f, 1.0f);
-    // Where the piece lands: the cell of the pieces resting now (production may have taken one
-    // since the flight began).
-    const FactoryStack::Cell cell = u >= 1.0f ? stack->CellAt(LoadedMaterialsCount()) : targetCell;
-    const ArcFlight arc(startPos, cell.center, kFlightHeight);
-    Transform& ft = flying->transform();
-    ft.SetLocalPosition(arc.At(u));
-    ft.SetLocalRotation(ArcFlight::Nlerp(startRot, kNoRotation, u));
-    const glm::vec3 targetScale = ScaleToSize(size, cell.size);
-    ft.SetLocalScale(u >= 1.0f ? targetScale : glm::mix(startScale, targetScale, u));
+    const float u = flight.Advance(game().DeltaTime());
+    if (u >= 1.0f) {
+      // It lands in the cell of the pieces resting now (production may have taken one since
+      // the flight began).
+      const FactoryStack::Cell cell = stack->CellAt(LoadedMaterialsCount());
+      flight.MoveEnd(cell.center);
+      flight.endScale = ScaleToSize(size, cell.size);
+    }
+    flight.Place(flying->transform(), u);
     co_await endOfFrame;
   }
 }
@@ -236,8 +234,7 @@ Sequence FactoryBuilding::ReleaseMaterials() {
       Ref<BuildingMaterial> piece = producedMaterials.back();
       producedMaterials.pop_back();
       if (BuildingMaterial* product = piece) {
-        if (truck->LoadBuildingMaterial(product)) {
-          truck->AddUI(1);
+        if (truck->LoadPiece(*product)) {
           if (FactoryStack* stack = outputStack) stack->FreeCell();
         } else {
           producedMaterials.push_back(piece);

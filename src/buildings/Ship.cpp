@@ -57,20 +57,16 @@ Sequence Ship::MoveMaterialAnimation(Ref<BuildingMaterial> piece, Ref<GameObject
   if (!piece || !target) co_return;
   Transform& t = piece->transform();
   t.SetParent(nullptr, true);  // off the truck: its cargo may be re-laid under it
-  const glm::quat startRot = t.Rotation();
-  const glm::quat endRot = target->transform().Rotation();
-  const ArcFlight arc(t.Position(), target->transform().Position(), kFlightHeight);
+  const Transform& to = target->transform();
+  ArcFlight flight(t.Position(), to.Position(), kFlightHeight, kFlightDuration);
+  flight.Turning(t.Rotation(), to.Rotation());
   const EndOfFrame endOfFrame;
-  float elapsed = 0.0f;
   for (;;) {
     BuildingMaterial* flying = piece;
     if (!flying) co_return;
-    elapsed += game().DeltaTime();
-    const float k = elapsed / kFlightDuration;
-    flying->transform().SetPosition(arc.At(k));
-    flying->transform().SetRotation(ArcFlight::Nlerp(startRot, endRot, k));
+    flight.Step(flying->transform(), game().DeltaTime());
     co_await endOfFrame;
-    if (elapsed >= kFlightDuration) break;
+    if (flight.Landed()) break;
   }
   if (BuildingMaterial* landed = piece) scene().Destroy(landed->gameObject());
 }

@@ -141,16 +141,14 @@ Sequence TaskableBuilding::LoadMaterialAnimation(Ref<BuildingMaterial> piece,
   if (!piece || !target) co_return;
   Transform& t = piece->transform();
   t.SetParent(nullptr, true);  // off the truck: its cargo may be re-laid under it
-  const ArcFlight arc(t.Position(), target->transform().Position(), kFlightHeight);
+  ArcFlight flight(t.Position(), target->transform().Position(), kFlightHeight, kFlightDuration);
   const EndOfFrame endOfFrame;
-  float elapsed = 0.0f;
   for (;;) {
     BuildingMaterial* flying = piece;
     if (!flying) co_return;
-    elapsed += game().DeltaTime();
-    flying->transform().SetPosition(arc.At(elapsed / kFlightDuration));
+    flight.Step(flying->transform(), game().DeltaTime());
     co_await endOfFrame;
-    if (elapsed >= kFlightDuration) break;
+    if (flight.Landed()) break;
   }
   if (BuildingMaterial* landed = piece) scene().Destroy(landed->gameObject());
 }

@@ -87,26 +87,6 @@ HW_DEFINE_COMPONENT(ResourceProducer)
 HW_DEFINE_COMPONENT(WoodsBunch)
 HW_DEFINE_COMPONENT(StonesBunch)
 
-int LoadPieces(CarriageData& truck, BuildingMaterial& piece, int count, const glm::vec3& at,
-               Transform& parent) {
-  GameObject& prefab = piece.gameObject();
-  prefab.SetActive(false);
-  Scene& scene = parent.gameObject().GetScene();
-  int loaded = 0;
-  while (loaded < count) {
-    GameObject& copy = scene.Instantiate(prefab, at, glm::quat(1, 0, 0, 0), &parent);
-    auto* material = copy.GetComponent<BuildingMaterial>();
-    if (!material || !truck.LoadBuildingMaterial(material)) {
-      scene.Destroy(copy);
-      break;
-    }
-    ++loaded;
-  }
-  if (loaded > 0) truck.AddUI(loaded);
-  prefab.SetActive(true);
-  return loaded;
-}
-
 void CheckPiece(const char* field, const BuildingMaterial* piece, const CarriageData* truck,
                 std::vector<std::string>& problems) {
   if (!piece) {
@@ -141,7 +121,7 @@ void ResourceProducer::OnCutFinished(CarriageData& carriage) {
   BuildingMaterial* piece = materialPrefab;
   if (!piece) return;
   const GameObject* at = spawnPosition;
-  LoadPieces(carriage, *piece, count, (at ? at->transform() : transform()).Position(), transform());
+  carriage.LoadPieces(*piece, count, (at ? at->transform() : transform()).Position(), transform());
 }
 
 HW_DEFINE_COMPONENT(ManualBuildingMaterialProducer)
@@ -181,8 +161,8 @@ int ManualBuildingMaterialProducer::ProduceMaterial(BuildingMaterial* prefab) {
   CarriageData* truck = carriage;
   if (!truck || !prefab) return 0;
   const GameObject* at = spawnPosition;
-  return LoadPieces(*truck, *prefab, count, (at ? at->transform() : transform()).Position(),
-                    transform());
+  return truck->LoadPieces(*prefab, count, (at ? at->transform() : transform()).Position(),
+                           transform());
 }
 
 void ManualBuildingMaterialProducer::ProduceMaterialOfKind(const std::string& materialType) {

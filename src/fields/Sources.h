@@ -94,13 +94,6 @@ class RockData : public BuildingMaterialSource {
   HW_COMPONENT(RockData)
 };
 
-// Loads `count` copies of a piece template into a truck, the producers' way: the template is
-// hidden while it is copied (so every copy starts hidden), each copy is created at `at` with no
-// rotation under `parent` and offered to the truck; the first refused copy is destroyed and
-// ends the batch; a batch of at least one piece closes with AddUI. The template is shown again
-// whatever the outcome. Returns the number of pieces loaded.
-int LoadPieces(CarriageData& truck, BuildingMaterial& piece, int count, const glm::vec3& at,
-               Transform& parent);
 // Content check of a piece template offered to `truck` (null: the truck is not known yet).
 void CheckPiece(const char* field, const BuildingMaterial* piece, const CarriageData* truck,
                 std::vector<std::string>& problems);

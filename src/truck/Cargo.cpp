@@ -337,6 +337,32 @@ bool TruckData::LoadBuildingMaterial(BuildingMaterial* piece) {
   return true;
 }
 
+int TruckData::LoadPieces(BuildingMaterial& piece, int count, const glm::vec3& at,
+                          Transform& parent) {
+  GameObject& prefab = piece.gameObject();
+  prefab.SetActive(false);
+  Scene& scene = parent.gameObject().GetScene();
+  int loaded = 0;
+  while (loaded < count) {
+    GameObject& copy = scene.Instantiate(prefab, at, glm::quat(1, 0, 0, 0), &parent);
+    auto* material = copy.GetComponent<BuildingMaterial>();
+    if (!material || !LoadBuildingMaterial(material)) {
+      scene.Destroy(copy);
+      break;
+    }
+    ++loaded;
+  }
+  if (loaded > 0) AddUI(loaded);
+  prefab.SetActive(true);
+  return loaded;
+}
+
+bool TruckData::LoadPiece(BuildingMaterial& piece) {
+  if (!LoadBuildingMaterial(&piece)) return false;
+  AddUI(1);
+  return true;
+}
+
 void TruckData::AddUI(int loadedMaterialsCount) {
   loadingMaterialsCounter.push_back(loadedMaterialsCount);
 }

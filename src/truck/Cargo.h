@@ -59,12 +59,12 @@ class LoadedMaterialsCounterUI : public Component {
 // stackCellsCount cells of size.z / stackCellsCount along z and fills from its +z end. A point
 // on the box's faces counts as inside (closed box, kInsideEpsilon).
 //
-// Loading. Producers create each piece hidden, call LoadBuildingMaterial once per piece
+// Loading. A batch is made of pieces created hidden, offered one by one to LoadBuildingMaterial
 // (stopping at the first refusal and destroying the refused piece), then AddUI(accepted) when
-// at least one was accepted. A piece takes the first column with enough free cells at once;
-// the arrival sequence shows the pieces of each batch one per kArrivalStep seconds, placing
-// each from its column and its place in the column at that moment, raising its kind's stock
-// counter as it shows, and then creates one counter label for the batch.
+// at least one was accepted: LoadPieces and LoadPiece do all of it. A piece takes the first column
+// with enough free cells at once; the arrival sequence shows the pieces of each batch one per
+// kArrivalStep seconds, placing each from its column and its place in the column at that moment,
+// raising its kind's stock counter as it shows, and then creates one counter label for the batch.
 //
 // Unloading. PopMaterial hands out the last-loaded piece of a kind (or of the first-loaded kind
 // that has one) still parented to its container; the rest is compacted from the first column
@@ -117,7 +117,14 @@ class TruckData : public Component, public ContentCheck {
   bool IsBusy() const { return isLoading || IsCutting; }
   bool IsLoading() const { return isLoading; }
 
-  // loading (producers)
+  // loading: the whole protocol of the paragraph above
+  // `count` copies of the piece template `piece`, made hidden at `at` with no rotation under
+  // `parent` (the template is hidden while it is copied and shown again whatever the outcome);
+  // the first refused copy is destroyed and ends the batch. The number loaded.
+  int LoadPieces(BuildingMaterial& piece, int count, const glm::vec3& at, Transform& parent);
+  // An existing piece as a batch of one; false, and the piece left where it is, when refused.
+  bool LoadPiece(BuildingMaterial& piece);
+  // its two steps, for callers that test them one by one
   bool LoadBuildingMaterial(BuildingMaterial* piece);
   void AddUI(int loadedMaterialsCount);
 
