@@ -5,6 +5,7 @@
 
 #include "app/FailureScene.h"
 #include "app/GameTypes.h"
+#include "platform/animation/PlatformTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/HeadlessServices.h"
 #include "platform/services/TextFile.h"

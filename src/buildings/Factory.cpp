@@ -5,11 +5,11 @@
 #include "buildings/TaskableBuilding.h"
 #include "buildings/Yard.h"
 #include "core/Feedback.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/AudioClip.h"
 #include "platform/render/Bounds.h"
-#include "platform/services/AudioClip.h"
 #include "truck/Cargo.h"
 #include "truck/Triggers.h"
 

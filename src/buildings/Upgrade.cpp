@@ -8,8 +8,8 @@
 #include "core/TruckSpecs.h"
 #include "core/Values.h"
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "truck/Cargo.h"
 

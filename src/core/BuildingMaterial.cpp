@@ -1,7 +1,7 @@
 #include "core/BuildingMaterial.h"
 
 #include "core/Values.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

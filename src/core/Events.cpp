@@ -5,7 +5,7 @@
 
 #include "core/Panels.h"
 #include "core/Values.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

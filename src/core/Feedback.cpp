@@ -8,14 +8,14 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/AudioClip.h"
 #include "platform/render/Camera.h"
-#include "platform/services/AudioClip.h"
 #include "platform/ui/UiText.h"
 
 namespace hw {

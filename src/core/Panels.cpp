@@ -1,8 +1,8 @@
 #include "core/Panels.h"
 
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

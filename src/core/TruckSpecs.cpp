@@ -2,7 +2,7 @@
 
 #include "core/Values.h"
 #include "platform/content/JsonRecord.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 #include "platform/services/Services.h"
 
 namespace hw {

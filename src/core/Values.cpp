@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/TruckSpecs.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Services.h"
 

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Reflect.h"
 #include "platform/render/Material.h"
 
 namespace hw {

@@ -7,12 +7,12 @@
 #include "core/Feedback.h"
 #include "core/TruckSpecs.h"
 #include "core/Values.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 #include "truck/Movement.h"
 
 namespace hw {

@@ -1,9 +1,9 @@
 #include "fields/Sources.h"
 
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 

@@ -5,8 +5,8 @@
 #include "core/Values.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 
 namespace hw {

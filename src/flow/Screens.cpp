@@ -8,9 +8,9 @@
 #include "core/Values.h"
 #include "flow/Levels.h"
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "truck/Input.h"
 
 namespace hw {

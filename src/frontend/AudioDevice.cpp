@@ -7,7 +7,7 @@
 
 #include "frontend/Synth.h"
 #include "platform/engine/AssetStore.h"
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 
 namespace hw::frontend {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 
 namespace hw::frontend {
 

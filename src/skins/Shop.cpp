@@ -2,8 +2,8 @@
 
 #include "core/Values.h"
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/render/Sprite.h"
 
 namespace hw {

@@ -1,10 +1,10 @@
 #include "skins/Skins.h"
 
 #include "core/Values.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Services.h"

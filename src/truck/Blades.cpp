@@ -4,9 +4,9 @@
 
 #include "core/TruckSpecs.h"
 #include "core/Values.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"

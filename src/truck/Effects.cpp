@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

@@ -6,9 +6,9 @@
 #include <glm/gtx/norm.hpp>
 
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
 

@@ -5,13 +5,13 @@
 
 #include "core/Events.h"
 #include "core/Feedback.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Physics.h"
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 #include "truck/Input.h"
 
 namespace hw {

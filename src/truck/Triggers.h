@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "truck/Cargo.h"
 

@@ -1,7 +1,7 @@
 #include "tutorials/Factories.h"
 
 #include "core/BuildingMaterial.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "tutorials/FirstSteps.h"
 

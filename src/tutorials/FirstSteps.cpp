@@ -1,8 +1,8 @@
 #include "tutorials/FirstSteps.h"
 
 #include "core/BuildingMaterial.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 
 namespace hw {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Values.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Material.h"
 

@@ -4,7 +4,7 @@
 #include "core/Events.h"
 #include "core/Panels.h"
 #include "core/TruckSpecs.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenPoint.h"

@@ -3,6 +3,7 @@
 #include "app/GameTypes.h"
 #include "fields/FieldFixture.h"
 #include "fields/Sources.h"
+#include "platform/animation/PlatformTypes.h"
 #include "platform/content/ContentLoader.h"
 
 namespace hw {

@@ -11,8 +11,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Timeline.h"
+#include "platform/render/AudioClip.h"
 #include "platform/render/Camera.h"
-#include "platform/services/AudioClip.h"
 #include "platform/ui/UiImage.h"
 
 namespace hw {

@@ -6,7 +6,7 @@
 #include "frontend/AudioDevice.h"
 #include "frontend/Synth.h"
 #include "platform/engine/AssetStore.h"
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 #include "platform/services/HeadlessServices.h"
 
 namespace hw {

@@ -14,6 +14,7 @@
 
 #include "app/GameTypes.h"
 #include "app/InputScript.h"
+#include "platform/animation/PlatformTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TypeRegistry.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
+#include "platform/engine/Reflect.h"
 #include "platform/render/ParticleEffect.h"
 #include "skins/Shop.h"
 #include "skins/Skins.h"

@@ -6,7 +6,7 @@
 
 #include "frontend/Synth.h"
 #include "platform/engine/AssetStore.h"
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 
 // clang-format off
 EM_JS(int, hw_audio_open, (int sampleRate, int voices), {

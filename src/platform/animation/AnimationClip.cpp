@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"

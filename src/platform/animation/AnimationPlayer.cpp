@@ -1,8 +1,8 @@
 #include "platform/animation/AnimationPlayer.h"
 
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

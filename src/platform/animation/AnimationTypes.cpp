@@ -1,3 +1,5 @@
+#include "platform/animation/AnimationTypes.h"
+
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"

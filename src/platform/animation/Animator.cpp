@@ -6,11 +6,11 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorPlan.h"
 #include "platform/animation/PlaybackGraphData.h"
-#include "platform/content/ContentCopy.h"
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/FieldCopy.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 
@@ -171,7 +171,7 @@ void Animator::Build() {
     for (StateMachineBehaviour* b : states[i].behaviours) {
       if (!b || !b->Type().create) continue;
       std::unique_ptr<Asset> copy = b->Type().create();
-      ContentCopy::Copy(*b, *copy);
+      FieldCopy::Copy(*b, *copy);
       copy->SetName(b->Name());
       behaviours_[i].emplace_back(static_cast<StateMachineBehaviour*>(copy.release()));
     }

@@ -3,7 +3,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorPlan.h"
 #include "platform/animation/StateMachineBehaviour.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/AnimationClip.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

@@ -2,11 +2,10 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
+#include "platform/services/ShortestDecimal.h"
 
 namespace hw {
 
@@ -30,7 +29,7 @@ class JsonWriter : public Fields {
     std::string where = Member(name);
     Json& slot = Slot(name);
     if (std::isfinite(v))
-      slot = JsonRecord::Number(v);
+      slot = ShortestDecimal(v);
     else
       Error(where, "is not a finite number");
   }
@@ -96,7 +95,7 @@ class JsonWriter : public Fields {
         Error(where, "is not a finite number");
         return;
       }
-      slot.push_back(JsonRecord::Number(v[i]));
+      slot.push_back(ShortestDecimal(v[i]));
     }
   }
   void NotPlain(const char* name, const char* what) {
@@ -278,16 +277,6 @@ class ParseErrorFinder : public nlohmann::json_sax<Json> {
 };
 
 }  // namespace
-
-double JsonRecord::Number(float v) {
-  if (!std::isfinite(v)) return v;
-  char text[32];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(text, nullptr) == v) break;
-  }
-  return std::strtod(text, nullptr);
-}
 
 std::string JsonRecord::WriteFields(const std::function<void(Fields&)>& reflect,
                                     std::string* error) {

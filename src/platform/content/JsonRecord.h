@@ -41,11 +41,6 @@ class JsonRecord {
     return true;
   }
 
-  // numbers
-  // The double whose shortest decimal form is that of `v` (0.1f becomes 0.1, not
-  // 0.100000001490116), for JSON output of floats.
-  static double Number(float v);
-
  private:
   static std::string WriteFields(const std::function<void(Fields&)>& reflect, std::string* error);
   static bool ReadFields(const std::string& text, const std::function<void(Fields&)>& reflect,

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

@@ -9,7 +9,6 @@
 #include "platform/engine/Contain.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/HeadlessServices.h"
 
 namespace hw {
@@ -20,6 +19,11 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
+int detail::NewSlotId() {
+  static int next = 0;
+  return next++;
+}
+
 Game::Game()
     : log_(std::make_unique<MemoryLog>()),
       assets_(std::make_unique<AssetStore>()),
@@ -28,17 +32,18 @@ Game::Game()
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<RecordingAnalytics>()),
       random_(std::make_unique<SeededRandom>()) {
-  physics_ = std::make_unique<Physics>(*this);
   // failures of listeners bound to no component go to this game's log
   SetFailureHook([this](const std::string& line) { log_->Line(line); });
   // Fixed size: a bucket's list must not move while a step runs it.
   for (auto& buckets : buckets_) buckets.resize(ComponentType::kMaxTypes);
+  current_ = this;
 }
 
 Game::~Game() {
   TearDownScene();
   physics_.reset();
   SetFailureHook(nullptr);
+  if (current_ == this) current_ = nullptr;
 }
 
 void Game::SetPrefs(std::unique_ptr<PrefStore> s) {
@@ -69,14 +74,26 @@ bool Game::LoadScene(const std::string& name) {
 }
 
 void Game::TearDownScene() {
-  if (!scene_) return;
-  std::unique_ptr<Scene> old = std::move(scene_);
-  old.reset();  // OnDisable / OnDestroy of every component; sequences end with them
-  Compact();
+  if (scene_) {
+    std::unique_ptr<Scene> old = std::move(scene_);
+    old.reset();  // OnDisable / OnDestroy of every component; sequences end with them
+    Compact();
+  }
+  DropSceneManagers();
+}
+
+void Game::DropSceneManagers() {
+  std::fill(managers_.begin(), managers_.end(), nullptr);
+  std::fill(sceneState_.begin(), sceneState_.end(), nullptr);
+  // State made while this runs (by a destructor) belongs to the next scene.
+  std::vector<std::unique_ptr<detail::HeldState>> dying = std::move(sceneStateHeld_);
+  sceneStateHeld_.clear();
+  while (!dying.empty()) dying.pop_back();
 }
 
 Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   assert(scene && &scene->GetGame() == this);
+  current_ = this;
   TearDownScene();
   prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
@@ -107,6 +124,7 @@ struct Game::PhysicsStepScope {
 };
 
 void Game::Frame(float dt) {
+  current_ = this;
   // 1. pending scene load
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
@@ -139,7 +157,7 @@ void Game::Frame(float dt) {
     RunStarts();
     RunPhase(kFixed);
     RunStarts();
-    physics_->Step();
+    if (physics_) physics_->Step();
   }
   if (physicsAccumulator_ >= kFixedDeltaTime) physicsAccumulator_ = 0.0;  // capped: drop the rest
   physicsAccumulator_ = std::max(0.0, physicsAccumulator_);

@@ -21,7 +21,30 @@ class Scene;
 class Transform;
 namespace detail {
 struct EngineAccess;
+int NewSlotId();
+// A small index per class, for the Game's per-class slots (managers, scene state).
+template <class T>
+int SlotId() {
+  static const int id = NewSlotId();
+  return id;
 }
+struct HeldState {
+  virtual ~HeldState() = default;
+};
+template <class T>
+struct HeldStateOf final : HeldState {
+  T value{};
+};
+}  // namespace detail
+
+// A part of the engine that a module above it supplies (the physics, platform/physics/
+// Physics.h): the Game makes it on first use, steps it after the FixedUpdate of every fixed
+// step, and destroys it after the scene.
+class FixedStepSystem {
+ public:
+  virtual ~FixedStepSystem() = default;
+  virtual void Step() = 0;
+};
 
 // One Game per process: the current scene, the clocks, the scheduler and the services.
 //
@@ -76,6 +99,28 @@ class Game {
   // Scene-load listeners run after a new scene's load wave (housekeeping such as checkpoints).
   std::vector<std::function<void(Scene&)>> onSceneLoaded;
 
+  // the current game and its scene's managers
+  // The game whose Frame, scene change (LoadScene's switch, SetScene, NewScene) or constructor
+  // ran last: what class-level operations of the game's rules act on. Null when none lives.
+  static Game* Current() { return current_; }
+  // The current scene's managers, one per class: a manager publishes itself (Awake) and
+  // withdraws (OnDestroy); every one is dropped when its scene is torn down, so a scene change
+  // or a second game never sees another scene's managers.
+  template <class T>
+  T* Manager() const;  // null when none is published
+  template <class T>
+  void SetManager(T* manager);  // publishes, replacing any
+  template <class T>
+  void ClearManager(const T* manager);  // withdraws if it is `manager`
+  // Current()'s manager, or null when there is no current game: for static accessors.
+  template <class T>
+  static T* CurrentManager();
+  // Per-scene state that is not a component (e.g. the shop's last selected item per group):
+  // made on first use (default-constructed), destroyed when the scene is torn down, after its
+  // objects and in the reverse order of making.
+  template <class T>
+  T& SceneState();
+
   // assets (shared by every scene for the whole run)
   AssetStore& Assets() { return *assets_; }
 
@@ -87,7 +132,9 @@ class Game {
   Random& GetRandom() { return *random_; }
   Log& GetLog() { return *log_; }
   InputState& Input() { return input_; }
-  Physics& GetPhysics() { return *physics_; }
+  // The physics (platform/physics/Physics.h), made on first use. Defined by the physics
+  // module, so that the engine names no module above it.
+  Physics& GetPhysics();
   void SetPrefs(std::unique_ptr<PrefStore> s);
   void SetAudio(std::unique_ptr<AudioOut> s);
   void SetHaptics(std::unique_ptr<Haptics> s);
@@ -149,7 +196,8 @@ class Game {
   };
 
   struct PhysicsStepScope;
-  void TearDownScene();
+  void TearDownScene();  // the scene, then its managers and state
+  void DropSceneManagers();
   void RunPhase(Phase phase);
   void RunStarts();
   void ResumeSequences(bool endOfFrame);
@@ -165,12 +213,19 @@ class Game {
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Random> random_;
-  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<FixedStepSystem> physics_;  // the physics, once made
   InputState input_;
 
   std::unique_ptr<Scene> scene_;
   SceneSource sceneSource_;
   std::string pendingScene_;
+
+  static inline Game* current_ = nullptr;
+  // By detail::SlotId: the scene's managers, and its state (owned by sceneStateHeld_, in the
+  // order it was made).
+  std::vector<void*> managers_;
+  std::vector<void*> sceneState_;
+  std::vector<std::unique_ptr<detail::HeldState>> sceneStateHeld_;
 
   double time_ = 0.0;
   SequenceClock clock_;
@@ -195,5 +250,43 @@ class Game {
   // another), kept with their capacity.
   std::vector<std::vector<GameObject*>> activationLists_;
 };
+
+// --- the scene's managers and state ---------------------------------------------------
+
+template <class T>
+T* Game::Manager() const {
+  const auto id = static_cast<size_t>(detail::SlotId<T>());
+  return id < managers_.size() ? static_cast<T*>(managers_[id]) : nullptr;
+}
+
+template <class T>
+void Game::SetManager(T* manager) {
+  const auto id = static_cast<size_t>(detail::SlotId<T>());
+  if (id >= managers_.size()) managers_.resize(id + 1, nullptr);
+  managers_[id] = manager;
+}
+
+template <class T>
+void Game::ClearManager(const T* manager) {
+  const auto id = static_cast<size_t>(detail::SlotId<T>());
+  if (id < managers_.size() && managers_[id] == manager) managers_[id] = nullptr;
+}
+
+template <class T>
+T* Game::CurrentManager() {
+  return current_ ? current_->Manager<T>() : nullptr;
+}
+
+template <class T>
+T& Game::SceneState() {
+  const auto id = static_cast<size_t>(detail::SlotId<T>());
+  if (id >= sceneState_.size()) sceneState_.resize(id + 1, nullptr);
+  if (!sceneState_[id]) {
+    auto held = std::make_unique<detail::HeldStateOf<T>>();
+    sceneState_[id] = &held->value;
+    sceneStateHeld_.push_back(std::move(held));
+  }
+  return *static_cast<T*>(sceneState_[id]);
+}
 
 }  // namespace hw

@@ -4,10 +4,10 @@
 #include <cassert>
 #include <unordered_map>
 
-#include "platform/content/ObjectCloner.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Contain.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/ObjectCloner.h"
 
 namespace hw {
 

@@ -8,8 +8,9 @@
 namespace hw {
 
 // Component and asset classes by their content name. Each layer lists its own classes in one
-// registration function (RegisterPlatformTypes, and RegisterGameTypes in app/), called by the
-// executable and by tests; nothing registers itself behind the linker's back.
+// registration function (RegisterPlatformTypes in platform/animation/PlatformTypes.h, and
+// RegisterGameTypes in app/), called by the executable and by tests; nothing registers itself
+// behind the linker's back.
 class TypeRegistry {
  public:
   template <class T>
@@ -37,11 +38,5 @@ class TypeRegistry {
   std::map<std::string, const ComponentType*> components_;
   std::map<std::string, const AssetType*> assets_;
 };
-
-// The engine's own component and asset classes: all of the below.
-void RegisterPlatformTypes(TypeRegistry& registry);
-void RegisterPhysicsTypes(TypeRegistry& registry);    // colliders, bodies
-void RegisterVisualTypes(TypeRegistry& registry);     // renderers, cameras, UI, particles, clips
-void RegisterAnimationTypes(TypeRegistry& registry);  // animators, animation players, clips
 
 }  // namespace hw

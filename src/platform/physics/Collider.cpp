@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/physics/Physics.h"
 
 namespace hw {

@@ -8,7 +8,7 @@
 namespace hw {
 
 class KinematicBody;
-class Physics;
+class PhysicsWorld;
 class Transform;
 
 // A collider's shape in world space: an oriented box or a sphere, with its world bounds.
@@ -108,11 +108,11 @@ class Collider : public Component {
   void ShapeChanged();  // subclasses call it when a shape field changes
 
  private:
-  friend class Physics;
+  friend class PhysicsWorld;
   glm::vec3 center_{0.0f};
   bool isTrigger_ = false;
 
-  // owned by Physics
+  // owned by the physics (PhysicsWorld)
   int physicsSlot_ = -1;  // index in the static or the body list; -1: not in the physics
   bool physicsMoving_ = false;
   uint32_t serial_ = 0;  // fixed at first registration; orders the reports

@@ -1,6 +1,5 @@
-// Membership: which colliders take part, and whether each is static or belongs to a body. The
-// grid is in PhysicsIndex.cpp, the step and its reports in PhysicsPairs.cpp, the casts in
-// PhysicsCasts.cpp.
+// The contract's operations, and membership: which colliders take part, and whether each is
+// static or belongs to a body.
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
@@ -9,10 +8,65 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/KinematicBody.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace hw {
 
-Physics::Physics(Game& game) : game_(game) {
+// --- the contract ---------------------------------------------------------------------
+
+Physics& Game::GetPhysics() {
+  if (!physics_) physics_ = std::make_unique<Physics>(*this);
+  return static_cast<Physics&>(*physics_);
+}
+
+Physics::Physics(Game& game) : world_(std::make_unique<PhysicsWorld>(game)) {}
+Physics::~Physics() = default;
+
+void Physics::Step() {
+  world_->Step();
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+  return world_->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
+}
+
+bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                      const glm::quat& orientation, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+  return world_->BoxCast(center, halfExtents, orientation, direction, maxDistance, layerMask, hit,
+                         hitTriggers);
+}
+
+size_t Physics::StaticColliderCount() const {
+  return world_->StaticColliderCount();
+}
+size_t Physics::BodyColliderCount() const {
+  return world_->BodyColliderCount();
+}
+size_t Physics::OverlapCount() const {
+  return world_->OverlapCount();
+}
+
+void Physics::Register(Collider& collider) {
+  world_->Register(collider);
+}
+void Physics::Unregister(Collider& collider) {
+  world_->Unregister(collider);
+}
+void Physics::Forget(Collider& collider) {
+  world_->Forget(collider);
+}
+void Physics::ShapeChanged(Collider& collider) {
+  world_->ShapeChanged(collider);
+}
+void Physics::BodyChanged(KinematicBody& body) {
+  world_->BodyChanged(body);
+}
+
+// --- membership -----------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Game& game) : game_(game) {
   Rehash(1024);
   deliveries_.reserve(16);
   pairs_.reserve(64);
@@ -21,12 +75,12 @@ Physics::Physics(Game& game) : game_(game) {
   hearers_.resize(1);
 }
 
-Physics::~Physics() {
+PhysicsWorld::~PhysicsWorld() {
   for (StaticEntry& e : statics_) e.collider->physicsSlot_ = -1;
   for (BodyEntry& b : bodies_) b.collider->physicsSlot_ = -1;
 }
 
-KinematicBody* Physics::FindBody(const Collider& collider) const {
+KinematicBody* PhysicsWorld::FindBody(const Collider& collider) const {
   for (const Transform* t = &collider.transform(); t; t = t->Parent())
     for (const auto& c : t->gameObject().Components())
       if (auto* body = dynamic_cast<KinematicBody*>(c.get()); body && body->IsActiveAndEnabled())
@@ -34,7 +88,7 @@ KinematicBody* Physics::FindBody(const Collider& collider) const {
   return nullptr;
 }
 
-void Physics::Register(Collider& collider) {
+void PhysicsWorld::Register(Collider& collider) {
   if (collider.InPhysics()) return;
   if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
   if (KinematicBody* body = FindBody(collider))
@@ -43,7 +97,7 @@ void Physics::Register(Collider& collider) {
     AddStatic(collider);
 }
 
-void Physics::Unregister(Collider& collider) {
+void PhysicsWorld::Unregister(Collider& collider) {
   if (!collider.InPhysics()) return;
   if (collider.physicsMoving_)
     RemoveBody(collider.physicsSlot_);
@@ -58,7 +112,7 @@ void Physics::Unregister(Collider& collider) {
   ExitAll(collider);
 }
 
-void Physics::Forget(Collider& collider) {
+void PhysicsWorld::Forget(Collider& collider) {
   for (Delivery* d : deliveries_) {
     if (d->a == &collider) d->a = nullptr;
     if (d->b == &collider) d->b = nullptr;
@@ -67,7 +121,7 @@ void Physics::Forget(Collider& collider) {
     if (e.a == &collider || e.b == &collider) Void(e);
 }
 
-void Physics::ShapeChanged(Collider& collider) {
+void PhysicsWorld::ShapeChanged(Collider& collider) {
   if (!collider.InPhysics()) return;
   int slot = collider.physicsSlot_;
   if (collider.physicsMoving_) {
@@ -87,7 +141,7 @@ void Physics::ShapeChanged(Collider& collider) {
   Index(slot);
 }
 
-void Physics::BodyChanged(KinematicBody& body) {
+void PhysicsWorld::BodyChanged(KinematicBody& body) {
   std::vector<Collider*> colliders;
   if (body.IsActiveAndEnabled()) {
     colliders = body.gameObject().GetComponentsInChildren<Collider>();
@@ -100,7 +154,7 @@ void Physics::BodyChanged(KinematicBody& body) {
     if (c->InPhysics()) Assign(*c, FindBody(*c));
 }
 
-void Physics::Assign(Collider& collider, KinematicBody* body) {
+void PhysicsWorld::Assign(Collider& collider, KinematicBody* body) {
   int slot = collider.physicsSlot_;
   if (collider.physicsMoving_ && body) {
     bodies_[slot].body = body;
@@ -116,7 +170,7 @@ void Physics::Assign(Collider& collider, KinematicBody* body) {
   }
 }
 
-void Physics::AddStatic(Collider& collider) {
+void PhysicsWorld::AddStatic(Collider& collider) {
   StaticEntry e{};
   e.collider = &collider;
   e.transform = &collider.transform();
@@ -133,7 +187,7 @@ void Physics::AddStatic(Collider& collider) {
   Index(slot);
 }
 
-void Physics::RemoveStatic(int slot) {
+void PhysicsWorld::RemoveStatic(int slot) {
   Collider* c = statics_[slot].collider;
   statics_[slot].transform->RemoveWatcher();
   if (statics_[slot].moved) moved_.erase(std::find(moved_.begin(), moved_.end(), c));
@@ -155,7 +209,7 @@ void Physics::RemoveStatic(int slot) {
   c->body_ = nullptr;
 }
 
-void Physics::AddBody(Collider& collider, KinematicBody* body) {
+void PhysicsWorld::AddBody(Collider& collider, KinematicBody* body) {
   BodyEntry b{};
   b.collider = &collider;
   b.body = body;
@@ -178,7 +232,7 @@ void Physics::AddBody(Collider& collider, KinematicBody* body) {
   ShapeRead(slot);
 }
 
-void Physics::RemoveBody(int slot) {
+void PhysicsWorld::RemoveBody(int slot) {
   // Swapped with the last: searches and reports do not depend on the order of the list.
   Collider* c = bodies_[slot].collider;
   UnindexBody(slot);

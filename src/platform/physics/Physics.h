@@ -1,16 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
 
-#include "platform/engine/Ref.h"
+#include "platform/engine/Game.h"
 #include "platform/physics/Collider.h"
 
 namespace hw {
 
-class Game;
+class Collider;
 class KinematicBody;
-class Transform;
+class PhysicsWorld;
 
 // The nearest hit of a cast.
 struct RaycastHit {
@@ -21,7 +23,9 @@ struct RaycastHit {
 };
 
 // Trigger physics: box and sphere colliders, kinematic bodies, trigger reports every fixed step,
-// ray and box casts. There is no collision response: bodies go where the game puts them.
+// ray and box casts. There is no collision response: bodies go where the game puts them. One
+// per Game (Game::GetPhysics), made on first use; the colliders and bodies join and leave it
+// themselves. The machinery (grid, pairs, hearers) is in PhysicsInternal.h.
 //
 // Pairs. A body's collider is tested against the colliders of the static world and of other
 // bodies; a pair reports when at least one of the two is a trigger and they overlap strictly
@@ -49,37 +53,29 @@ struct RaycastHit {
 // Handlers may disable, deactivate or destroy anything: an enter or a stay whose collider left
 // during its delivery ends there (its exit has been sent), a pending enter of a collider that
 // left is dropped, and an exit in delivery ends only when one of its colliders is destroyed.
+// Enabling, activating, setting a shape, adding a body and leaving a body's subtree take effect
+// at once.
 //
 // Failures. Every report runs through Contained (engine/Contain.h): a handler that throws is
 // logged with its object's path and skipped; the rest of the report, the step and every later
 // step go on.
 //
-// Index. One uniform grid over x and z (hashed cells) holds the static colliders and the
-// triggers of bodies; colliders spanning very many cells are kept in short lists tested
-// against everything. Static colliders are indexed once and watch their Transform: when one
-// moves (or an ancestor does, or it is moved under a body), the Game queues it and the next
-// step or cast re-indexes it, so the cost follows what moved, not the size of the world. Body
-// colliders are re-read in every step after they moved, and a body trigger is re-indexed only
-// when it crosses a cell edge; every body collider searches the cells under it, so a step
-// costs what the bodies touch, never the number of pairs of bodies. A body collider that stands
-// still meets the statics of its last search again without testing them, for as long as no
-// static collider is added, moved, reshaped or removed. Enabling, activating,
-// setting a shape, adding a body and leaving a body's subtree take effect at once; removing a
-// collider costs the same whatever the number of colliders. Casts test every body collider in
-// turn (bodies are few: the truck) and the static world through the grid. A steady step makes
-// no heap allocation.
-class Physics {
+// Cost. A step costs what moved and what the bodies touch, never the size of the static world
+// or the number of pairs of bodies; removing a collider costs the same whatever the number of
+// colliders; a steady step makes no heap allocation. Casts test every body collider (bodies
+// are few: the truck) and the static world through a grid.
+class Physics final : public FixedStepSystem {
  public:
-  static constexpr uint32_t kAllLayers = 0xffffffffu;
+  static constexpr uint32_t kAllLayers = 0xffffffffu;  // a layer mask: bit n = layer n
 
   explicit Physics(Game& game);
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
-  ~Physics();
+  ~Physics() override;
 
   // One fixed step (after FixedUpdate): finds overlaps and delivers the reports. A step asked
   // for from inside a report does nothing.
-  void Step();
+  void Step() override;
 
   // casts: the nearest collider on a layer of `layerMask` (bit n = layer n) whose surface is met
   // at a distance in [0, maxDistance] along `direction` (normalised here; zero: no hit). A cast
@@ -94,215 +90,21 @@ class Physics {
                bool hitTriggers = true);
 
   // inspection
-  size_t StaticColliderCount() const { return statics_.size(); }
-  size_t BodyColliderCount() const { return bodies_.size(); }
-  size_t OverlapCount() const { return pairs_.size(); }
+  size_t StaticColliderCount() const;
+  size_t BodyColliderCount() const;
+  size_t OverlapCount() const;  // pairs overlapping since the last step
 
+ private:
   // membership, called by the colliders and bodies
+  friend class Collider;
+  friend class KinematicBody;
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void Forget(Collider& collider);  // destroyed: no report in delivery may reach it
   void ShapeChanged(Collider& collider);
   void BodyChanged(KinematicBody& body);  // enabled or disabled: its colliders are re-assigned
 
- private:
-  static constexpr float kCellSize = 4.0f;
-  static constexpr int kMaxCellsPerCollider = 256;  // larger ones are tested against everything
-
-  struct CellRange {
-    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    int64_t Count() const { return (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1); }
-    template <class F>
-    void ForEach(F&& f) const {
-      for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) f(x, z);
-    }
-    bool operator==(const CellRange&) const = default;
-  };
-  struct StaticEntry {
-    Collider* collider;
-    const Transform* transform;
-    uint32_t version;
-    bool large;
-    bool moved;       // in moved_: re-read, to be re-indexed
-    CellRange cells;  // indexed cells
-    ColliderShape shape;
-  };
-  // What a search reads of every static collider it meets, packed apart from the rest.
-  struct StaticHot {
-    glm::vec3 boundsMin;
-    uint32_t stamp;  // last search that met it
-    glm::vec3 boundsMax;
-    uint32_t trigger;
-  };
-  // A collider in a grid cell. A static one carries the bounds it was indexed with, so that a
-  // search reads a cell's candidates in one sweep of memory; a body trigger's bounds are read
-  // from bodyHot_, so that it is re-indexed only when it crosses a cell edge.
-  static constexpr uint32_t kTrigger = 1, kBody = 2, kAligned = 4;  // kAligned: a world-aligned box
-  struct CellEntry {
-    glm::vec3 boundsMin;
-    uint32_t slot;  // in statics_, or in bodies_ for kBody
-    glm::vec3 boundsMax;
-    uint32_t flags;
-  };
-  enum class BodyIndex : uint8_t { None, Grid, Large };  // where a body trigger is indexed
-  // A body collider, with what a step reads of it every time it moved.
-  struct BodyEntry {
-    Collider* collider;
-    KinematicBody* body;
-    const Transform* transform;
-    const Transform* bodyTransform;
-    LocalShape local;
-    uint32_t version;
-    bool trigger;
-    bool finite;  // its bounds: one that is not finite meets nothing
-    BodyIndex index;
-    // 0: moved or reshaped since the last step; 1: searched since; 2: partners_ kept since
-    uint8_t still;
-    CellRange cells;    // under its bounds: searched every step
-    CellRange indexed;  // holding it (BodyIndex::Grid)
-    ColliderShape shape;
-  };
-
-  // What a search reads of a body trigger it meets in a cell.
-  struct BodyHot {
-    glm::vec3 boundsMin;
-    glm::vec3 boundsMax;
-    const KinematicBody* body;
-  };
-  struct Pair {
-    uint64_t key;  // earlier serial in the high half
-    Collider* a;   // the earlier registered collider
-    Collider* b;
-    uint32_t heardA, heardB;  // hearer lists of the enter on a's and b's object (0: none)
-  };
-  enum class Report : uint8_t { Enter, Stay, Exit };
-  struct Event {
-    Report kind;
-    uint64_t key;
-    Collider* a;
-    Collider* b;
-    uint32_t heardA, heardB;  // an exit's hearer lists, owned by the event
-  };
-  // A report in delivery. A collider is cleared when it is destroyed, or, for an enter or a
-  // stay, when it leaves the physics; the delivery ends then. An exit owns its hearer lists.
-  struct Delivery {
-    Report kind;
-    uint64_t key;
-    Collider* a;
-    Collider* b;
-    uint32_t heardA = 0, heardB = 0;
-  };
-  // A component that heard the enter of a pair, in a list of the hearers pool.
-  struct Hearer {
-    Ref<Component> component;
-    uint32_t next;
-  };
-
-  // membership
-  KinematicBody* FindBody(const Collider& collider) const;
-  void Assign(Collider& collider, KinematicBody* body);
-  void AddStatic(Collider& collider);
-  void RemoveStatic(int slot);
-  void AddBody(Collider& collider, KinematicBody* body);
-  void RemoveBody(int slot);
-
-  // static index
-  static CellRange CellsOf(const ColliderShape& shape);
-  static uint32_t StaticFlags(const StaticEntry& e);
-  void Index(int slot);
-  void Unindex(int slot);
-  void Rehash(size_t bucketCount);
-  std::vector<CellEntry>& Bucket(int x, int z) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
-    return buckets_[(h ^ h >> 15) & (buckets_.size() - 1)];  // a power of two
-  }
-  bool Refresh(int slot);  // re-reads a static collider whose placement changed
-  void ReindexMoved();
-  void SyncHot(int slot);
-  void RefreshMovedStatics();  // the watched transforms that moved since the last look
-
-  // body triggers in the grid
-  void ShapeRead(int slot);  // after its shape was computed
-  void IndexBody(int slot);
-  void UnindexBody(int slot);
-  void RenumberBody(int from, int to);  // its entries follow it to another slot
-  void Added(const CellRange& cells);   // entries were added there: grows the grid
-  void RefreshBodies();
-
-  // pairs and reports
-  uint32_t NextStamp();
-  static Pair MakePair(Collider* x, Collider* y) {
-    if (x->serial_ > y->serial_) std::swap(x, y);
-    return {static_cast<uint64_t>(x->serial_) << 32 | y->serial_, x, y, 0, 0};
-  }
-  void FindPairs();
-  static void SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare);
-  void Meet(uint32_t self);  // the grid's colliders near a body collider
-  // A body collider that has not moved, in a static world that has not changed, meets the
-  // statics of its last search again (its partners, kept once it stood still for a step).
-  void MeetAgain(uint32_t self);
-  void MeetBodies(const BodyEntry& a, uint32_t self);  // the body triggers near it only
-  void KeepPartners(uint32_t self, size_t first);      // its pairs in found_ from `first` on
-  void MeetNear(const BodyEntry& a, uint32_t slot);
-  void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
-  void Deliver(Delivery& delivery);
-  bool Notify(Delivery& delivery, bool firstSide);
-  void ExitAll(Collider& collider);
-  void Void(Event& event);  // drops a pending report
-
-  // hearers
-  void Remember(uint64_t key, bool firstSide, Component& component);
-  bool Heard(uint32_t list, const Component* component) const;
-  void Free(uint32_t& list) {
-    if (list) FreeList(list);
-  }
-  void FreeList(uint32_t& list);
-
-  // casts
-  template <class Visit>
-  void ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const float& limit,
-                     Visit&& visit);
-  bool Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const;
-  // The nearest collider `test` hits among the bodies, the large statics and the statics of the
-  // cells `visitCells` walks (it may read the shrinking best distance).
-  template <class Test, class VisitCells>
-  bool NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit,
-                  Test&& test, VisitCells&& visitCells);
-
-  Game& game_;
-
-  std::vector<StaticEntry> statics_;
-  std::vector<StaticHot> hot_;                   // by static slot
-  std::vector<uint32_t> large_;                  // static slots too large for the grid
-  std::vector<std::vector<CellEntry>> buckets_;  // hashed cells
-  size_t bucketEntries_ = 0;
-  int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;  // cells that held anything (grow only)
-  uint32_t stamp_ = 0;
-  uint32_t staticEpoch_ = 0;        // grows whenever a static collider is added, moved or removed
-  std::vector<Collider*> scratch_;  // the colliders of one moved object
-  std::vector<Collider*> moved_;    // static colliders re-read since they moved
-  uint32_t nextSerial_ = 1;
-
-  std::vector<BodyEntry> bodies_;
-  std::vector<BodyHot> bodyHot_;  // by body slot
-  // By body slot: the static colliders it met in the first step it stood still, met again while
-  // it stands still and the static world has not changed since (partnerEpoch_); bodies are
-  // searched every step.
-  std::vector<uint32_t> partnerEpoch_;  // staticEpoch_ when the list was made
-  std::vector<std::vector<Collider*>> partners_;
-  std::vector<uint32_t> largeBodies_;  // body triggers too large for the grid
-  size_t indexedBodies_ = 0;           // body triggers in the grid or the large list
-
-  std::vector<Pair> pairs_;  // overlapping now, by key
-  std::vector<Pair> found_;
-  std::vector<Pair> sorting_;  // working space of the sort of found_
-  std::vector<Event> events_;
-  size_t cursor_ = 0;  // next event to deliver
-  bool stepping_ = false;
-  std::vector<Delivery*> deliveries_;  // nested deliveries, innermost last
-  std::vector<Hearer> hearers_;        // [0] unused: index 0 ends a list
-  uint32_t freeHearers_ = 0;
+  std::unique_ptr<PhysicsWorld> world_;
 };
 
 }  // namespace hw

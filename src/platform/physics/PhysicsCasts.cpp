@@ -31,7 +31,7 @@ int CellOf(float coordinate, float cellSize, int lo, int hi) {
 
 }  // namespace
 
-uint32_t Physics::NextStamp() {
+uint32_t PhysicsWorld::NextStamp() {
   if (++stamp_ == 0) {
     for (StaticHot& h : hot_) h.stamp = 0;
     stamp_ = 1;
@@ -39,14 +39,14 @@ uint32_t Physics::NextStamp() {
   return stamp_;
 }
 
-bool Physics::Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const {
+bool PhysicsWorld::Accept(const Collider& c, uint32_t layerMask, bool hitTriggers) const {
   if (!hitTriggers && c.IsTrigger()) return false;
   return (layerMask >> c.gameObject().Layer()) & 1u;
 }
 
 template <class Visit>
-void Physics::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const float& limit,
-                            Visit&& visit) {
+void PhysicsWorld::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const float& limit,
+                                 Visit&& visit) {
   if (maxX_ < minX_) return;
   const float lo[2] = {minX_ * kCellSize, minZ_ * kCellSize};
   const float hi[2] = {(maxX_ + 1) * kCellSize, (maxZ_ + 1) * kCellSize};
@@ -92,8 +92,8 @@ void Physics::ForCellsOnRay(const glm::vec3& origin, const glm::vec3& dir, const
 }
 
 template <class Test, class VisitCells>
-bool Physics::NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit& hit,
-                         Test&& test, VisitCells&& visitCells) {
+bool PhysicsWorld::NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers,
+                              RaycastHit& hit, Test&& test, VisitCells&& visitCells) {
   RefreshMovedStatics();
   RefreshBodies();
   bool found = false;
@@ -129,8 +129,8 @@ bool Physics::NearestHit(float maxDistance, uint32_t layerMask, bool hitTriggers
   return found;
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
   float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(origin) || !Finite(direction))
     return false;
@@ -146,9 +146,10 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
   return NearestHit(maxDistance, layerMask, hitTriggers, hit, test, cells);
 }
 
-bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
-                      const glm::quat& orientation, const glm::vec3& direction, float maxDistance,
-                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                           const glm::quat& orientation, const glm::vec3& direction,
+                           float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                           bool hitTriggers) {
   float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !Finite(center) || !Finite(direction) ||
       !Finite(halfExtents))

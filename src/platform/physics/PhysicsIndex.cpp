@@ -15,7 +15,7 @@ namespace hw {
 
 using physics_internal::Finite;
 
-Physics::CellRange Physics::CellsOf(const ColliderShape& s) {
+PhysicsWorld::CellRange PhysicsWorld::CellsOf(const ColliderShape& s) {
   // floor without a library call; far-off values are clamped (they only make a large range)
   auto cell = [](float v) {
     float c = std::clamp(v * (1.0f / kCellSize), -1e9f, 1e9f);
@@ -25,7 +25,7 @@ Physics::CellRange Physics::CellsOf(const ColliderShape& s) {
   return {cell(s.boundsMin.x), cell(s.boundsMin.z), cell(s.boundsMax.x), cell(s.boundsMax.z)};
 }
 
-void Physics::Added(const CellRange& r) {
+void PhysicsWorld::Added(const CellRange& r) {
   if (maxX_ < minX_) {
     minX_ = r.x0, minZ_ = r.z0, maxX_ = r.x1, maxZ_ = r.z1;
   } else {
@@ -35,7 +35,7 @@ void Physics::Added(const CellRange& r) {
   if (bucketEntries_ > buckets_.size() * 2) Rehash(buckets_.size() * 4);
 }
 
-void Physics::Rehash(size_t bucketCount) {
+void PhysicsWorld::Rehash(size_t bucketCount) {
   for (std::vector<CellEntry>& list : buckets_) list.clear();
   buckets_.resize(bucketCount);
   // Room for a few entries in every cell up front: a body trigger reaching a cell for the first
@@ -58,12 +58,12 @@ void Physics::Rehash(size_t bucketCount) {
 
 // --- static colliders -----------------------------------------------------------------
 
-uint32_t Physics::StaticFlags(const StaticEntry& e) {
+uint32_t PhysicsWorld::StaticFlags(const StaticEntry& e) {
   const bool aligned = e.shape.kind == ColliderShape::Kind::Box && e.shape.axisAligned;
   return (e.collider->IsTrigger() ? kTrigger : 0) | (aligned ? kAligned : 0);
 }
 
-void Physics::Index(int slot) {
+void PhysicsWorld::Index(int slot) {
   ++staticEpoch_;
   StaticEntry& e = statics_[slot];
   bool finite = Finite(e.shape.boundsMin) && Finite(e.shape.boundsMax);
@@ -83,7 +83,7 @@ void Physics::Index(int slot) {
   Added(r);
 }
 
-void Physics::Unindex(int slot) {
+void PhysicsWorld::Unindex(int slot) {
   ++staticEpoch_;
   StaticEntry& e = statics_[slot];
   if (e.large) {
@@ -106,7 +106,7 @@ void Physics::Unindex(int slot) {
   });
 }
 
-void Physics::SyncHot(int slot) {
+void PhysicsWorld::SyncHot(int slot) {
   ++staticEpoch_;
   const StaticEntry& e = statics_[slot];
   StaticHot& h = hot_[slot];
@@ -115,7 +115,7 @@ void Physics::SyncHot(int slot) {
   h.trigger = e.collider->IsTrigger();
 }
 
-bool Physics::Refresh(int slot) {
+bool PhysicsWorld::Refresh(int slot) {
   StaticEntry& e = statics_[slot];
   uint32_t version = e.transform->Version();
   if (version == e.version) return false;
@@ -129,7 +129,7 @@ bool Physics::Refresh(int slot) {
   return true;
 }
 
-void Physics::ReindexMoved() {
+void PhysicsWorld::ReindexMoved() {
   // Index order: re-indexing or re-assigning moves other entries, never the ones still listed.
   while (!moved_.empty()) {
     Collider* c = moved_.back();
@@ -146,7 +146,7 @@ void Physics::ReindexMoved() {
   }
 }
 
-void Physics::RefreshMovedStatics() {
+void PhysicsWorld::RefreshMovedStatics() {
   detail::EngineAccess::DrainMovedTransforms(game_, [this](Transform& t) {
     scratch_.clear();
     t.gameObject().GetComponents(scratch_);
@@ -158,7 +158,7 @@ void Physics::RefreshMovedStatics() {
 
 // --- body triggers --------------------------------------------------------------------
 
-void Physics::IndexBody(int slot) {
+void PhysicsWorld::IndexBody(int slot) {
   BodyEntry& b = bodies_[slot];
   b.index = BodyIndex::None;
   // Solid body colliders are never searched for: two solids do not report.
@@ -177,7 +177,7 @@ void Physics::IndexBody(int slot) {
   Added(b.cells);
 }
 
-void Physics::UnindexBody(int slot) {
+void PhysicsWorld::UnindexBody(int slot) {
   BodyEntry& b = bodies_[slot];
   const uint32_t s = static_cast<uint32_t>(slot);
   if (b.index == BodyIndex::Large) {
@@ -201,7 +201,7 @@ void Physics::UnindexBody(int slot) {
   b.index = BodyIndex::None;
 }
 
-void Physics::RenumberBody(int from, int to) {
+void PhysicsWorld::RenumberBody(int from, int to) {
   const BodyEntry& b = bodies_[from];
   const uint32_t f = static_cast<uint32_t>(from), t = static_cast<uint32_t>(to);
   if (b.index == BodyIndex::Large) {
@@ -217,7 +217,7 @@ void Physics::RenumberBody(int from, int to) {
   }
 }
 
-void Physics::ShapeRead(int slot) {
+void PhysicsWorld::ShapeRead(int slot) {
   BodyEntry& b = bodies_[slot];
   b.finite = Finite(b.shape.boundsMin) && Finite(b.shape.boundsMax);
   b.cells = b.finite ? CellsOf(b.shape) : CellRange{};
@@ -231,7 +231,7 @@ void Physics::ShapeRead(int slot) {
   IndexBody(slot);
 }
 
-void Physics::RefreshBodies() {
+void PhysicsWorld::RefreshBodies() {
   Collider* lost = nullptr;  // left its body's subtree (rare: at most one per pass)
   const Transform* read = nullptr;
   ColliderPlacement placement;
@@ -262,14 +262,14 @@ void Physics::RefreshBodies() {
 
 // --- the search -----------------------------------------------------------------------
 
-void Physics::MeetNear(const BodyEntry& a, uint32_t slot) {
+void PhysicsWorld::MeetNear(const BodyEntry& a, uint32_t slot) {
   // Every static that moved was re-read from its move notice when the step began.
   const StaticEntry& e = statics_[slot];
   assert(e.version == e.transform->Version());
   if (ColliderShape::Overlap(a.shape, e.shape)) found_.push_back(MakePair(a.collider, e.collider));
 }
 
-void Physics::MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot) {
+void PhysicsWorld::MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot) {
   // Every finite body collider searches, so a trigger leaves the pair with an earlier listed
   // trigger to that one's search.
   const BodyHot& h = bodyHot_[slot];
@@ -282,7 +282,7 @@ void Physics::MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot) {
   if (ColliderShape::Overlap(a.shape, b.shape)) found_.push_back(MakePair(a.collider, b.collider));
 }
 
-void Physics::MeetBodies(const BodyEntry& a, uint32_t self) {
+void PhysicsWorld::MeetBodies(const BodyEntry& a, uint32_t self) {
   const CellRange& range = a.cells;
   if (range.Count() > static_cast<int64_t>(statics_.size() + indexedBodies_)) {
     for (size_t s = 0; s < bodies_.size(); ++s)
@@ -298,13 +298,13 @@ void Physics::MeetBodies(const BodyEntry& a, uint32_t self) {
   for (uint32_t slot : largeBodies_) MeetBody(a, self, slot);
 }
 
-void Physics::MeetAgain(uint32_t self) {
+void PhysicsWorld::MeetAgain(uint32_t self) {
   const BodyEntry& a = bodies_[self];
   for (Collider* c : partners_[self]) found_.push_back(MakePair(a.collider, c));
   MeetBodies(a, self);
 }
 
-void Physics::KeepPartners(uint32_t self, size_t first) {
+void PhysicsWorld::KeepPartners(uint32_t self, size_t first) {
   const Collider* collider = bodies_[self].collider;
   std::vector<Collider*>& statics = partners_[self];
   statics.clear();
@@ -315,7 +315,7 @@ void Physics::KeepPartners(uint32_t self, size_t first) {
   partnerEpoch_[self] = staticEpoch_;
 }
 
-void Physics::Meet(uint32_t self) {
+void PhysicsWorld::Meet(uint32_t self) {
   // No stamps here: a collider met in two cells is found twice and deduplicated later.
   const BodyEntry& a = bodies_[self];
   const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;

@@ -20,7 +20,7 @@ using physics_internal::ScopeExit;
 // Sorts by key: a radix sort over the key's bytes that differ between the pairs (serials are
 // small, so most bytes are the same everywhere), a comparison sort for a short list. `spare`
 // is working space; the result may be left in either vector's storage.
-void Physics::SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare) {
+void PhysicsWorld::SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare) {
   if (pairs.size() < 64) {
     std::sort(pairs.begin(), pairs.end(),
               [](const Pair& x, const Pair& y) { return x.key < y.key; });
@@ -40,7 +40,7 @@ void Physics::SortByKey(std::vector<Pair>& pairs, std::vector<Pair>& spare) {
   }
 }
 
-void Physics::FindPairs() {
+void PhysicsWorld::FindPairs() {
   found_.clear();
   // The search waits on memory: the first bucket of a body a few places ahead is fetched early.
   const size_t n = bodies_.size();
@@ -78,7 +78,7 @@ void Physics::FindPairs() {
 
 // --- the step -------------------------------------------------------------------------
 
-void Physics::Step() {
+void PhysicsWorld::Step() {
   if (stepping_) return;  // a handler cannot run a step inside a step
   RefreshMovedStatics();
   RefreshBodies();
@@ -129,7 +129,7 @@ void Physics::Step() {
 
 // --- delivery -------------------------------------------------------------------------
 
-void Physics::Deliver(Delivery& d) {
+void PhysicsWorld::Deliver(Delivery& d) {
   deliveries_.push_back(&d);
   ScopeExit done([this, &d] {
     deliveries_.pop_back();
@@ -139,7 +139,7 @@ void Physics::Deliver(Delivery& d) {
   if (Notify(d, true)) Notify(d, false);
 }
 
-bool Physics::Notify(Delivery& d, bool firstSide) {
+bool PhysicsWorld::Notify(Delivery& d, bool firstSide) {
   Collider* self = firstSide ? d.a : d.b;
   Collider* other = firstSide ? d.b : d.a;
   const uint32_t heard = firstSide ? d.heardA : d.heardB;
@@ -169,13 +169,13 @@ bool Physics::Notify(Delivery& d, bool firstSide) {
   return true;
 }
 
-void Physics::Void(Event& e) {
+void PhysicsWorld::Void(Event& e) {
   e.a = e.b = nullptr;
   Free(e.heardA);
   Free(e.heardB);
 }
 
-void Physics::ExitAll(Collider& collider) {
+void PhysicsWorld::ExitAll(Collider& collider) {
   bool report = &collider.scene() == game_.ActiveScene();
   auto involves = [&collider](const Collider* a, const Collider* b) {
     return a == &collider || b == &collider;
@@ -226,7 +226,7 @@ void Physics::ExitAll(Collider& collider) {
 
 // --- hearers --------------------------------------------------------------------------
 
-void Physics::Remember(uint64_t key, bool firstSide, Component& component) {
+void PhysicsWorld::Remember(uint64_t key, bool firstSide, Component& component) {
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                              [](const Pair& p, uint64_t k) { return p.key < k; });
   if (it == pairs_.end() || it->key != key) return;
@@ -243,13 +243,13 @@ void Physics::Remember(uint64_t key, bool firstSide, Component& component) {
   list = node;
 }
 
-bool Physics::Heard(uint32_t list, const Component* component) const {
+bool PhysicsWorld::Heard(uint32_t list, const Component* component) const {
   for (; list != 0; list = hearers_[list].next)
     if (hearers_[list].component.get() == component) return true;
   return false;
 }
 
-void Physics::FreeList(uint32_t& list) {
+void PhysicsWorld::FreeList(uint32_t& list) {
   while (list != 0) {
     uint32_t next = hearers_[list].next;
     hearers_[list].component = nullptr;

@@ -1,3 +1,5 @@
+#include "platform/physics/PhysicsTypes.h"
+
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"

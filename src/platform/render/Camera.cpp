@@ -4,8 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 
 namespace hw {

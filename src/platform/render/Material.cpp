@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

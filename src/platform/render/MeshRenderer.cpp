@@ -1,9 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/content/NamedEnum.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/render/Material.h"
 
 namespace hw {

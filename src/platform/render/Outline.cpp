@@ -1,6 +1,6 @@
 #include "platform/render/Outline.h"
 
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

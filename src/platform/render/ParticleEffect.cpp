@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/content/NamedEnum.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 
 namespace hw {

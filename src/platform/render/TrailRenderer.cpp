@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 
 namespace hw {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 
 namespace hw {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "platform/content/JsonRecord.h"
+#include "platform/services/ShortestDecimal.h"
 
 namespace hw {
 
@@ -33,7 +33,7 @@ void FileAnalytics::Design(const std::string& name, float value) {
   Json event = Json::object();
   event["type"] = "design";
   event["name"] = name;
-  event["value"] = JsonRecord::Number(value);  // dumped as null when not finite
+  event["value"] = ShortestDecimal(value);  // dumped as null when not finite
   Append(event.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/content/NamedEnum.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"

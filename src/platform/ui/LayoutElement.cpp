@@ -1,7 +1,7 @@
 #include "platform/ui/LayoutElement.h"
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
 

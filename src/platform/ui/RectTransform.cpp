@@ -4,9 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 

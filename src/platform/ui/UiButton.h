@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/NamedEnum.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 #include "platform/render/Sprite.h"
 
 namespace hw {

@@ -1,7 +1,7 @@
 #include "platform/ui/UiText.h"
 
 #include "platform/content/NamedEnum.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hw {

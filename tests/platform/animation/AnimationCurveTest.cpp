@@ -7,9 +7,9 @@
 #include "platform/animation/AnimationCurve.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace hw {

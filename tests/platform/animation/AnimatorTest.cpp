@@ -5,8 +5,8 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentProbe.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/HeadlessServices.h"
 

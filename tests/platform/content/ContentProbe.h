@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/PlatformTypes.h"
 #include "platform/content/HandlerTable.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TypeRegistry.h"
 

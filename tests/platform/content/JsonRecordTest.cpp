@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/JsonRecord.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw::test {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/PlatformTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"

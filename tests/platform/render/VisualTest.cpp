@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "platform/content/Reflect.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Game.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/AudioClip.h"
 #include "platform/render/FloatingText.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldText.h"
-#include "platform/services/AudioClip.h"
 #include "platform/services/HeadlessServices.h"
 
 namespace hw {

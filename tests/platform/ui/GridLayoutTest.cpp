@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/PlatformTypes.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TypeRegistry.h"

@@ -1,9 +1,9 @@
-#include "platform/content/ObjectCloner.h"
+#include "platform/engine/ObjectCloner.h"
 
-#include "platform/content/ContentCopy.h"
-#include "platform/content/Reflect.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/FieldCopy.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 
 namespace hw {
@@ -16,11 +16,11 @@ void* ObjectCloner::Map(void* original) const {
 
 GameObject& ObjectCloner::Clone(const GameObject& original) {
   GameObject& copy = CopyTree(original, nullptr);
-  const ContentCopy::Redirect redirect = [this](void* p) { return Map(p); };
+  const FieldCopy::Redirect redirect = [this](void* p) { return Map(p); };
   for (const auto& [from, to] : components_) {
     Component* source = const_cast<Component*>(from);
-    ContentCopy::Copy([source](Fields& f) { source->Reflect(f); },
-                      [to = to](Fields& f) { to->Reflect(f); }, redirect);
+    FieldCopy::Copy([source](Fields& f) { source->Reflect(f); },
+                    [to = to](Fields& f) { to->Reflect(f); }, redirect);
     to->SetEnabled(from->Enabled());
   }
   return copy;

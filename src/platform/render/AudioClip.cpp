@@ -1,9 +1,9 @@
-#include "platform/services/AudioClip.h"
+#include "platform/render/AudioClip.h"
 
 #include <algorithm>
 
 #include "platform/content/NamedEnum.h"
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 

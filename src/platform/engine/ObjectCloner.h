@@ -8,7 +8,7 @@ class GameObject;
 class Scene;
 
 // Deep copy of an object tree into a scene, for Scene::Instantiate. Objects and components are
-// created first; then every component's fields are copied by ContentCopy, with references
+// created first; then every component's fields are copied by FieldCopy, with references
 // (objects, components, handlers' components, handles and lists of them alike) that point into
 // the original tree redirected to their copies. The copy is returned detached and not yet awake.
 class ObjectCloner {

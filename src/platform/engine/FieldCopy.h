@@ -14,7 +14,7 @@ class Fields;
 //
 // Both instances must visit the same fields in the same order (asserted in debug builds); a
 // field the source did not visit keeps the target's value.
-class ContentCopy {
+class FieldCopy {
  public:
   // Maps a referenced object or component (never an asset) to the one the copy refers to.
   using Redirect = std::function<void*(void* original)>;

@@ -1,9 +1,9 @@
-#include "platform/content/ContentCopy.h"
+#include "platform/engine/FieldCopy.h"
 
 #include <cassert>
 #include <vector>
 
-#include "platform/content/Reflect.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 
@@ -54,7 +54,7 @@ class FieldRecorder : public Fields {
 // ... and plays them back into the other, redirecting references.
 class FieldPlayer : public Fields {
  public:
-  FieldPlayer(const std::vector<Recorded>& values, const ContentCopy::Redirect& redirect)
+  FieldPlayer(const std::vector<Recorded>& values, const FieldCopy::Redirect& redirect)
       : values_(values), redirect_(redirect) {}
   void Bool(const char*, bool& v) override {
     if (const Recorded* r = Next(Recorded::Kind::Bool)) v = r->i != 0;
@@ -113,21 +113,21 @@ class FieldPlayer : public Fields {
     return &values_[index_++];
   }
   const std::vector<Recorded>& values_;
-  const ContentCopy::Redirect& redirect_;
+  const FieldCopy::Redirect& redirect_;
   size_t index_ = 0;
 };
 
 }  // namespace
 
-void ContentCopy::Copy(const std::function<void(Fields&)>& reflectFrom,
-                       const std::function<void(Fields&)>& reflectTo, const Redirect& redirect) {
+void FieldCopy::Copy(const std::function<void(Fields&)>& reflectFrom,
+                     const std::function<void(Fields&)>& reflectTo, const Redirect& redirect) {
   FieldRecorder recorder;
   reflectFrom(recorder);
   FieldPlayer player(recorder.values, redirect);
   reflectTo(player);
 }
 
-void ContentCopy::Copy(Asset& from, Asset& to) {
+void FieldCopy::Copy(Asset& from, Asset& to) {
   Copy([&](Fields& f) { from.Reflect(f); }, [&](Fields& f) { to.Reflect(f); });
 }
 

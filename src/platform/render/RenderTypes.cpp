@@ -1,4 +1,7 @@
+#include "platform/render/RenderTypes.h"
+
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/AudioClip.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
@@ -11,20 +14,10 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/render/WorldText.h"
-#include "platform/services/AudioClip.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/GridLayout.h"
-#include "platform/ui/InputSurface.h"
-#include "platform/ui/LayoutElement.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/RowLayout.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiText.h"
 
 namespace hw {
 
-void RegisterVisualTypes(TypeRegistry& registry) {
+void RegisterRenderTypes(TypeRegistry& registry) {
   // assets
   registry.AddAsset<Material>();
   registry.AddAsset<Sprite>();
@@ -41,16 +34,6 @@ void RegisterVisualTypes(TypeRegistry& registry) {
   registry.AddComponent<Camera>();
   registry.AddComponent<VirtualCamera>();
   registry.AddComponent<CameraBrain>();
-  // interface
-  registry.AddComponent<Canvas>();
-  registry.AddComponent<RectTransform>();
-  registry.AddComponent<UiImage>();
-  registry.AddComponent<UiText>();
-  registry.AddComponent<UiButton>();
-  registry.AddComponent<InputSurface>();
-  registry.AddComponent<RowLayout>();
-  registry.AddComponent<GridLayout>();
-  registry.AddComponent<LayoutElement>();
 }
 
 }  // namespace hw
