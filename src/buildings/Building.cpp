@@ -382,8 +382,6 @@ Sequence Building::ActiveNextBuilding() {
 
 HW_DEFINE_COMPONENT(GameManager)
 
-GameManager* GameManager::instance = nullptr;
-
 void GameManager::Reflect(Fields& fields) {
   fields("cameraTransform", cameraTransform);
   fields("confettiParticles", confettiParticles);
@@ -403,7 +401,7 @@ void GameManager::CheckContent(std::vector<std::string>& problems) const {
 }
 
 void GameManager::Awake() {
-  instance = this;
+  game().SetManager(this);
   if (confettiParticles) confettiParticles->SetActive(false);
   buildings.clear();
   for (Building* building : gameObject().GetComponentsInChildren<Building>())
@@ -450,7 +448,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 void GameManager::OnBuildingsFinished() {

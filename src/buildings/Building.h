@@ -9,6 +9,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
@@ -237,7 +238,7 @@ class GameManager : public Component, public ContentCheck {
   void OnDestroy() override;
 
   // class-level
-  static GameManager* Instance() { return instance; }
+  static GameManager* Instance() { return Game::CurrentManager<GameManager>(); }
 
   // victory staging
   void OnBuildingsFinished();  // the prepare-to-victory listener
@@ -257,7 +258,6 @@ class GameManager : public Component, public ContentCheck {
   Ref<GameObject> victoryCamera;      // inactive until the victory shot
 
  private:
-  static GameManager* instance;
   std::vector<Ref<Building>> buildings;  // active sites at and below this object, hierarchy order
   Ref<Building> lastBuilding;
   Ref<GameObject> victoryLookAt;

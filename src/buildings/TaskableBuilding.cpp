@@ -17,8 +17,6 @@ namespace hw {
 HW_DEFINE_COMPONENT(CarpentryBuilding)
 HW_DEFINE_COMPONENT(BrickFactoryBuilding)
 
-CarpentryBuilding* CarpentryBuilding::instance = nullptr;
-
 void TaskableBuilding::Reflect(Fields& fields) {
   fields("defaultActive", defaultActive);
   fields("defaultUnlocked", defaultUnlocked);
@@ -156,11 +154,11 @@ Sequence TaskableBuilding::LoadMaterialAnimation(Ref<BuildingMaterial> piece,
 // --- the carpentry --------------------------------------------------------------------------
 
 void CarpentryBuilding::Awake() {
-  instance = this;
+  game().SetManager(this);
 }
 
 void CarpentryBuilding::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 }  // namespace hw

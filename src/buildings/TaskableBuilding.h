@@ -8,6 +8,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sequence.h"
 #include "truck/Triggers.h"
@@ -92,13 +93,12 @@ class TaskableBuilding : public Component, public ContentCheck {
 class CarpentryBuilding : public TaskableBuilding {
   HW_COMPONENT(CarpentryBuilding)
  public:
-  static CarpentryBuilding* Instance() { return instance; }
+  static CarpentryBuilding* Instance() { return Game::CurrentManager<CarpentryBuilding>(); }
   void Awake() override;
   void OnDestroy() override;
   std::string BuildingName() const override { return "CarpentryBuilding"; }
 
  private:
-  static CarpentryBuilding* instance;
 };
 
 // The brick factory's house.

@@ -17,14 +17,12 @@ namespace hw {
 
 HW_DEFINE_COMPONENT(UpgradeBuilding)
 
-UpgradeBuilding* UpgradeBuilding::instance = nullptr;
-
 void UpgradeBuilding::Awake() {
-  instance = this;
+  game().SetManager(this);
 }
 
 void UpgradeBuilding::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 void UpgradeBuilding::OnCarriageEnter(CarriageData& truck) {

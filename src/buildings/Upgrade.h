@@ -1,6 +1,7 @@
 #pragma once
 #include "buildings/TaskableBuilding.h"
 #include "core/Panels.h"
+#include "platform/engine/Game.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "truck/Cargo.h"
@@ -15,7 +16,7 @@ namespace hw {
 class UpgradeBuilding : public TaskableBuilding {
   HW_COMPONENT(UpgradeBuilding)
  public:
-  static UpgradeBuilding* Instance() { return instance; }
+  static UpgradeBuilding* Instance() { return Game::CurrentManager<UpgradeBuilding>(); }
   void Awake() override;
   void OnDestroy() override;
   std::string BuildingName() const override { return "UpgradeBuilding"; }
@@ -25,7 +26,6 @@ class UpgradeBuilding : public TaskableBuilding {
   void Unlock() override;
 
  private:
-  static UpgradeBuilding* instance;
 };
 
 class HandlerTable;

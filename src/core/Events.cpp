@@ -95,28 +95,24 @@ void GameOverEvent::Invoke() {
 
 HW_DEFINE_COMPONENT(GameEventCollector)
 
-GameEventCollector* GameEventCollector::instance = nullptr;
-
 void GameEventCollector::Awake() {
-  instance = this;
+  game().SetManager(this);
 }
 
 void GameEventCollector::OnDestroy() {
   for (GameEventBase* gameEvent : gameEvents) gameEvent->Clear();
   gameEvents.clear();
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 void GameEventCollector::Add(GameEventBase& gameEvent) {
   GameEventCollector& collector =
-      RequireInstance(instance, gameEvent.Name().c_str(), "no GameEventCollector in the scene");
+      RequireInstance(Instance(), gameEvent.Name().c_str(), "no GameEventCollector in the scene");
   auto& list = collector.gameEvents;
   if (std::find(list.begin(), list.end(), &gameEvent) == list.end()) list.push_back(&gameEvent);
 }
 
 HW_DEFINE_COMPONENT(GameEventsManager)
-
-GameEventsManager* GameEventsManager::instance = nullptr;
 
 void GameEventsManager::Reflect(Fields& fields) {
   fields("gameOverEvent", gameOverEvent);
@@ -132,11 +128,11 @@ void GameEventsManager::Reflect(Fields& fields) {
 }
 
 void GameEventsManager::Awake() {
-  instance = this;
+  game().SetManager(this);
 }
 
 void GameEventsManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 }  // namespace hw

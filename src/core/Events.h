@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/Sequence.h"
 
 namespace hw {
@@ -108,13 +109,13 @@ class GameEventsManager : public Component {
   void OnDestroy() override;
 
   // class-level
-  static GameEventsManager* Instance() { return instance; }
+  static GameEventsManager* Instance() { return Game::CurrentManager<GameEventsManager>(); }
   // The event a field of the current manager holds; throws naming `what` when there is no
   // manager or the field is unassigned.
   template <class T>
   static T& Require(T* GameEventsManager::*field, const char* what) {
     GameEventsManager& manager =
-        RequireInstance(instance, what, "no GameEventsManager in the scene");
+        RequireInstance(Instance(), what, "no GameEventsManager in the scene");
     return RequireInstance(manager.*field, what, "the GameEventsManager does not hold it");
   }
 
@@ -131,7 +132,6 @@ class GameEventsManager : public Component {
   VictoryPanelEvent* victoryPanelEvent = nullptr;
 
  private:
-  static GameEventsManager* instance;
 };
 
 // The class-level operations of a plain event class E. They act on the asset that the current
@@ -251,14 +251,13 @@ class GameEventCollector : public Component {
   void OnDestroy() override;
 
   // class-level
-  static GameEventCollector* Instance() { return instance; }
+  static GameEventCollector* Instance() { return Game::CurrentManager<GameEventCollector>(); }
   // Adds the event to the current collector unless it is there already; throws without one.
   static void Add(GameEventBase& gameEvent);
 
   const std::vector<GameEventBase*>& GameEvents() const { return gameEvents; }
 
  private:
-  static GameEventCollector* instance;
   std::vector<GameEventBase*> gameEvents;  // no duplicates
 };
 

@@ -45,15 +45,13 @@ void AudioSource::SetMute(bool muted) {
 
 HW_DEFINE_COMPONENT(AudioPlayer)
 
-AudioPlayer* AudioPlayer::instance = nullptr;
-
 void AudioPlayer::Reflect(Fields& fields) {
   fields("audioSource", audioSource);
 }
 
 void AudioPlayer::Awake() {
   if (audioSource) audioSource->SetMute(SettingMute());
-  instance = this;
+  game().SetManager(this);
 }
 
 void AudioPlayer::Start() {
@@ -61,15 +59,17 @@ void AudioPlayer::Start() {
 }
 
 void AudioPlayer::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 void AudioPlayer::Play(AudioClip* clip) {
-  if (instance && instance->audioSource) instance->audioSource->PlayOneShot(clip);
+  AudioPlayer* player = Instance();
+  if (player && player->audioSource) player->audioSource->PlayOneShot(clip);
 }
 
 void AudioPlayer::Stop() {
-  if (instance && instance->audioSource) instance->audioSource->Stop();
+  AudioPlayer* player = Instance();
+  if (player && player->audioSource) player->audioSource->Stop();
 }
 
 bool AudioPlayer::SettingMute() const {
@@ -103,8 +103,6 @@ void Vibration::SetEnabled(Game& game, bool enabled) {
 
 HW_DEFINE_COMPONENT(ToastManager)
 
-ToastManager* ToastManager::instance = nullptr;
-
 void ToastManager::Reflect(Fields& fields) {
   fields("toastTxt", toastTxt);
   fields("anim", anim);
@@ -115,15 +113,15 @@ void ToastManager::RegisterHandlers(HandlerTable& table) {
 }
 
 void ToastManager::Awake() {
-  instance = this;
+  game().SetManager(this);
 }
 
 void ToastManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 void ToastManager::Show(const std::string& text) {
-  if (instance) instance->texts.push_back(text);
+  if (ToastManager* toasts = Instance()) toasts->texts.push_back(text);
 }
 
 void ToastManager::OnAnimationEnd() {

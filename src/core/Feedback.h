@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Game.h"
 #include "platform/ui/UiText.h"
 
 namespace hw {
@@ -47,7 +48,7 @@ class AudioPlayer : public Component {
   void OnDestroy() override;
 
   // class-level
-  static AudioPlayer* Instance() { return instance; }
+  static AudioPlayer* Instance() { return Game::CurrentManager<AudioPlayer>(); }
   static void Play(AudioClip* clip);
   static void Stop();
 
@@ -62,7 +63,6 @@ class AudioPlayer : public Component {
   Ref<AudioSource> audioSource;
 
  private:
-  static AudioPlayer* instance;
 };
 
 class Game;
@@ -99,7 +99,7 @@ class ToastManager : public Component {
   static void RegisterHandlers(class HandlerTable& table);
 
   // class-level; without a manager in the scene it does nothing
-  static ToastManager* Instance() { return instance; }
+  static ToastManager* Instance() { return Game::CurrentManager<ToastManager>(); }
   static void Show(const std::string& text);
 
   // the toast animation's end event
@@ -118,7 +118,6 @@ class ToastManager : public Component {
   Ref<Animator> anim;
 
  private:
-  static ToastManager* instance;
   std::deque<std::string> texts;
   bool isActive = false;
   double activeUntil = 0.0;  // game time at which an active message is dropped at the latest

@@ -175,8 +175,6 @@ void GroundMaterialManager::OnGroundMaterialChanged(Material* material) {
 
 HW_DEFINE_COMPONENT(GameResourceManager)
 
-GameResourceManager* GameResourceManager::instance = nullptr;
-
 void GameResourceManager::Reflect(Fields& fields) {
   fields("bricks", bricks);
   fields("cash", cash);
@@ -191,7 +189,7 @@ void GameResourceManager::Reflect(Fields& fields) {
 }
 
 void GameResourceManager::Awake() {
-  instance = this;
+  game().SetManager(this);
   dataSources.clear();
   GameResource* const inOrder[] = {
       bricks, cash,       groundMaterial, levelNumber, realLevelNumber,
@@ -205,11 +203,12 @@ void GameResourceManager::Awake() {
 
 void GameResourceManager::OnDestroy() {
   for (GameResource* value : dataSources) value->ClearEvents();
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 Cash* GameResourceManager::GetCash() {
-  return instance ? instance->cash : nullptr;
+  GameResourceManager* manager = Instance();
+  return manager ? manager->cash : nullptr;
 }
 
 }  // namespace hw

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/Reflect.h"
 #include "platform/render/Material.h"
 
@@ -282,14 +283,14 @@ class GameResourceManager : public Component {
   void OnDestroy() override;
 
   // class-level
-  static GameResourceManager* Instance() { return instance; }
+  static GameResourceManager* Instance() { return Game::CurrentManager<GameResourceManager>(); }
   static Cash* GetCash();  // the money value of the current manager, or null
   // The value a field of the current manager holds; throws naming `what` when there is no
   // manager or the field is unassigned.
   template <class T>
   static T& Require(T* GameResourceManager::*field, const char* what) {
     GameResourceManager& manager =
-        RequireInstance(instance, what, "no GameResourceManager in the scene");
+        RequireInstance(Instance(), what, "no GameResourceManager in the scene");
     return RequireInstance(manager.*field, what, "the GameResourceManager does not hold it");
   }
 
@@ -309,7 +310,6 @@ class GameResourceManager : public Component {
   GameResource* playerSkinsHolder = nullptr;  // the selected skin's value, of the skins folder
 
  private:
-  static GameResourceManager* instance;
   std::vector<GameResource*> dataSources;
 };
 

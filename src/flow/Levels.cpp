@@ -19,8 +19,6 @@ void SceneList::Reflect(Fields& fields) {
 
 HW_DEFINE_COMPONENT(LevelManager)
 
-LevelManager* LevelManager::instance = nullptr;
-
 namespace {
 LevelManager& Current(const char* what) {
   return RequireInstance(LevelManager::Instance(), what, "no LevelManager in the scene");
@@ -33,12 +31,12 @@ void LevelManager::Reflect(Fields& fields) {
 }
 
 void LevelManager::Awake() {
-  instance = this;
+  game().SetManager(this);
   if (sceneList) allScenes = sceneList->scenes;
 }
 
 void LevelManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 int LevelManager::SceneIndex(int levelNumber, int count) {

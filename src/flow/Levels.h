@@ -7,6 +7,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Game.h"
 
 namespace hw {
 
@@ -38,7 +39,7 @@ class LevelManager : public Component {
   void OnDestroy() override;
 
   // class-level
-  static LevelManager* Instance() { return instance; }
+  static LevelManager* Instance() { return Game::CurrentManager<LevelManager>(); }
   static bool LoadLevel();       // the scene of the real level number
   static bool NextLevel();       // the number was raised when the level was won
   static bool ForceNextLevel();  // real level number + 1, then LoadLevel
@@ -54,7 +55,6 @@ class LevelManager : public Component {
   SceneList* sceneList = nullptr;
 
  private:
-  static LevelManager* instance;
 };
 
 // The boot scene's step: in its first frame it loads the level scene of the real level number,

@@ -2,6 +2,7 @@
 
 #include "core/Values.h"
 #include "platform/content/HandlerTable.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflect.h"
 #include "platform/render/Sprite.h"
@@ -10,7 +11,15 @@ namespace hw {
 
 HW_DEFINE_COMPONENT(ShopItemBtn)
 
-std::map<std::string, Ref<ShopItemBtn>> ShopItemBtn::lastSelectedItem;
+const std::map<std::string, Ref<ShopItemBtn>>& ShopItemBtn::LastSelectedItems() {
+  static const std::map<std::string, Ref<ShopItemBtn>> kNone;
+  Game* current = Game::Current();
+  return current ? current->SceneState<LastSelected>().items : kNone;
+}
+
+std::map<std::string, Ref<ShopItemBtn>>& ShopItemBtn::LastSelectedItem() {
+  return game().SceneState<LastSelected>().items;
+}
 
 namespace {
 void Show(const Ref<GameObject>& object, bool shown) {
@@ -46,8 +55,10 @@ void ShopItemBtn::RegisterHandlers(HandlerTable& table) {
 void ShopItemBtn::Awake() {
   if (skin && skinImage) skin->UpdateImage(*skinImage);
   if (skinPriceTxt) skinPriceTxt->SetText(std::to_string(price));
-  if (skin && skin->IsSelected() && !lastSelectedItem.count(skin->skinType()))
-    lastSelectedItem[skin->skinType()] = nullptr;
+  if (skin && skin->IsSelected()) {
+    std::map<std::string, Ref<ShopItemBtn>>& last = LastSelectedItem();
+    if (!last.count(skin->skinType())) last[skin->skinType()] = nullptr;
+  }
 }
 
 void ShopItemBtn::Start() {
@@ -55,7 +66,7 @@ void ShopItemBtn::Start() {
 }
 
 void ShopItemBtn::OnDestroy() {
-  if (!lastSelectedItem.empty()) lastSelectedItem.clear();
+  LastSelectedItem().clear();
 }
 
 void ShopItemBtn::UpdateUI() {
@@ -63,11 +74,12 @@ void ShopItemBtn::UpdateUI() {
   const bool selected = skin->IsSelected();
   if (selected) {
     const std::string type = skin->skinType();
-    auto it = lastSelectedItem.find(type);
-    ShopItemBtn* last = it == lastSelectedItem.end() ? nullptr : it->second.get();
+    std::map<std::string, Ref<ShopItemBtn>>& items = LastSelectedItem();
+    auto it = items.find(type);
+    ShopItemBtn* last = it == items.end() ? nullptr : it->second.get();
     if (last != this) {
       if (last) last->UpdateUI();
-      lastSelectedItem[type] = this;
+      items[type] = this;
     }
   }
   const bool locked = skin->IsLocked();

@@ -25,7 +25,7 @@ class Sprite;
 // button of a skin already owned change nothing and show nothing. Content is refused without a
 // skin or with a negative price.
 //
-// A class-level map keeps, per skin type, the item last drawn with the selected frame, so that
+// The scene keeps, per skin type, the item last drawn with the selected frame, so that
 // selecting another item redraws the old one; destroying any item empties it (the items of the
 // next shop fill it again).
 class ShopItemBtn : public Component, public ContentCheck {
@@ -47,10 +47,8 @@ class ShopItemBtn : public Component, public ContentCheck {
   // frame to this one first redraws itself).
   void UpdateUI();
 
-  // class-level
-  static const std::map<std::string, Ref<ShopItemBtn>>& LastSelectedItems() {
-    return lastSelectedItem;
-  }
+  // class-level: the current game's scene's items (empty without a game)
+  static const std::map<std::string, Ref<ShopItemBtn>>& LastSelectedItems();
 
   // designer-set
   Ref<Skin> skin;
@@ -66,7 +64,10 @@ class ShopItemBtn : public Component, public ContentCheck {
   bool hasAds = false;
 
  private:
-  static std::map<std::string, Ref<ShopItemBtn>> lastSelectedItem;
+  struct LastSelected {  // the scene's state
+    std::map<std::string, Ref<ShopItemBtn>> items;
+  };
+  std::map<std::string, Ref<ShopItemBtn>>& LastSelectedItem();  // this item's scene's
 };
 
 // The shop screen: its content starts hidden and is shown and hidden by the buttons bound to

@@ -16,8 +16,6 @@ namespace hw {
 
 HW_DEFINE_COMPONENT(InputManager)
 
-InputManager* InputManager::instance = nullptr;
-
 void InputManager::Reflect(Fields& fields) {
   fields("HoldInputTimeLimit", HoldInputTimeLimit);
   fields("DragMinDelta", DragMinDelta);
@@ -31,7 +29,7 @@ void InputManager::RegisterHandlers(HandlerTable& table) {
 }
 
 void InputManager::Awake() {
-  instance = this;
+  game().SetManager(this);
   auto pads = gameObject().GetComponentsInChildren<JoyPad>(true);
   Pad = pads.empty() ? nullptr : pads.front();
   const glm::ivec2 screen = game().Input().screenSize;
@@ -48,7 +46,7 @@ void InputManager::Start() {
 }
 
 void InputManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 glm::vec2 InputManager::Pointer() const {

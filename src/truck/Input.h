@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -76,7 +77,7 @@ class InputManager : public Component {
   static void RegisterHandlers(class HandlerTable& table);
 
   // class-level
-  static InputManager* Instance() { return instance; }
+  static InputManager* Instance() { return Game::CurrentManager<InputManager>(); }
 
   // the input surface's handlers
   void TouchDown();
@@ -110,7 +111,6 @@ class InputManager : public Component {
   bool HasTrigeredHoldInput = false;
 
  private:
-  static InputManager* instance;
   glm::vec2 Pointer() const;
   glm::vec3 ToDrag(const glm::vec2& pixels) const;  // zero when the screen has no size
 

@@ -163,8 +163,6 @@ void ObstacleTrigger::OnTriggerStay(Collider& other) {
 
 HW_DEFINE_COMPONENT(ObstaclesManager)
 
-ObstaclesManager* ObstaclesManager::instance = nullptr;
-
 namespace {
 // The log lines, made once: the log takes a string, and these are too long to be made for free.
 const std::string& BlockedLine() {
@@ -183,11 +181,11 @@ void ObstaclesManager::Reflect(Fields& fields) {
 }
 
 void ObstaclesManager::Awake() {
-  instance = this;
+  game().SetManager(this);
 }
 
 void ObstaclesManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  game().ClearManager(this);
 }
 
 void ObstaclesManager::Start() {

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Game.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -169,7 +170,7 @@ class ObstaclesManager : public Component {
   void OnDestroy() override;
 
   // class-level
-  static ObstaclesManager* Instance() { return instance; }
+  static ObstaclesManager* Instance() { return Game::CurrentManager<ObstaclesManager>(); }
 
   // the obstacle triggers' reports
   void OnObstacleEnter(Collider& other);
@@ -184,7 +185,6 @@ class ObstaclesManager : public Component {
 
  private:
   void Block();
-  static ObstaclesManager* instance;
   bool colliding = false;
 };
 
