@@ -13,8 +13,6 @@ struct AnimatorStateInfo {
   float length = 0.0f;          // seconds
   float time = 0.0f;            // seconds into the current pass
   float normalizedTime = 0.0f;  // passes completed plus the fraction of this one
-
-  bool IsName(const std::string& n) const { return name == n; }
 };
 
 // Logic attached to a state of an animator controller. A behaviour is an asset (declared in the

@@ -47,7 +47,6 @@ class ContentLoader {
   // (file label, text) pairs in load order, in place of the files (tests, fuzzing)
   bool LoadAssetTexts(const std::vector<std::pair<std::string, std::string>>& files,
                       std::vector<std::string>& errors);
-  bool AssetsLoaded() const { return assetsLoaded_; }
 
   // scenes: a built scene is not live yet (Game::SetScene or the scene source makes it so)
   std::unique_ptr<Scene> BuildScene(const std::string& name, std::vector<std::string>& errors);

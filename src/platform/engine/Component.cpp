@@ -154,8 +154,4 @@ void Component::Invoke(std::function<void()> call, float seconds) {
   game().AddDelayedCall(*this, std::move(call), seconds);
 }
 
-void Component::CancelInvokes() {
-  game().CancelDelayedCalls(*this);
-}
-
 }  // namespace hw

@@ -107,7 +107,6 @@ class Component {
     T* self = static_cast<T*>(this);
     Invoke([self, method] { (self->*method)(); }, seconds);
   }
-  void CancelInvokes();
 
   Lifetime& Life() { return life_; }  // what a Ref to this component watches
 

@@ -109,16 +109,12 @@ Scene& Game::NewScene(const std::string& name) {
 
 // --- the frame ------------------------------------------------------------------------
 
-// Keeps the step's flag and clock right even when a failure escapes the physics step.
+// Keeps the step's clock right even when a failure escapes the physics step.
 struct Game::PhysicsStepScope {
   PhysicsStepScope(Game& g, float frameDt) : game(g), dt(frameDt) {
-    game.inPhysicsStep_ = true;
     game.deltaTime_ = kFixedDeltaTime;
   }
-  ~PhysicsStepScope() {
-    game.inPhysicsStep_ = false;
-    game.deltaTime_ = dt;
-  }
+  ~PhysicsStepScope() { game.deltaTime_ = dt; }
   Game& game;
   float dt;
 };

@@ -148,7 +148,6 @@ class Game {
 
   // queries of the engine's state
   size_t LiveSequenceCount() const;
-  bool InPhysicsStep() const { return inPhysicsStep_; }
 
  private:
   // The engine's own operations: the object model reaches them as friends, other engine
@@ -233,7 +232,6 @@ class Game {
   float deltaTime_ = 0.0f;
   int64_t frameCount_ = 0;
   int physicsStepsLastFrame_ = 0;
-  bool inPhysicsStep_ = false;
 
   std::vector<Bucket> buckets_[kPhaseCount];  // indexed by ComponentType::id
   std::vector<int> listed_[kPhaseCount];      // ids of the buckets that have items

@@ -70,7 +70,6 @@ class Lifetime {
     detail::Release(token_);
     token_ = nullptr;
   }
-  bool Ended() const { return ended_; }
 
  private:
   detail::LifeToken* token_ = nullptr;

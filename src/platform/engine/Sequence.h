@@ -179,7 +179,6 @@ class Sequence {
 
   // Hands the coroutine over to the engine (StartSequence, or the end of a nested run).
   Handle Release() { return std::exchange(handle_, {}); }
-  bool Valid() const { return static_cast<bool>(handle_); }
 
   // co_await on a sequence runs it nested (see above); only a sequence may await one. The
   // nested one runs from here up to its first wait; one that returns before any wait lets the

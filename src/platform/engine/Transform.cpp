@@ -65,13 +65,6 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                                              : gameObject_.GetScene().Live());
 }
 
-size_t Transform::SiblingIndex() const {
-  const std::vector<Transform*>& list =
-      parent_ ? parent_->children_ : gameObject_.GetScene().roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return static_cast<size_t>(it - list.begin());
-}
-
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == &ancestor) return true;
@@ -112,9 +105,6 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
-}
-glm::vec3 Transform::LocalEulerAngles() const {
-  return glm::degrees(glm::eulerAngles(localRotation_));
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   SetLocalRotation(glm::quat(glm::radians(degrees)));
@@ -171,9 +161,6 @@ void Transform::SetRotation(const glm::quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
-glm::vec3 Transform::EulerAngles() const {
-  return glm::degrees(glm::eulerAngles(Rotation()));
-}
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
   SetRotation(glm::quat(glm::radians(degrees)));
 }
@@ -247,17 +234,10 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 
 // --- conversions ----------------------------------------------------------------------
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
-}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
   return Rotation() * d;
 }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
-  return glm::inverse(Rotation()) * d;
-}
-
 }  // namespace hw

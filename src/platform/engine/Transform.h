@@ -40,7 +40,6 @@ class Transform {
   // object made or copied under a parent joins the list without it; its components hear of the
   // arrival through OnEnable.
   uint32_t ChildListVersion() const { return childListVersion_; }
-  size_t SiblingIndex() const;
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
   // local placement
@@ -50,7 +49,6 @@ class Transform {
   void SetLocalRotation(const glm::quat& q);
   const glm::vec3& LocalScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s);
-  glm::vec3 LocalEulerAngles() const;  // degrees
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
   // world placement
@@ -58,7 +56,6 @@ class Transform {
   void SetPosition(const glm::vec3& p);
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& q);
-  glm::vec3 EulerAngles() const;  // degrees
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 LossyScale() const;  // the product of the local scales up to the root
   const glm::mat4& LocalToWorld() const;
@@ -78,10 +75,8 @@ class Transform {
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
   // conversions
-  glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const;  // rotation only
-  glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
   // Grows whenever the world placement of this object may have changed (its own or an
   // ancestor's change). Caches of world-space data compare it.

@@ -20,8 +20,6 @@ class FloatingText : public Component {
   void OnEnable() override;
   void Update() override;
 
-  float Age() const { return age_; }
-
   glm::vec3 rise{0.0f, 1.5f, 0.0f};
   float lifetime = 1.0f;
   float fade = 0.5f;  // fraction of the lifetime

@@ -21,11 +21,9 @@ class Material : public Asset {
   const glm::vec4& Color() const { return color; }
   void SetColor(const glm::vec4& c) { color = c; }
   const std::string& Texture() const { return texture; }
-  void SetTexture(std::string name) { texture = std::move(name); }
   const glm::vec2& TextureTiling() const { return textureTiling; }  // the main texture's scale
   void SetTextureTiling(const glm::vec2& tiling) { textureTiling = tiling; }
   const glm::vec2& TextureOffset() const { return textureOffset; }
-  void SetTextureOffset(const glm::vec2& offset) { textureOffset = offset; }
   bool Transparent() const { return color.a < 1.0f; }
 
   glm::vec4 color{1.0f};

@@ -31,9 +31,6 @@ class VirtualCamera : public Component {
   void SetLookAt(GameObject* target) { lookAt = target; }
 
   // selection
-  int Priority() const { return priority; }
-  void SetPriority(int p) { priority = p; }
-  uint64_t ActivationOrder() const { return activation_; }
   // The live virtual camera of `scene` that takes the view, or null.
   static VirtualCamera* Live(const Scene& scene);
 

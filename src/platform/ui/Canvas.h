@@ -23,10 +23,7 @@ class Canvas : public Component {
   // scaling (for the game's current screen size, Input().screenSize)
   float ScaleFactor() const;     // screen pixels per canvas unit
   glm::vec2 CanvasSize() const;  // the whole screen in canvas units
-  glm::vec2 ScreenToCanvas(const glm::vec2& screen) const { return screen / ScaleFactor(); }
-  glm::vec2 CanvasToScreen(const glm::vec2& canvas) const { return canvas * ScaleFactor(); }
   static float ScaleFactor(const glm::vec2& screenSize, const glm::vec2& reference);
-  const glm::vec2& ReferenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(const glm::vec2& reference);
 
   int sortOrder = 0;

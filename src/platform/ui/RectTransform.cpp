@@ -187,10 +187,6 @@ bool RectTransform::ContainsScreenPoint(const glm::vec2& screen) const {
   return f.rect.Contains(glm::vec2(local));
 }
 
-Canvas* RectTransform::GetCanvas() const {
-  return gameObject().GetComponentInParent<Canvas>(true);
-}
-
 // --- layout ---------------------------------------------------------------------------
 
 bool RectTransform::ConsumeLayoutChange() {

@@ -51,15 +51,11 @@ class RectTransform : public Component {
   // Moves `anchoredPosition` so that the pivot lands on a screen point.
   void SetScreenPosition(const glm::vec2& screen);
   bool ContainsScreenPoint(const glm::vec2& screen) const;
-  Canvas* GetCanvas() const;  // the nearest canvas above (or on) this object, or null
 
   // placement
-  const glm::vec2& AnchorMin() const { return anchorMin_; }
-  const glm::vec2& AnchorMax() const { return anchorMax_; }
   const glm::vec2& Pivot() const { return pivot_; }
   const glm::vec2& AnchoredPosition() const { return anchoredPosition_; }
   const glm::vec2& SizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(const glm::vec2& a) { SetAnchors(a, anchorMax_); }
   void SetAnchorMax(const glm::vec2& a) { SetAnchors(anchorMin_, a); }
   void SetAnchors(const glm::vec2& min, const glm::vec2& max);
   void SetPivot(const glm::vec2& p);
