@@ -46,7 +46,8 @@ class FixedStepSystem {
   virtual void Step() = 0;
 };
 
-// One Game per process: the current scene, the clocks, the scheduler and the services.
+// One Game per run (tests may make several; Current() is the one class-level operations act on):
+// the current scene and its managers, the clocks, the scheduler and the services.
 //
 // Frame order, one Frame(dt):
 //   1. apply a pending scene load (the old scene is torn down, the new one runs its load wave)
