@@ -12,6 +12,7 @@
 #include "core/BuildingMaterial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 
 namespace hw::test {
@@ -20,14 +21,7 @@ class ShippedGame {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  ShippedGame() {
-    GameOptions options;
-    options.persistent = false;
-    options.echoLog = false;
-    std::vector<std::string> errors;
-    session = GameSession::Create(options, errors);
-    if (!session) ADD_FAILURE() << ::testing::PrintToString(errors);
-  }
+  ShippedGame() : session(ShippedSession()) {}
   ~ShippedGame() {
     if (session) session->GetGame().inputStep = nullptr;
   }

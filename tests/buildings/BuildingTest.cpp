@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BuildingMaterial.h"
-#include "core/SpineFixture.h"
+#include "support/SpineFixture.h"
 
 namespace hw {
 namespace {

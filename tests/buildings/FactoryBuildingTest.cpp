@@ -1,7 +1,7 @@
 // Factories: loading, production, release and their zones.
 #include <gtest/gtest.h>
 
-#include "buildings/YardFixture.h"
+#include "support/YardFixture.h"
 
 namespace hw {
 namespace {

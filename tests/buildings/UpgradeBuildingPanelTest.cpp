@@ -1,7 +1,7 @@
 // The upgrade station and its panel: opening, purchases, maxima, not enough wood.
 #include <gtest/gtest.h>
 
-#include "buildings/YardFixture.h"
+#include "support/YardFixture.h"
 
 namespace hw {
 namespace {

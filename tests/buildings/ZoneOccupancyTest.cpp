@@ -7,9 +7,9 @@
 
 #include "buildings/Ship.h"
 #include "buildings/Yard.h"
-#include "buildings/YardFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
+#include "support/YardFixture.h"
 
 namespace hw {
 namespace {

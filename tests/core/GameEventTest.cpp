@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/SpineFixture.h"
+#include "support/SpineFixture.h"
 
 namespace hw {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "core/SpineFixture.h"
 #include "core/Values.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/SpineFixture.h"
 
 namespace hw {
 namespace {

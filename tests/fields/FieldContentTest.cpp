@@ -7,6 +7,7 @@
 #include "fields/SourceSkins.h"
 #include "fields/Sources.h"
 #include "platform/physics/Collider.h"
+#include "support/ShippedSession.h"
 #include "truck/Blades.h"
 #include "truck/Effects.h"
 
@@ -48,12 +49,9 @@ void ExpectSources(Scene& scene, const ResourcesAreaData* area, size_t count, in
 }
 
 TEST(FieldContent, EveryLevelsTreesAndRocksStandInTheirAreasAsPlanned) {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
+  auto session = test::ShippedSession();
+  ASSERT_TRUE(session);
   std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  ASSERT_TRUE(session) << errors.front();
   struct Plan {
     const char* scene;
     size_t trees, rocks;

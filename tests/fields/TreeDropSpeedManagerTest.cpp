@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/SourceSkins.h"
-#include "truck/TruckFixture.h"
+#include "support/TruckFixture.h"
 
 namespace hw {
 namespace {

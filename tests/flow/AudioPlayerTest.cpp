@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/Feedback.h"
-#include "core/SpineFixture.h"
 #include "core/Values.h"
 #include "flow/Levels.h"
 #include "flow/Screens.h"
@@ -14,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiImage.h"
+#include "support/SpineFixture.h"
 
 namespace hw {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/SpineFixture.h"
+#include "support/SpineFixture.h"
 
 namespace hw {
 namespace {

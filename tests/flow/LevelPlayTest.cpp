@@ -18,6 +18,7 @@
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UiRouting.h"
+#include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 #include "truck/Triggers.h"
 
@@ -249,12 +250,9 @@ class Player {
 
 TEST(LevelPlay, EveryLevelIsWonByDragsAlone) {
   for (const char* name : {"clearing", "quarry", "sawmill", "kiln", "workshop", "harbour"}) {
-    GameOptions options;
-    options.persistent = false;
-    options.echoLog = false;
-    std::vector<std::string> errors;
-    auto session = GameSession::Create(options, errors);
+    auto session = test::ShippedSession();
     ASSERT_TRUE(session);
+    std::vector<std::string> errors;
     Game& game = session->GetGame();
     game.Input().screenSize = {720, 1280};
     ASSERT_TRUE(session->StartScene(name, errors)) << name;

@@ -13,6 +13,7 @@
 #include "core/Values.h"
 #include "flow/Levels.h"
 #include "platform/engine/Scene.h"
+#include "support/ShippedSession.h"
 
 namespace hw {
 namespace {
@@ -86,12 +87,9 @@ TEST(ShippedContent, LevelScenesHoldTheirManagersAndThePlannedSites) {
 
 // The same content through the real loader, made live as the game makes it.
 TEST(ShippedContent, LoadsAndEveryLevelSceneStartsWithItsManagersAndSites) {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
+  auto session = test::ShippedSession();
+  ASSERT_TRUE(session);
   std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  ASSERT_TRUE(session) << errors.front();
   const std::vector<std::string> problems = session->Content().CheckAll();
   EXPECT_TRUE(problems.empty()) << problems.front();
 

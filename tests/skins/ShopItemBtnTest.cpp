@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "skins/Shop.h"
 #include "skins/SkinsFixture.h"
+#include "support/ShippedSession.h"
 
 namespace hw {
 namespace {
@@ -144,12 +145,9 @@ TEST(ShopItemBtn, TheMapOfSelectedItemsEmptiesWithTheShopAndRefillsWithTheNext) 
 
 // Content: an item needs its skin, and its price is not below 0.
 TEST(ShopItemBtn, ContentRefusesAnItemWithoutASkinOrWithANegativePrice) {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
+  auto session = test::ShippedSession();
+  ASSERT_TRUE(session);
   std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  ASSERT_TRUE(session) << errors.front();
   const std::string text = R"({"name": "shop", "objects": [
       {"name": "Free", "components": {"ShopItemBtn": {"skin": "template:SkinClassic"}}},
       {"name": "NoSkin", "components": {"ShopItemBtn": {"price": 10}}},

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "support/TruckFixture.h"
 #include "truck/Movement.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TruckFixture.h"
 #include "truck/Blades.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {

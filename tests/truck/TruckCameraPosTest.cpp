@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TruckFixture.h"
 #include "truck/Movement.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "support/ShippedSession.h"
+#include "support/TruckFixture.h"
 #include "truck/Cargo.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {
@@ -349,12 +350,9 @@ TEST(TruckDataSpecs, ANewTrailerIsShownAndTheCargoIsReLaidFromTheFirstColumn) {
 }
 
 TEST(TruckDataCheck, TheLoaderRefusesATruckWithoutCellsAndAPieceWithoutCells) {
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
+  auto session = test::ShippedSession();
   ASSERT_TRUE(session);
+  std::vector<std::string> errors;
   const char* text = R"({"name": "t", "objects": [{"name": "Truck", "children": [{"name": "Cargo"}],
     "components": {"CarriageData": {"stackCellsCount": 0,
       "trailers": [{"transform": "@Truck/Cargo"}, {}]}}},

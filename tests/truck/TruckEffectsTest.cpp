@@ -6,8 +6,8 @@
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/TruckFixture.h"
 #include "truck/Effects.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "support/TruckFixture.h"
 #include "truck/Movement.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/SpineFixture.h"
+#include "support/SpineFixture.h"
 
 namespace hw {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "support/TruckFixture.h"
 #include "truck/Effects.h"
-#include "truck/TruckFixture.h"
 
 namespace hw {
 namespace {

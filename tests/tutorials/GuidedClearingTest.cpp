@@ -14,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/ScreenPoint.h"
 #include "platform/ui/UiRouting.h"
+#include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 #include "truck/Input.h"
 #include "truck/Movement.h"
@@ -124,12 +125,9 @@ class ArrowFollower {
 TEST(GuidedClearing, FollowingTheArrowFillsTheTruckAndCompletesTheCabin) {
   constexpr float kDt = 1.0f / 60.0f;
   constexpr int kLimit = 3 * 60 * 60;  // three minutes of play
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
+  auto session = test::ShippedSession();
+  ASSERT_TRUE(session);
   std::vector<std::string> errors;
-  std::unique_ptr<GameSession> session = GameSession::Create(options, errors);
-  ASSERT_TRUE(session) << (errors.empty() ? "" : errors.front());
   Game& game = session->GetGame();
   game.Input().screenSize = {720, 1280};
   ArrowFollower finger;

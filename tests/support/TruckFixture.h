@@ -8,11 +8,11 @@
 
 #include "core/BuildingMaterial.h"
 #include "core/Feedback.h"
-#include "core/SpineFixture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiText.h"
+#include "support/SpineFixture.h"
 #include "truck/Cargo.h"
 #include "truck/Input.h"
 #include "truck/Movement.h"

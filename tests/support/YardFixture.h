@@ -17,11 +17,11 @@
 #include "buildings/Upgrade.h"
 #include "core/BuildingMaterial.h"
 #include "core/Feedback.h"
-#include "core/SpineFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiText.h"
+#include "support/SpineFixture.h"
 #include "truck/Cargo.h"
 #include "truck/Triggers.h"
 
