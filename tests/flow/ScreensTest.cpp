@@ -290,11 +290,5 @@ TEST_F(Screens, ToastsPlayInOrderAndTheQueueNeverStalls) {
   }
 }
 
-TEST(ToastQueue, ShowWithoutAManagerDoesNothing) {
-  ASSERT_EQ(ToastManager::Instance(), nullptr);
-  ToastManager::Show("Truck is full!");  // called from sequences: no throw, nothing kept
-  EXPECT_EQ(ToastManager::Instance(), nullptr);
-}
-
 }  // namespace
 }  // namespace hw

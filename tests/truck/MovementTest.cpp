@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
 #include "support/TruckFixture.h"
 #include "truck/Movement.h"
 
@@ -215,6 +217,135 @@ TEST(TruckMovement, ABlockedOrStoppedTruckTurnsOnTheSpot) {
   d.truck().moveSpeedCoef = 0.0f;
   d.MoveOnce({1, 0, 0}, 0.02f);
   EXPECT_EQ(d.Position(), glm::vec3(0.0f));
+}
+
+TEST(TruckCameraPos, TheAnchorLeadsTheDragAndHeadsBackToTheBodyOnRelease) {
+  DrivingRig rig;
+  TruckWorld w({2, 6, 0}, [&rig](CarriageData& truck) {
+    rig.Build(truck, truck.gameObject().GetScene().GetGame());
+    truck.transform().SetPosition({5, 0, 7});
+  });
+  TruckCameraPos& camera = *rig.camera;
+  EXPECT_EQ(camera.transform().Parent(), nullptr) << "the truck does not carry it";
+  EXPECT_EQ(camera.target, glm::vec3(5, 0, 7)) << "the target starts at the body";
+
+  rig.input->OnDrag(true);
+  EXPECT_TRUE(camera.isb);
+  rig.input->DragAction(glm::vec3(0, 0, 2), 1.0f);  // not a unit vector: normalised
+  EXPECT_EQ(camera.target, glm::vec3(5, 0, 21));
+  const glm::vec3 before = camera.transform().Position();
+  w.game.Frame(0.25f);
+  const glm::vec3 expected = before + (glm::vec3(5, 0, 21) - before) * 0.25f;
+  EXPECT_NEAR(camera.transform().Position().z, expected.z, 1e-4f);
+  w.game.Frame(2.0f);  // a long frame closes the whole way, never beyond
+  EXPECT_NEAR(camera.transform().Position().z, 21.0f, 1e-4f);
+
+  rig.body->transform().SetPosition({6, 0, 9});
+  rig.input->OnDrag(false);
+  EXPECT_FALSE(camera.isb);
+  EXPECT_EQ(camera.target, glm::vec3(6, 0, 9));
+  w.Run(10.0f, 0.1f);
+  EXPECT_NEAR(glm::length(camera.transform().Position() - glm::vec3(6, 0, 9)), 0.0f, 1e-3f);
+}
+
+TEST(TruckCameraPos, TheViewKeepsItsFacingWhicheverWayTheTruckStarts) {
+  for (const float yaw : {0.0f, 18.0f, -17.5f, 90.0f}) {
+    DrivingRig rig;
+    GameObject* view = nullptr;
+    TruckWorld w({2, 6, 0}, [&](CarriageData& truck) {
+      rig.Build(truck, truck.gameObject().GetScene().GetGame());
+      GameObject& camera =
+          truck.gameObject().GetScene().CreateObject("View", &rig.camera->transform());
+      camera.transform().SetLocalEulerAngles({55, 0, 0});
+      view = &camera;
+      truck.transform().SetPosition({5, 0, 7});
+      truck.transform().SetEulerAngles({0, yaw, 0});
+    });
+    EXPECT_EQ(rig.camera->transform().Parent(), nullptr) << yaw;
+    EXPECT_NEAR(glm::length(rig.camera->transform().Position() - glm::vec3(5, 0, 7)), 0.0f, 1e-4f)
+        << yaw;
+    const glm::vec3 forward = view->transform().Forward();
+    EXPECT_NEAR(forward.x, 0.0f, 1e-4f) << yaw << ": the view looks straight up the level";
+    EXPECT_GT(forward.z, 0.0f) << yaw;
+  }
+}
+
+// A car with its four wheel bodies.
+CarController* AddCar(Scene& s) {
+  GameObject& o = s.CreateObject("Car");
+  auto* car = o.AddComponent<CarController>();
+  Ref<WheelBody>* wheels[] = {&car->frontRightWheel, &car->frontLeftWheel, &car->rearRightWheel,
+                              &car->rearLeftWheel};
+  for (Ref<WheelBody>* wheel : wheels)
+    *wheel = s.CreateObject("Wheel", &o.transform()).AddComponent<WheelBody>();
+  return car;
+}
+
+TEST(CarController, LaterKeysWinAndTheBrakeHoldsWithoutThrottle) {
+  struct Case {
+    std::vector<Key> keys;
+    float vertical, horizontal, brake;
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 30},
+      {{Key::W}, 0.1f, 0, 0},
+      {{Key::S}, -0.1f, 0, 0},
+      {{Key::W, Key::S}, -0.1f, 0, 0},
+      {{Key::D}, 0, 0.1f, 30},
+      {{Key::A}, 0, -0.1f, 30},
+      {{Key::A, Key::D}, 0, -0.1f, 30},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    Scene& s = game.NewScene("car");
+    auto* car = AddCar(s);
+    for (Key k : c.keys) game.Input().keys[static_cast<int>(k)] = true;
+    game.Frame(0.02f);  // one physics step
+    const std::string what = std::to_string(c.keys.size()) + " keys";
+    EXPECT_FLOAT_EQ(car->verticalInput, c.vertical) << what;
+    EXPECT_FLOAT_EQ(car->horizontalInput, c.horizontal) << what;
+    EXPECT_FLOAT_EQ(car->bForce, c.brake) << what;
+    EXPECT_FLOAT_EQ(car->steeringAngle, 30.0f * c.horizontal) << what;
+    EXPECT_FLOAT_EQ(car->frontLeftWheel->steerAngle, car->steeringAngle) << what;
+    EXPECT_FLOAT_EQ(car->frontRightWheel->steerAngle, car->steeringAngle) << what;
+  }
+}
+
+TEST(CarController, TheDrivetrainPicksTheDrivenWheelsAndOnlyFourWheelDriveBrakes) {
+  using D = CarController::Drivetrain;
+  struct Case {
+    D drivetrain;
+    bool front, rear, brakes;
+  };
+  for (const Case& c : {Case{D::FWD, true, false, false}, Case{D::RWD, false, true, false},
+                        Case{D::FourWD, true, true, true}}) {
+    Game game;
+    Scene& s = game.NewScene("car");
+    auto* car = AddCar(s);
+    car->drivetrain = c.drivetrain;
+    game.Input().keys[static_cast<int>(Key::W)] = true;
+    game.Frame(0.02f);
+    const float motor = 0.1f * 60.0f;
+    const int which = static_cast<int>(c.drivetrain);
+    EXPECT_FLOAT_EQ(car->frontLeftWheel->motorTorque, c.front ? motor : 0.0f) << which;
+    EXPECT_FLOAT_EQ(car->frontRightWheel->motorTorque, c.front ? motor : 0.0f) << which;
+    EXPECT_FLOAT_EQ(car->rearLeftWheel->motorTorque, c.rear ? motor : 0.0f) << which;
+    EXPECT_FLOAT_EQ(car->rearRightWheel->motorTorque, c.rear ? motor : 0.0f) << which;
+    game.Input().keys[static_cast<int>(Key::W)] = false;
+    game.Frame(0.02f);  // no throttle: the step's brake force is breakForce
+    EXPECT_FLOAT_EQ(car->rearLeftWheel->brakeTorque, c.brakes ? 30.0f : 0.0f) << which;
+    EXPECT_FLOAT_EQ(car->frontRightWheel->brakeTorque, c.brakes ? 30.0f : 0.0f) << which;
+  }
+}
+
+TEST(CarController, AMissingWheelIsSkipped) {
+  Game game;
+  Scene& s = game.NewScene("car");
+  auto* car = s.CreateObject("Car").AddComponent<CarController>();
+  car->drivetrain = CarController::Drivetrain::FourWD;
+  game.Input().keys[static_cast<int>(Key::D)] = true;
+  game.Frame(0.02f);
+  EXPECT_FLOAT_EQ(car->steeringAngle, 3.0f);
 }
 
 }  // namespace

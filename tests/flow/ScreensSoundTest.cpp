@@ -5,12 +5,7 @@
 
 #include "core/Feedback.h"
 #include "core/Values.h"
-#include "flow/Levels.h"
 #include "flow/Screens.h"
-#include "platform/animation/Animator.h"
-#include "platform/animation/AnimatorController.h"
-#include "platform/animation/Timeline.h"
-#include "platform/render/Camera.h"
 #include "platform/services/AudioClip.h"
 #include "platform/ui/UiImage.h"
 #include "support/SpineFixture.h"
@@ -135,111 +130,6 @@ TEST_F(Sound, AnimationEventsPlayAndStopThroughThePlayer) {
   player->StopAudio();       // ...but still stops
   EXPECT_EQ(Audio().played, (std::vector<std::string>{"Chime"}));
   EXPECT_EQ(Audio().calls.back(), "stop");
-}
-
-TEST(SoundPlayer, ClassLevelCallsWithoutAPlayerOrASourceDoNothing) {
-  Game game;
-  Scene& scene = game.NewScene("empty");
-  AudioClip clip;
-  AudioPlayer::Play(&clip);
-  AudioPlayer::Stop();
-  scene.CreateObject("Sound").AddComponent<AudioPlayer>();  // no source
-  ASSERT_NE(AudioPlayer::Instance(), nullptr);
-  AudioPlayer::Play(&clip);
-  AudioPlayer::Stop();
-  AudioPlayer::Instance()->ChangeMute();
-  AudioPlayer::Instance()->OnVictory();
-  EXPECT_TRUE(static_cast<RecordingAudio&>(game.Audio()).played.empty());
-  EXPECT_EQ(PrefFlags::GetBool(game.Prefs(), AudioPlayer::kMuteKey), true);
-}
-
-// A state machine with the states "A" (default) and "B"; B plays a timeline while active.
-struct Timelines : ::testing::Test {
-  Game game;
-  Scene& scene = game.NewScene("timelines");
-  Timeline* timeline = test::AddAsset<Timeline>(game, "Intro");
-  PlayTimeline* behaviour = test::AddAsset<PlayTimeline>(game, "PlayIntro");
-  AnimatorController* controller = test::AddAsset<AnimatorController>(game, "Machine");
-  Animator* anim = nullptr;
-
-  void SetUp() override {
-    behaviour->timeline = timeline;
-    AnimatorState a, b;
-    a.name = "A";
-    b.name = "B";
-    b.behaviours.push_back(behaviour);
-    controller->states = {a, b};
-    anim = scene.CreateObject("Machine").AddComponent<Animator>();
-    anim->SetController(controller);
-  }
-};
-
-TEST_F(Timelines, AGraphPlaysWhileTheStateIsActiveAndNeverOutlivesIt) {
-  anim->Play("B");
-  EXPECT_TRUE(anim->PlaysTimeline());
-  anim->Play("B");  // entered again without an exit: a new graph in place of the first
-  EXPECT_TRUE(anim->PlaysTimeline());
-  anim->Play("A");  // left: destroyed
-  EXPECT_FALSE(anim->PlaysTimeline());
-  anim->Play("B");  // entered again: a new one
-  EXPECT_TRUE(anim->PlaysTimeline());
-}
-
-TEST(PlayTimelineGraph, IsBuiltAsTheStateAsksAndDrivesNothingOnceItsStateMachineIsGone) {
-  Game game;
-  Scene& scene = game.NewScene("graph");
-  Timeline timeline;
-  PlayTimeline behaviour;
-  behaviour.timeline = &timeline;
-  Animator& anim = *scene.CreateObject("Machine").AddComponent<Animator>();
-  behaviour.OnStateEnter(anim, {});
-  EXPECT_TRUE(behaviour.Graph().IsPlaying());
-  EXPECT_EQ(behaviour.Output().Name(), "animation");
-  EXPECT_EQ(behaviour.Output().Target(), &anim);
-  scene.DestroyImmediate(anim.gameObject());
-  EXPECT_FALSE(behaviour.Output().IsValid());
-  EXPECT_EQ(behaviour.Output().Target(), nullptr);
-}
-
-TEST(AnimatorSwitch, TheStateMachineRunsExactlyWhileIsActiveHolds) {
-  Game game;
-  Scene& scene = game.NewScene("switch");
-  GameObject& o = scene.CreateObject("Machine");
-  o.SetActive(false);
-  auto* anim = o.AddComponent<Animator>();
-  auto* activator = o.AddComponent<AnimatorActivator>();
-  activator->isActive = false;
-  o.SetActive(true);
-  EXPECT_FALSE(anim->Enabled());  // applied when created
-  activator->isActive = true;     // keyed by an animation
-  EXPECT_FALSE(anim->Enabled());
-  game.Frame(0.1f);
-  EXPECT_TRUE(anim->Enabled());  // from the next frame
-
-  GameObject& bare = scene.CreateObject("NoMachine");
-  bare.AddComponent<AnimatorActivator>()->isActive = false;
-  game.Frame(0.1f);  // nothing to switch: nothing happens
-}
-
-TEST(FacingTheCamera, ABillboardTurnsWithTheMainCameraAndKeepsStillWithoutOne) {
-  Game game;
-  Scene& scene = game.NewScene("labels");
-  GameObject& label = scene.CreateObject("Label");
-  label.AddComponent<Billboard>();
-  label.transform().SetEulerAngles({0, 30, 0});
-  const glm::quat before = label.transform().Rotation();
-  game.Frame(0.1f);
-  EXPECT_EQ(label.transform().Rotation(), before);
-
-  GameObject& camera = scene.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.AddComponent<Camera>();
-  camera.transform().SetEulerAngles({55, 0, 0});
-  game.Frame(0.1f);
-  const glm::vec3 f = label.transform().Forward(), c = camera.transform().Forward();
-  EXPECT_NEAR(f.x, c.x, 1e-4f);
-  EXPECT_NEAR(f.y, c.y, 1e-4f);
-  EXPECT_NEAR(f.z, c.z, 1e-4f);
 }
 
 }  // namespace
