@@ -38,7 +38,6 @@ struct RequiredBuildingMaterial {
   // or when nothing is owed; otherwise stores the amount minus 1, shows it and returns true.
   bool LoadBuildingMaterial(const std::string& materialType);
   const std::string& PrefsKey() const;  // built again only when the level or the kind changes
-  const std::string& ParentBuildingName() const { return parentBuildingName; }
 
   void Reflect(Fields& fields);
 

@@ -249,7 +249,6 @@ class GroundMaterialManager : public Component {
  public:
   void Start() override;
 
-  MeshRenderer* MeshRendererOf() const { return meshRenderer.get(); }
 
  private:
   void OnGroundMaterialChanged(Material* material);

@@ -155,7 +155,6 @@ class TruckData : public Component, public ContentCheck {
     return loadedMaterials;
   }
   const std::deque<LoadingMaterial>& LoadingMaterials() const { return loadingMaterials; }
-  const std::deque<int>& LoadingMaterialsCounter() const { return loadingMaterialsCounter; }
 
   // sequences
   Sequence MoveToTruckAsync();  // the arrival sequence, for the truck's whole life
