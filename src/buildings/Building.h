@@ -1,4 +1,6 @@
 #pragma once
+// Construction sites and the win: what a site still needs (RequiredBuildingMaterial), the
+// site (Building) and the manager that wins the level when every site is complete (GameManager).
 #include <climits>
 #include <string>
 #include <vector>
@@ -207,7 +209,6 @@ class Building : public Component, public ContentCheck {
   mutable Keys keys;
 };
 
-class Building;
 class GameObject;
 
 // Watches the construction sites of a level and stages the win. Placed above every site of the

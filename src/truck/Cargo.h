@@ -1,4 +1,6 @@
 #pragma once
+// The truck's cargo: the columns of a trailer (StackPos), the loading and unloading protocol
+// (TruckData, CarriageData) and the counter label of a loaded batch (LoadedMaterialsCounterUI).
 #include <deque>
 #include <glm/glm.hpp>
 #include <memory>
