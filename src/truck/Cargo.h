@@ -1,4 +1,6 @@
 #pragma once
+// The truck's cargo: the columns of a trailer (StackPos), the loading and unloading protocol
+// (TruckData, CarriageData) and the counter label of a loaded batch (LoadedMaterialsCounterUI).
 #include <deque>
 #include <glm/glm.hpp>
 #include <memory>
@@ -155,7 +157,6 @@ class TruckData : public Component, public ContentCheck {
     return loadedMaterials;
   }
   const std::deque<LoadingMaterial>& LoadingMaterials() const { return loadingMaterials; }
-  const std::deque<int>& LoadingMaterialsCounter() const { return loadingMaterialsCounter; }
 
   // sequences
   Sequence MoveToTruckAsync();  // the arrival sequence, for the truck's whole life
