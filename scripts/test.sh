@@ -4,7 +4,7 @@
 # headless chromium. HW_JOBS caps the parallel jobs (default: every core); arguments go to CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-python3 scripts/check-layers.py
+scripts/check-layers.sh
 source scripts/deps.sh
 hw_install_packages
 jobs=${HW_JOBS:-$(nproc)}

@@ -2,7 +2,7 @@
 # The include-order check on two small trees of its own: one that keeps the order (it passes and
 # says how much it read) and the same tree with an include of each wrong kind (it fails, naming
 # every one of them and nothing else).
-#   tests/scripts/check-layers-test.sh scripts/check-layers.py
+#   tests/scripts/check-layers-test.sh scripts/check-layers.sh
 set -euo pipefail
 checker=$(realpath "$1")
 tree=$(mktemp -d)
@@ -30,7 +30,7 @@ put src/frontend/Window.h '#pragma once' '#include "stb_truetype.h"  // a librar
 put src/frontend/web/Page.cpp '#include "frontend/Window.h"' '#include "platform/physics/Body.h"'
 put src/app/Main.cpp '#include "flow/Levels.h"' '#include "frontend/Window.h"'
 
-out=$(python3 "$checker" "$tree" 2>&1) || fail "a tree that keeps the order failed: $out"
+out=$(bash "$checker" "$tree" 2>&1) || fail "a tree that keeps the order failed: $out"
 [[ $out == "check-layers: 10 includes of 9 files follow the layer order" ]] ||
   fail "unexpected report of a good tree: $out"
 
@@ -41,7 +41,7 @@ put src/frontend/web/Page.cpp '#include "frontend/Window.h"' '#include "core/Val
 put src/tools/Tool.cpp '#include "core/Values.h"'
 
 set +e
-out=$(python3 "$checker" "$tree" 2>/dev/null)
+out=$(bash "$checker" "$tree" 2>/dev/null)
 code=$?
 set -e
 [[ $code == 1 ]] || fail "a tree against the order gave exit code $code, not 1"

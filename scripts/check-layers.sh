@@ -1,26 +1,32 @@
-#!/usr/bin/env python3
-"""Checks the include order of src/: a folder may include itself and what is below it, nothing else.
+#!/usr/bin/env bash
+# Checks the include order of src/: a folder may include itself and what is below it, nothing else.
+#
+#   scripts/check-layers.sh [ROOT]     (ROOT: the checkout, by default this script's)
+#
+# Every `#include "..."` of every source file under ROOT/src is read. A name is looked up beside
+# the including file, then under src/; names found in neither (a system library's header) are
+# left alone. Each include against the order is printed as `file:line: FOLDER includes FOLDER
+# ("name")` and the check fails (exit 1); so does a folder the order does not name.
+set -euo pipefail
 
-    scripts/check-layers.py [ROOT]     (ROOT: the checkout, by default this script's)
+# The order, bottom to top. Edit these lines when the layers change.
+PLATFORM="engine services content physics render ui animation"  # src/platform/<module>
+GAME="core truck fields buildings skins flow tutorials"         # src/<folder>, above all of platform
+# src/frontend (src/frontend/web with it): above the platform modules, knows no game folder.
+# src/app: above everything.
 
-Every `#include "..."` of every source file under ROOT/src is read. A name is looked up beside the
-including file, then under src/; names found in neither (a system library's header) are left
-alone. Each include against the order is printed as `file:line: FOLDER includes FOLDER ("name")`
-and the check fails (exit 1); so does a folder the order does not name.
-"""
-
+if (($# > 1)); then
+  echo "usage: $0 [ROOT]" >&2
+  exit 2
+fi
+root=${1:-$(dirname "$0")/..}
+PLATFORM=$PLATFORM GAME=$GAME exec python3 - "$root" <<'PYTHON'
 import os
 import re
 import sys
 
-# The order, bottom to top. Edit these lines when the layers change.
-PLATFORM = "engine services content physics render ui animation"  # src/platform/<module>
-GAME = "core truck fields buildings skins flow tutorials"  # src/<folder>, above all of platform
-# src/frontend (src/frontend/web with it): above the platform modules, knows no game folder.
-# src/app: above everything.
-
-PLATFORM_MODULES = ["platform/" + m for m in PLATFORM.split()]
-GAME_FOLDERS = GAME.split()
+PLATFORM_MODULES = ["platform/" + m for m in os.environ["PLATFORM"].split()]
+GAME_FOLDERS = os.environ["GAME"].split()
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -103,14 +109,11 @@ def check(root):
         print(problem)
     if problems:
         print(f"check-layers: {len(problems)} includes against the layer order "
-              f"(the order is at the top of scripts/check-layers.py)", file=sys.stderr)
+              f"(the order is at the top of scripts/check-layers.sh)", file=sys.stderr)
         return 1
     print(f"check-layers: {includes} includes of {files} files follow the layer order")
     return 0
 
 
-if __name__ == "__main__":
-    if len(sys.argv) > 2:
-        sys.exit(__doc__)
-    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    sys.exit(check(os.path.abspath(sys.argv[1]) if len(sys.argv) == 2 else here))
+sys.exit(check(os.path.abspath(sys.argv[1])))
+PYTHON
