@@ -53,19 +53,8 @@ class ShippedGame {
     GameObject* shape = session->Content().Template(pieceTemplate, errors);
     CarriageData* truck = Truck();
     if (!shape || !truck) return 0;
-    int accepted = 0;
-    for (int i = 0; i < count; ++i) {
-      GameObject& piece =
-          GetScene().Instantiate(*shape, truck->transform().Position(), glm::quat(1, 0, 0, 0));
-      piece.SetActive(false);
-      if (!truck->LoadBuildingMaterial(piece.GetComponent<BuildingMaterial>())) {
-        GetScene().Destroy(piece);
-        break;
-      }
-      ++accepted;
-    }
-    if (accepted > 0) truck->AddUI(accepted);
-    return accepted;
+    BuildingMaterial* piece = shape->GetComponent<BuildingMaterial>();
+    return piece ? truck->LoadPieces(*piece, count, truck->transform().Position(), nullptr) : 0;
   }
 
   std::unique_ptr<GameSession> session;

@@ -129,15 +129,9 @@ struct TruckWorld {
   // Loads `count` new pieces as one batch, the producers' way; returns those accepted.
   std::vector<BuildingMaterial*> Load(int count, const std::string& kind = "Wood", int cells = 4) {
     std::vector<BuildingMaterial*> accepted;
-    for (int i = 0; i < count; ++i) {
-      BuildingMaterial* piece = Piece(kind, cells);
-      if (!truck->LoadBuildingMaterial(piece)) {
-        scene->Destroy(piece->gameObject());
-        break;
-      }
-      accepted.push_back(piece);
-    }
-    if (!accepted.empty()) truck->AddUI(static_cast<int>(accepted.size()));
+    BuildingMaterial* shape = Piece(kind, cells);
+    truck->LoadPieces(*shape, count, glm::vec3(0.0f), nullptr, &accepted);
+    scene->DestroyImmediate(shape->gameObject());
     return accepted;
   }
   void Run(float seconds, float dt = 0.02f) {

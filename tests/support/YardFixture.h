@@ -212,12 +212,11 @@ struct Yard {
   }
 
   // A hidden piece of `kind` from its template, in the live scene.
+  BuildingMaterial* Template(const std::string& kind) const {
+    return kind == "Stone" ? stone : kind == "WoodPlank" ? plank : kind == "Brick" ? brick : wood;
+  }
   BuildingMaterial* Piece(const std::string& kind = "Wood") {
-    BuildingMaterial* t = kind == "Stone"       ? stone
-                          : kind == "WoodPlank" ? plank
-                          : kind == "Brick"     ? brick
-                                                : wood;
-    GameObject& o = scene->Instantiate(t->gameObject());
+    GameObject& o = scene->Instantiate(Template(kind)->gameObject());
     o.SetName(kind + std::to_string(pieceCount++));
     o.SetActive(false);
     return o.GetComponent<BuildingMaterial>();
@@ -225,15 +224,7 @@ struct Yard {
   // Loads `count` new pieces as one batch, the producers' way; returns those accepted.
   std::vector<BuildingMaterial*> Load(int count, const std::string& kind = "Wood") {
     std::vector<BuildingMaterial*> accepted;
-    for (int i = 0; i < count; ++i) {
-      BuildingMaterial* piece = Piece(kind);
-      if (!truck->LoadBuildingMaterial(piece)) {
-        scene->Destroy(piece->gameObject());
-        break;
-      }
-      accepted.push_back(piece);
-    }
-    if (!accepted.empty()) truck->AddUI(static_cast<int>(accepted.size()));
+    truck->LoadPieces(*Template(kind), count, glm::vec3(0.0f), nullptr, &accepted);
     return accepted;
   }
   // Loads and waits until every piece has arrived (the truck is no longer busy).
