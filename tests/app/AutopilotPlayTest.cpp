@@ -12,7 +12,6 @@
 #include "core/Cash.h"
 #include "core/LevelNumber.h"
 #include "flow/GameManager.h"
-#include "platform/ui/UiRouting.h"
 #include "truck/TruckSpecs.h"
 
 namespace hw {
@@ -35,10 +34,7 @@ TEST(AutopilotPlay, WinsEachLevelWithinItsBoundAndTapsOnToTheNext) {
     AutopilotOptions options;
     options.out = nullptr;
     Autopilot pilot(options);
-    shipped.GetGame().inputStep = [&pilot](Game& g) {
-      pilot.Step(g);
-      RouteUiInput(g);
-    };
+    shipped.GetGame().inputStep = [&pilot](Game& g) { pilot.Step(g); };
     ASSERT_TRUE(shipped.Start(c.scene));
     const double start = shipped.GetGame().TimeExact();
     ASSERT_TRUE(shipped.RunUntil([&] { return pilot.LevelsWon() == 1; }, c.bound))
@@ -72,10 +68,7 @@ TEST(AutopilotPlay, SellsWhatNobodyWantsBuysEachUpgradeOnceThenBuilds) {
   AutopilotOptions options;
   options.out = nullptr;
   Autopilot pilot(options);
-  shipped.GetGame().inputStep = [&pilot](Game& g) {
-    pilot.Step(g);
-    RouteUiInput(g);
-  };
+  shipped.GetGame().inputStep = [&pilot](Game& g) { pilot.Step(g); };
   ASSERT_TRUE(shipped.Start(std::string(HW_FIXTURES_DIR) + "/autopilot/yard.json"));
   shipped.GetGame().Frame(test::ShippedGame::kFrame);
   ASSERT_EQ(shipped.LoadPieces("BrickPiece", 30), 30);
@@ -105,10 +98,7 @@ TEST(AutopilotPlay, WinsALevelWithEveryKindOfBuildingAndObstaclesOnTheWay) {
   AutopilotOptions options;
   options.out = nullptr;
   Autopilot pilot(options);
-  shipped.GetGame().inputStep = [&pilot](Game& g) {
-    pilot.Step(g);
-    RouteUiInput(g);
-  };
+  shipped.GetGame().inputStep = [&pilot](Game& g) { pilot.Step(g); };
   ASSERT_TRUE(shipped.Start(std::string(HW_FIXTURES_DIR) + "/autopilot/port.json"));
   ASSERT_TRUE(shipped.RunUntil([&] { return pilot.LevelsWon() == 1; }, 360))
       << "not won: " << pilot.Waiting();

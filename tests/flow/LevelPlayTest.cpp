@@ -20,7 +20,6 @@
 #include "flow/GameManager.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 #include "truck/CarriageData.h"
 #include "truck/CarriageTrigger.h"
 
@@ -263,10 +262,7 @@ TEST(LevelPlay, EveryLevelIsWonByDragsAlone) {
     ASSERT_TRUE(session->StartScene(name, errors)) << name;
     Player player(*game.ActiveScene());
     int frame = 0;
-    game.inputStep = [&](Game& g) {
-      player.Step(g, frame);
-      RouteUiInput(g);
-    };
+    game.inputStep = [&](Game& g) { player.Step(g, frame); };
     const int limit = 10 * 60 * 60;
     bool won = false;
     for (; frame < limit && !won; ++frame) {

@@ -1,5 +1,5 @@
-// The window's frame loop (frontend::Run): pausing, and the recordings and figures it makes
-// for the command line.
+// The game's frame loop on the window (PlayLoop on the front end's device): pausing, and the
+// recordings and figures it makes for the command line.
 #include <SDL2/SDL.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayLoop.h"
 #include "frontend/FrameClock.h"
 #include "frontend/FrameStats.h"
 #include "frontend/Frontend.h"
@@ -52,10 +53,13 @@ TEST(WindowRun, APausedWindowHoldsTheGameAndResumesWithAnOrdinaryFrame) {
   std::vector<Sample> samples;
   constexpr int kPauseAfter = 5, kLast = 12;
   constexpr Uint32 kPauseMs = 400;
-  frontend::WindowOptions o;
-  o.width = 64;
-  o.height = 64;
-  o.offscreen = true;  // the real clock paces it: frames stays -1
+  frontend::DeviceOptions device;
+  device.width = 64;
+  device.height = 64;
+  device.offscreen = true;
+  LoopOptions o;
+  o.device = true;
+  o.frameTime = 0.0f;  // the real clock paces it: frames stays -1
   frontend::FrameStats stats;
   o.frameStats = &stats;
   o.input = [&](Game& g, int frame) {
@@ -70,7 +74,9 @@ TEST(WindowRun, APausedWindowHoldsTheGameAndResumesWithAnOrdinaryFrame) {
       SDL_PushEvent(&quit);
     }
   };
-  EXPECT_EQ(frontend::Run(game, o), 0);
+  ASSERT_TRUE(frontend::Init(game, device));
+  EXPECT_EQ(PlayLoop(game, o).Run(), 0);
+  frontend::Shutdown();
   SDL_QuitSubSystem(SDL_INIT_TIMER);
 
   ASSERT_EQ(samples.size(), size_t(kLast + 1));
