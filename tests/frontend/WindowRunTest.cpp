@@ -17,6 +17,7 @@
 #include "frontend/Frontend.h"
 #include "platform/engine/Game.h"
 #include "platform/services/HeadlessServices.h"
+#include "platform/services/Input.h"
 
 namespace hw {
 namespace {
@@ -90,6 +91,43 @@ TEST(WindowRun, APausedWindowHoldsTheGameAndResumesWithAnOrdinaryFrame) {
     EXPECT_LE(samples[i].dt, frontend::FrameClock::kLongestFrame);
   EXPECT_EQ(stats.Frames(), kLast + 1);
   EXPECT_LT(stats.Slowest(), kPauseMs / 1000.0 * 0.9) << "the pause counted as a frame";
+}
+
+// Without a script the input step reads the device: the window's events of a frame are in
+// the game's input state at that frame's input step, and their edges last that frame.
+TEST(WindowRun, WithoutAScriptTheInputStepReadsTheDevice) {
+  Game game;
+  game.SetLog(std::make_unique<MemoryLog>(false));
+  game.NewScene("empty");
+  frontend::DeviceOptions device;
+  device.width = 100;
+  device.height = 200;
+  device.offscreen = true;
+  device.vsync = false;
+  ASSERT_TRUE(frontend::Init(game, device));
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 10;
+  press.button.y = 20;
+  SDL_PushEvent(&press);
+  std::vector<InputState> seen;
+  LoopOptions o;
+  o.device = true;
+  o.frames = 2;
+  o.finished = [&](Game& g) {
+    seen.push_back(g.Input());
+    return false;
+  };
+  EXPECT_EQ(PlayLoop(game, o).Run(), 0);
+  frontend::Shutdown();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].pointerPressed);
+  EXPECT_TRUE(seen[0].pointerDown);
+  EXPECT_EQ(seen[0].pointerPosition, glm::vec2(10, 180));
+  EXPECT_EQ(seen[0].screenSize, glm::ivec2(100, 200));
+  EXPECT_FALSE(seen[1].pointerPressed);
+  EXPECT_TRUE(seen[1].pointerDown);
 }
 
 // The command line's --gif and --frame-stats, through the executable and the shipped content.
