@@ -22,7 +22,9 @@
 namespace hw {
 
 namespace {
+#if HW_RECORDINGS
 constexpr int kGifEvery = 2;  // frames per GIF picture
+#endif
 constexpr std::chrono::microseconds kRealFrame{16667};
 
 double Now() {
