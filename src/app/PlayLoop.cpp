@@ -121,10 +121,9 @@ bool PlayLoop::Frame() {
   if (options_.frames >= 0 && ran_ >= options_.frames) return End();
   float dt = options_.frameTime;
   if (device_) {
-    bool paused = false;
-    dt = DeviceFrameStart(paused);
-    if (over_) return false;
-    if (paused) return true;
+    const DevicePass pass = DeviceFrameStart(dt);
+    if (pass == DevicePass::Closed) return End();
+    if (pass == DevicePass::Paused) return true;
   }
   game_.Frame(dt);
 #if HW_HAS_FRONTEND
@@ -140,23 +139,19 @@ bool PlayLoop::Frame() {
   return true;
 }
 
-// The device's part of a frame before the game's: the events, the frame's real time, and what
-// this frame records. Sets `paused` when no frame runs.
-float PlayLoop::DeviceFrameStart(bool& paused) {
+// The device's part of a pass before the game's frame: the events, the frame's real time and
+// game time (`dt`), and what this frame records. Paused: the wait in place of the frame.
+PlayLoop::DevicePass PlayLoop::DeviceFrameStart(float& dt) {
 #if HW_HAS_FRONTEND
   DeviceRun& d = *device_;
   const frontend::DeviceState state = frontend::PollEvents();
-  if (state == frontend::DeviceState::Closed) {
-    End();
-    return 0.0f;
-  }
+  if (state == frontend::DeviceState::Closed) return DevicePass::Closed;
   const double start = Now();
   d.FrameEnded(start, options_.frameStats);
   if (state == frontend::DeviceState::Paused) {
     d.clock.Pause();
     frontend::WaitWhilePaused(game_);
-    paused = true;
-    return 0.0f;
+    return DevicePass::Paused;
   }
   d.frameStart = start;
   d.loadFrame = game_.SceneLoadPending();
@@ -170,11 +165,11 @@ float PlayLoop::DeviceFrameStart(bool& paused) {
   }
   d.record = d.record && d.pictures < kGifPictures;
 #endif
-  return d.clock.Next(start);
+  dt = d.clock.Next(start);
 #else
-  (void)paused;
-  return options_.frameTime;
+  (void)dt;
 #endif
+  return DevicePass::Frame;
 }
 
 // The render step's end: the frame's picture is drawn and not yet shown.

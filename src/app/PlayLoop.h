@@ -66,7 +66,8 @@ class PlayLoop {
   bool Start();
   int Finish();
   bool End();
-  float DeviceFrameStart(bool& paused);
+  enum class DevicePass { Frame, Paused, Closed };
+  DevicePass DeviceFrameStart(float& dt);
   void AfterDraw(Game& game);
 
   Game& game_;
