@@ -17,7 +17,6 @@
 #include "fields/Sources.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 #include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 #include "truck/Triggers.h"
@@ -258,10 +257,7 @@ TEST(LevelPlay, EveryLevelIsWonByDragsAlone) {
     ASSERT_TRUE(session->StartScene(name, errors)) << name;
     Player player(*game.ActiveScene());
     int frame = 0;
-    game.inputStep = [&](Game& g) {
-      player.Step(g, frame);
-      RouteUiInput(g);
-    };
+    game.inputStep = [&](Game& g) { player.Step(g, frame); };
     const int limit = 10 * 60 * 60;
     bool won = false;
     for (; frame < limit && !won; ++frame) {

@@ -13,7 +13,6 @@
 #include "buildings/Building.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/ScreenPoint.h"
-#include "platform/ui/UiRouting.h"
 #include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 #include "truck/Input.h"
@@ -131,10 +130,7 @@ TEST(GuidedClearing, FollowingTheArrowFillsTheTruckAndCompletesTheCabin) {
   Game& game = session->GetGame();
   game.Input().screenSize = {720, 1280};
   ArrowFollower finger;
-  game.inputStep = [&finger](Game& g) {
-    finger.Step(g);
-    RouteUiInput(g);
-  };
+  game.inputStep = [&finger](Game& g) { finger.Step(g); };
   ASSERT_TRUE(session->StartScene("clearing", errors)) << (errors.empty() ? "" : errors.front());
 
   auto done = [&] {
