@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Set-up and every test: installs the packages, builds with AddressSanitizer and UBSan, runs CTest,
-# then builds the browser page and runs its test in headless chromium. HW_JOBS caps the
-# parallel jobs (default: every core); arguments go to CTest.
+# Set-up and every test: checks the include order of src/, installs the packages, builds with
+# AddressSanitizer and UBSan, runs CTest, then builds the browser page and runs its test in
+# headless chromium. HW_JOBS caps the parallel jobs (default: every core); arguments go to CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-layers.sh
 source scripts/deps.sh
 hw_install_packages
 jobs=${HW_JOBS:-$(nproc)}

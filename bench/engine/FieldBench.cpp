@@ -8,7 +8,6 @@
 #include "fields/Sources.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 #include "truck/Cargo.h"
 
 extern std::atomic<long> gAllocations;  // EngineBench.cpp: every heap allocation of the process
@@ -80,10 +79,7 @@ void BM_FieldFrame(benchmark::State& state) {
   CarriageData* truck = scene.FindObjectOfType<CarriageData>();
   int frame = 0;
   Driver driver;
-  game.inputStep = [&](Game& g) {
-    driver.Drive(frame, truck->transform().Position(), g.Input());
-    RouteUiInput(g);
-  };
+  game.inputStep = [&](Game& g) { driver.Drive(frame, truck->transform().Position(), g.Input()); };
   for (; frame < 60; ++frame) game.Frame(kDt);
   const std::vector<BuildingMaterialSourceSkin*> skins =
       scene.FindObjectsOfType<BuildingMaterialSourceSkin>(true);

@@ -15,7 +15,6 @@
 #include "app/GameSession.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
 
@@ -80,7 +79,6 @@ void BM_AutopilotPlaysLevels(benchmark::State& state) {
       const long before = gAllocations.load(std::memory_order_relaxed);
       pilot.Step(g);
       pilotAllocations += gAllocations.load(std::memory_order_relaxed) - before;
-      RouteUiInput(g);
     };
 
     // frames count for the level scene they ran in: the n-th one loaded after the boot scene

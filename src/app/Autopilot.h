@@ -52,7 +52,6 @@ class Autopilot {
   // inspection
   const plan::State& State() const { return state_; }
   const plan::Goal& Goal() const { return planner_.Current(); }
-  const AutopilotSteering& Steering() const { return steering_; }
   // What it waits for, in words ("cutting trees", "unloading at a site Cabin").
   std::string Waiting() const;
 

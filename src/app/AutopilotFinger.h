@@ -39,11 +39,7 @@ class AutopilotFinger {
   bool Tap(InputState& input, glm::vec2 screen);
 
   bool Down() const { return down_; }
-  bool Tapping() const { return tapping_; }
   glm::vec2 TouchPoint(const InputState& input) const;
-  // Moves the drag's touch point (a fraction of the screen); a finger that is down keeps its
-  // place until it lifts.
-  void SetTouchPoint(glm::vec2 fraction) { touch_ = fraction; }
 
  private:
   void Press(InputState& input, glm::vec2 at);

@@ -183,7 +183,6 @@ class AutopilotPlanner {
 
   // queries of the arithmetic, from the last Decide
   int Wanted(int kind) const { return wanted_[kind]; }  // raw or product pieces still wanted
-  bool Gathering() const { return gathering_; }
 
  private:
   void Tally(const plan::State& s);

@@ -141,7 +141,6 @@ bool AutopilotRoute::SegmentClear(glm::vec2 a, glm::vec2 b, uint8_t maxCost) con
 bool AutopilotRoute::Find(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& way) {
   way.clear();
   if (Empty()) return false;
-  ++searches_;
   const int start = CellOf(from), goal = CellOf(to);
   if (++stamp_ == 0) {  // the stamps wrapped: start the marks afresh
     std::fill(seen_.begin(), seen_.end(), 0u);

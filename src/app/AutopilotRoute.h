@@ -49,7 +49,6 @@ class AutopilotRoute {
 
   glm::vec2 Min() const { return min_; }
   glm::vec2 Max() const { return max_; }
-  int SearchesRun() const { return searches_; }
 
  private:
   int CellOf(glm::vec2 p) const;
@@ -70,7 +69,6 @@ class AutopilotRoute {
   uint32_t stamp_ = 0;
   std::vector<std::pair<float, int32_t>> open_;
   std::vector<int32_t> cells_;
-  int searches_ = 0;
 };
 
 }  // namespace hw

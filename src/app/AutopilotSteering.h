@@ -52,8 +52,6 @@ class AutopilotSteering {
 
   // A new goal from the next Steer on: the way and the progress are forgotten.
   void Reset();
-  // Marks the route's painted costs as changed: the next Steer searches again.
-  void Replan() { replanDue_ = true; }
 
   // The drag direction for this frame towards `goal`. `route` may be empty (drive straight);
   // `physics` may be null (no look-ahead for obstacles). `paintRoute` is called before every
@@ -66,10 +64,7 @@ class AutopilotSteering {
   }
 
   // what it is doing, for progress lines
-  const char* Activity() const { return activity_; }
   int Troubles() const { return troubles_; }  // back-offs and obstacle turns so far
-  const std::vector<glm::vec2>& Way() const { return way_; }
-  size_t NextWaypoint() const { return next_; }
 
  private:
   bool NeedsSearch(double time, glm::vec2 goal) const;

@@ -1,28 +1,25 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "app/PlayLoop.h"
+#include "app/PrefsCommand.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 
-#if defined(HW_HAS_FRONTEND) && __has_include("frontend/Frontend.h")
+#if HW_HAS_FRONTEND  // the window; a build without the front end plays headless only
 #include "frontend/FrameStats.h"
 #include "frontend/Frontend.h"
-#define HW_WINDOW 1
 #endif
-#include "app/PrefsCommand.h"
 
 namespace hw {
 
@@ -80,43 +77,35 @@ bool StartFirstScene(GameSession& session, const std::string& requested) {
   return true;
 }
 
-// Without a pilot an endless run keeps to real time; with one it runs as fast as it can until
-// the pilot finishes (or `frames` ran) and fails when the pilot did.
+// Without a pilot an endless run keeps to real time and prints a progress line every 600
+// frames; with one it runs as fast as it can until the pilot finishes (or `frames` ran) and
+// fails when the pilot did. A scene that cannot be loaded ends the run as failed.
 int RunHeadless(GameSession& session, const std::string& scene, int frames, Autopilot* pilot) {
   if (!StartFirstScene(session, scene)) return 1;
-  Game& game = session.GetGame();
-  if (pilot)
-    game.inputStep = [pilot](Game& g) {
-      pilot->Step(g);
-      RouteUiInput(g);
-    };
-  using Clock = std::chrono::steady_clock;
-  auto next = Clock::now();
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-    game.Frame(kFrameTime);
-    if (const SceneFailure* failure = session.LastSceneFailure()) {
-      std::fprintf(stderr, "haulwright: frame %d: the scene '%s' could not be loaded\n", frame,
-                   failure->scene.c_str());
-      game.inputStep = nullptr;
-      return 1;
-    }
-    if (pilot) {
-      if (pilot->Finished()) break;
-      continue;
-    }
-    if ((frame + 1) % 600 == 0) {
+  LoopOptions o;
+  o.frames = frames;
+  o.frameTime = kFrameTime;
+  o.keepRealTime = !pilot && frames < 0;
+  if (pilot) o.input = [pilot](Game& g, int) { pilot->Step(g); };
+  o.finished = [&session, pilot](Game&) {
+    return session.LastSceneFailure() || (pilot && pilot->Finished());
+  };
+  if (!pilot)
+    o.progress = [](Game& game, int ran) {
+      if (ran % 600 != 0) return;
       Scene* s = game.ActiveScene();
-      std::printf("frame %d  time %.2f s  scene %s\n", frame + 1, game.TimeExact(),
+      std::printf("frame %d  time %.2f s  scene %s\n", ran, game.TimeExact(),
                   s ? s->Name().c_str() : "-");
       std::fflush(stdout);
-    }
-    if (frames < 0) {  // an endless run keeps to real time instead of spinning
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
-    }
+    };
+  PlayLoop loop(session.GetGame(), o);
+  const int code = loop.Run();
+  if (const SceneFailure* failure = session.LastSceneFailure()) {
+    std::fprintf(stderr, "haulwright: frame %d: the scene '%s' could not be loaded\n",
+                 loop.FramesRun() - 1, failure->scene.c_str());
+    return 1;
   }
-  game.inputStep = nullptr;
-  return 0;
+  return code;
 }
 
 // The pilot's verdict: 1 with its message when a level was not won.
@@ -133,7 +122,7 @@ bool StandardOutputDelivered() {
   return std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
-#if HW_WINDOW
+#if HW_HAS_FRONTEND
 // A window can open on X11 or Wayland, or with SDL's offscreen driver (screenshots on a
 // machine without a display: SDL_VIDEODRIVER=offscreen).
 bool Offscreen() {
@@ -310,18 +299,19 @@ int RunCommand(int argc, char** argv) {
   pilotOptions.out = quiet ? nullptr : stdout;
   pilotOptions.levels = levels;
   Autopilot pilot(pilotOptions);
-#if HW_WINDOW
+#if HW_HAS_FRONTEND
   if (!headless && HasDisplay()) {
     if (!StartFirstScene(*session, scene)) return 1;
-    frontend::WindowOptions w;
-    w.width = window.x;
-    w.height = window.y;
-    w.frames = frames;
-    w.screenshot = screenshot;
-    w.gif = gif;
+    // With --frames every frame lasts exactly 1/60 s of game time (repeatable screenshots);
+    // otherwise the real clock paces the game, with vsync.
+    LoopOptions o;
+    o.device = true;
+    o.frames = frames;
+    o.frameTime = frames >= 0 ? kFrameTime : 0.0f;
+    o.screenshot = screenshot;
+    o.gif = gif;
     frontend::FrameStats stats;
-    if (frameStats) w.frameStats = &stats;
-    w.offscreen = Offscreen();  // the first scene is already running: w.scene stays empty
+    if (frameStats) o.frameStats = &stats;
     InputScript script;
     if (!windowInput.empty()) {
       std::vector<std::string> errors;
@@ -329,12 +319,21 @@ int RunCommand(int argc, char** argv) {
         PrintAll(errors);
         return 1;
       }
-      w.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
+      o.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
     } else if (autopilot) {
-      w.input = [&pilot](Game& g, int) { pilot.Step(g); };
-      w.finished = [&pilot](Game&) { return pilot.Finished(); };
+      o.input = [&pilot](Game& g, int) { pilot.Step(g); };
+      o.finished = [&pilot](Game&) { return pilot.Finished(); };
     }
-    const int code = frontend::Run(session->GetGame(), w);
+    frontend::DeviceOptions device;
+    device.width = window.x;
+    device.height = window.y;
+    device.offscreen = Offscreen();
+    device.vsync = frames < 0;
+    int code = 1;
+    if (frontend::Init(session->GetGame(), device)) {
+      code = PlayLoop(session->GetGame(), o).Run();
+      frontend::Shutdown();
+    }
     if (frameStats) std::cout << stats.Summary() << "\n";
     if (const SceneFailure* failure = session->LastSceneFailure()) {
       std::cerr << "haulwright: the scene '" << failure->scene << "' could not be loaded\n";
@@ -345,7 +344,7 @@ int RunCommand(int argc, char** argv) {
 #endif
   if (!headless)
     std::cerr << "haulwright: no window "
-#if HW_WINDOW
+#if HW_HAS_FRONTEND
                  "(no display)"
 #else
                  "(built without the front end)"

@@ -7,22 +7,14 @@
 #include "app/GameTypes.h"
 #include "platform/animation/PlatformTypes.h"
 #include "platform/engine/Scene.h"
-#include "platform/services/HeadlessServices.h"
-#include "platform/services/TextFile.h"
-
-#if __has_include("platform/services/SqlitePrefStore.h") && \
-                  __has_include("platform/services/DataDirectory.h") && !defined(__EMSCRIPTEN__)
 #include "platform/services/DataDirectory.h"
-#include "platform/services/SqlitePrefStore.h"
-#define HW_HAS_SQLITE_STORE 1
-#endif
-#if __has_include("platform/services/FileAnalytics.h")
 #include "platform/services/FileAnalytics.h"
-#define HW_HAS_FILE_ANALYTICS 1
-#endif
-#if __has_include("platform/services/StoredHaptics.h")
+#include "platform/services/HeadlessServices.h"
 #include "platform/services/StoredHaptics.h"
-#define HW_HAS_STORED_HAPTICS 1
+#include "platform/services/TextFile.h"
+#include "platform/ui/UiRouting.h"
+#ifndef __EMSCRIPTEN__  // the page keeps its store on the page's storage (WebMain)
+#include "platform/services/SqlitePrefStore.h"
 #endif
 
 namespace hw {
@@ -49,6 +41,7 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options,
   s->game_->SetLog(std::make_unique<ConsoleLog>(options.echoLog));
   s->game_->SetRandom(std::make_unique<SeededRandom>(options.seed));
   s->InstallServices();
+  s->game_->SetPointerRouter(RouteUiInput);
   RegisterPlatformTypes(s->types_);
   RegisterGameTypes(s->types_);
   s->content_ = std::make_unique<ContentLoader>(*s->game_, s->types_, options.contentDir);
@@ -101,7 +94,7 @@ std::unique_ptr<Scene> GameSession::LoadDuringPlay(const std::string& name) {
 void GameSession::InstallServices() {
   Game& g = *game_;
   if (!options_.persistent) return;  // the Game's own headless services
-#if HW_HAS_SQLITE_STORE
+#ifndef __EMSCRIPTEN__
   std::string error;
   std::string dir = DataDirectory::Prepare(options_.dataDir, &error);
   if (dir.empty()) {
@@ -116,16 +109,12 @@ void GameSession::InstallServices() {
       g.SetPrefs(std::move(store));
     else
       warnings_.push_back("progress is kept in memory only");
-#if HW_HAS_FILE_ANALYTICS
     g.SetAnalytics(std::make_unique<FileAnalytics>(DataDirectory::AnalyticsFile(dir), g.GetLog()));
-#endif
   }
 #else
   warnings_.push_back("this build has no preference store on disk; progress is kept in memory");
 #endif
-#if HW_HAS_STORED_HAPTICS
   g.SetHaptics(std::make_unique<StoredHaptics>(g.Prefs()));
-#endif
   for (const std::string& w : warnings_) g.GetLog().Line(w);
 }
 

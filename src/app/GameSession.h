@@ -28,11 +28,12 @@ struct SceneFailure {
 };
 
 // The one set-up every command and test uses: a Game with its services, every component and
-// asset class registered, the assets loaded and the scene source installed.
+// asset class registered, the assets loaded, the scene source installed, and the interface's
+// pointer router (RouteUiInput), so every input step's press and lift reach the interface.
 //
 // Services: with `persistent`, the SQLite preference store (its lines go to the game's log)
-// and the analytics file in the data directory (when this build has them; otherwise, and when
-// the directory cannot be used, the in-memory store, with a message in Warnings()), stored
+// and the analytics file in the data directory (the browser has neither; there, and when the
+// directory cannot be used, the in-memory store, with a message in Warnings()), stored
 // haptics; else the headless recorders. Random is seeded with `seed`.
 //
 // Nothing is read from disk on the frame path: Create reads every scene text of the content

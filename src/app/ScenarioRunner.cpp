@@ -7,13 +7,9 @@
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "app/PlayLoop.h"
 #include "app/StateDump.h"
 #include "platform/engine/Scene.h"
-
-#if __has_include("platform/ui/UiRouting.h")
-#include "platform/ui/UiRouting.h"
-#define HW_HAS_UI_ROUTING 1
-#endif
 
 namespace hw {
 
@@ -52,27 +48,28 @@ int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostre
 
   Game& game = session.GetGame();
   std::ostream& progress = options.dumpFile == "-" ? err : out;  // keep a dump on stdout clean
-  int frame = 0;
   game.Input().screenSize = options.screen;
-  game.inputStep = [&](Game& g) {
-    script.Apply(frame, g.Input());
-#if HW_HAS_UI_ROUTING
-    RouteUiInput(g);
-#endif
+  LoopOptions o;
+  o.frames = options.frames;
+  o.frameTime = options.dt;
+  o.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
+  o.finished = [&session](Game&) { return session.LastSceneFailure() != nullptr; };
+  o.progress = [&](Game& g, int ran) {
+    if (ran % 600 == 0) progress << Summary(g, ran, options.frames) << std::endl;
   };
-  for (; frame < options.frames; ++frame) {
-    game.Frame(options.dt);
-    if (const SceneFailure* failure = session.LastSceneFailure()) {
-      game.inputStep = nullptr;
-      err << "run: frame " << frame << ": the scene '" << failure->scene << "' could not be loaded"
-          << (session.Options().echoLog ? " (see above)" : ":") << "\n";
-      if (!session.Options().echoLog)
-        for (const std::string& e : failure->errors) err << "  " << e << "\n";
-      return 1;
-    }
-    if ((frame + 1) % 600 == 0) progress << Summary(game, frame + 1, options.frames) << std::endl;
+  int ran = 0;
+  {
+    PlayLoop loop(game, o);
+    loop.Run();
+    ran = loop.FramesRun();
   }
-  game.inputStep = nullptr;
+  if (const SceneFailure* failure = session.LastSceneFailure()) {
+    err << "run: frame " << ran - 1 << ": the scene '" << failure->scene << "' could not be loaded"
+        << (session.Options().echoLog ? " (see above)" : ":") << "\n";
+    if (!session.Options().echoLog)
+      for (const std::string& e : failure->errors) err << "  " << e << "\n";
+    return 1;
+  }
   if (options.frames % 600 != 0 || options.frames == 0)
     progress << Summary(game, options.frames, options.frames) << std::endl;
 

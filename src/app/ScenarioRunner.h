@@ -16,9 +16,9 @@ struct ScenarioOptions {
   glm::ivec2 screen{720, 1280};
 };
 
-// `haulwright run`: the scene, a fixed time step, scripted input and a dump at the end. Every
-// frame: the input step applies the script's events of that frame to game.Input() and routes
-// pointer edges to the interface (RouteUiInput, when this build has it). Prints one summary
+// `haulwright run`: the scene, a fixed time step, scripted input and a dump at the end, on the
+// game's frame loop (PlayLoop, headless). Every frame: the input step applies the script's
+// events of that frame to game.Input(), and the engine routes them. Prints one summary
 // line per 600 frames and one at the end to `out`. A scene load during the run that fails
 // (GameSession::LastSceneFailure) ends it at that frame, without a dump. Returns the exit
 // code: 0 done; 1 the scene, a scene loaded during the run or a file was refused, or the

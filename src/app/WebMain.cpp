@@ -1,12 +1,14 @@
 // The browser page's entry point (the `web` preset): the game with the browser's services, the
-// first scene, the browser front end, and the page's debug hook (haulwrightDebug in the page,
-// see frontend/web/shell.html), which reads the same dump the scenario runner writes.
+// first scene, the browser's device, the game's frame loop (PlayLoop, on the browser's frame
+// callback), and the page's debug hook (haulwrightDebug in the page, see
+// frontend/web/shell.html), which reads the same dump the scenario runner writes.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/PlayLoop.h"
 #include "app/StateDump.h"
 #include "frontend/Frontend.h"
 #include "frontend/web/WebDevice.h"
@@ -29,6 +31,7 @@ struct InputSeen {
 // Everything the page keeps for its whole life; destroyed never (the tab's end frees it).
 struct WebGame {
   std::unique_ptr<GameSession> session;
+  std::unique_ptr<PlayLoop> loop;
   InputSeen input;
   std::string reply;  // the debug hook's last answer, valid until the next call
 };
@@ -95,19 +98,22 @@ int main() {
   InstallServices(game);
   if (!session.StartScene(FirstScene(session.Content(), game.GetLog()), errors))
     return Fail(errors);
-  if (frontend::Run(game, frontend::WindowOptions{}) != 0) return Fail({});
+  if (!frontend::Init(game, frontend::DeviceOptions{})) return Fail({});
 
-  // count what the engine's input state shows, after the front end filled it
-  auto deviceStep = game.inputStep;
-  game.inputStep = [deviceStep](Game& g) {
-    deviceStep(g);
-    const InputState& in = g.Input();
+  LoopOptions loop;
+  loop.device = true;
+  loop.frameTime = 0.0f;  // the real clock
+  // the device's input, counted as the engine's input state shows it
+  loop.input = [](Game& g, int) {
+    InputState& in = g.Input();
+    frontend::FillInput(in);
     InputSeen& seen = web->input;
     if (in.pointerPressed) ++seen.presses, seen.lastPress = in.pointerPosition;
     if (in.pointerReleased) ++seen.releases, seen.lastRelease = in.pointerPosition;
     if (in.pointerDown) ++seen.framesDown;
   };
-  return 0;
+  web->loop = std::make_unique<PlayLoop>(game, loop);
+  return web->loop->Run() == 0 ? 0 : Fail({});
 }
 
 // The page's debug hook (exported by name in frontend/web/CMakeLists.txt). Every answer is JSON

@@ -1,4 +1,6 @@
 #pragma once
+// Construction sites and the win: what a site still needs (RequiredBuildingMaterial), the
+// site (Building) and the manager that wins the level when every site is complete (GameManager).
 #include <climits>
 #include <string>
 #include <vector>
@@ -39,7 +41,6 @@ struct RequiredBuildingMaterial {
   // or when nothing is owed; otherwise stores the amount minus 1, shows it and returns true.
   bool LoadBuildingMaterial(const std::string& materialType);
   const std::string& PrefsKey() const;  // built again only when the level or the kind changes
-  const std::string& ParentBuildingName() const { return parentBuildingName; }
 
   void Reflect(Fields& fields);
 
@@ -209,7 +210,6 @@ class Building : public Component, public ContentCheck {
   mutable Keys keys;
 };
 
-class Building;
 class GameObject;
 
 // Watches the construction sites of a level and stages the win. Placed above every site of the

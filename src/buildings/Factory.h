@@ -1,4 +1,6 @@
 #pragma once
+// Factories: the stacks of pieces in and out (FactoryStack) and the factory that turns wood
+// into planks and stone into bricks (FactoryBuilding, CarpentryFactory, BrickFactory).
 #include <glm/glm.hpp>
 #include <vector>
 

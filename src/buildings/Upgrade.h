@@ -1,4 +1,5 @@
 #pragma once
+// The upgrade station (UpgradeBuilding) and its panel (UpgradeBuildingPanel).
 #include "buildings/TaskableBuilding.h"
 #include "core/Panels.h"
 #include "platform/engine/Game.h"

@@ -1,4 +1,6 @@
 #pragma once
+// What every building shares: the count of the truck's colliders in a zone (ZoneOccupancy) and
+// the arc a piece flies between the truck and a building (ArcFlight).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

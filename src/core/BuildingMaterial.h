@@ -1,4 +1,6 @@
 #pragma once
+// The pieces the truck hauls: the material kinds (MaterialTypes) and the piece component
+// (BuildingMaterial and its kinds: logs, stones, planks, bricks), shared by every folder.
 #include <string>
 
 #include "core/Values.h"

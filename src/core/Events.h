@@ -1,4 +1,7 @@
 #pragma once
+// The game's events: the event assets (GameEventBase, GameEvent, GameEventOf), the named
+// events of a level's life (start, victory, game over, revive), the listener that forwards one
+// to designer handlers (ManagedGameEvent), the scene's event manager and collector.
 #include <utility>
 #include <vector>
 
@@ -238,8 +241,6 @@ class ReviveEvent : public ManagedGameEvent<ReviveEvent> {
  protected:
   bool RunOnce() const override { return true; }
 };
-
-class GameEventBase;
 
 // Remembers every event that got a listener in its scene and, when the scene ends, clears each
 // of them (inactive again, no listeners), so the next scene starts with fresh events. An event

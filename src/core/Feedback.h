@@ -1,4 +1,7 @@
 #pragma once
+// What the player hears, feels and is told: the sound sources and player (AudioSource,
+// AudioPlayer), vibration (Vibration), toasts (ToastManager) and the animator helpers that play
+// sounds, raise events, switch objects and face the camera from animation clips.
 #include <deque>
 #include <string>
 
@@ -27,8 +30,6 @@ class AudioSource : public Component {
 
   bool mute = false;
 };
-
-class AudioClip;
 
 // The level's sound player: every game sound plays once on `audioSource`, overlapping what
 // still plays. One per level scene, published as `Instance`. The sound setting is the flag
@@ -124,7 +125,6 @@ class ToastManager : public Component {
   int statesAtTake = -1;     // anim's state entries when the active message was taken
 };
 
-class AudioClip;
 class GameEvent;
 class HandlerTable;
 

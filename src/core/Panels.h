@@ -1,4 +1,6 @@
 #pragma once
+// The panels' vocabulary: the panel events (PanelEvent, the victory, game-over and upgrade
+// panel events, ManagedPanelEvent) and the base of every screen (GameUIPanel).
 #include <utility>
 
 #include "core/Events.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The truck's specs: the stored record (TruckSpecsData) and its value asset (TruckSpecs),
+// read by the truck, the fields and the upgrade station.
 #include <string>
 
 #include "core/Values.h"

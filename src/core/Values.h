@@ -1,4 +1,8 @@
 #pragma once
+// The game's values: persistent observable assets (GameResource, GameResourceOf,
+// StoredIntResource, the flag encoding PrefFlags), the money (Cash), the level numbers
+// (LevelNumber, RealLevelNumber), the stock counters (Woods, Stones, WoodPlanks, Bricks), the
+// ground material and the scene's value manager (GameResourceManager) that loads them all.
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,8 +126,6 @@ class StoredIntResource : public GameResourceOf<int> {
   int LoadValue() override;
   void SaveValue() override;
 };
-
-class PrefStore;
 
 // The one encoding of a true/false flag in the preference store: the integer 1 for true, 0 for
 // false. A flag reads true exactly when the stored integer is 1 (any other number reads false);
@@ -250,24 +252,13 @@ class GroundMaterialManager : public Component {
  public:
   void Start() override;
 
-  MeshRenderer* MeshRendererOf() const { return meshRenderer.get(); }
-
  private:
   void OnGroundMaterialChanged(Material* material);
 
   Ref<MeshRenderer> meshRenderer;  // found on this object
 };
 
-class Bricks;
-class Cash;
-class GameResource;
-class GroundMaterial;
-class LevelNumber;
-class RealLevelNumber;
-class Stones;
 class TruckSpecs;
-class WoodPlanks;
-class Woods;
 
 // Holds the value assets of a scene. When created it publishes itself as `Instance` and loads
 // every assigned value in field order (the level number before the real level number and the

@@ -1,4 +1,6 @@
 #pragma once
+// How a source looks and reacts: its skins (BuildingMaterialSourceSkin, tree and rock skins),
+// the tree skin manager, the tree's drop speed and the shakers of trees and rocks.
 #include <glm/glm.hpp>
 
 #include "core/TruckSpecs.h"

@@ -121,7 +121,7 @@ void ResourceProducer::OnCutFinished(CarriageData& carriage) {
   BuildingMaterial* piece = materialPrefab;
   if (!piece) return;
   const GameObject* at = spawnPosition;
-  carriage.LoadPieces(*piece, count, (at ? at->transform() : transform()).Position(), transform());
+  carriage.LoadPieces(*piece, count, (at ? at->transform() : transform()).Position(), &transform());
 }
 
 HW_DEFINE_COMPONENT(ManualBuildingMaterialProducer)
@@ -162,7 +162,7 @@ int ManualBuildingMaterialProducer::ProduceMaterial(BuildingMaterial* prefab) {
   if (!truck || !prefab) return 0;
   const GameObject* at = spawnPosition;
   return truck->LoadPieces(*prefab, count, (at ? at->transform() : transform()).Position(),
-                           transform());
+                           &transform());
 }
 
 void ManualBuildingMaterialProducer::ProduceMaterialOfKind(const std::string& materialType) {

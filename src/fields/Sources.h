@@ -1,4 +1,7 @@
 #pragma once
+// Resource fields: the areas (ResourcesAreaData and its kinds), the sources in them (trees
+// and rocks: BuildingMaterialSource) and what loads their pieces into the truck (ResourceProducer,
+// ManualBuildingMaterialProducer).
 #include <string>
 
 #include "core/BuildingMaterial.h"

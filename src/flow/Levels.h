@@ -1,4 +1,6 @@
 #pragma once
+// Levels: the scene list, the level manager that loads them in turn, the loading screen, the
+// timeline player and the inert types the rules name.
 #include <string>
 #include <vector>
 
@@ -22,8 +24,6 @@ class SceneList : public Asset {
 
   std::vector<std::string> scenes;
 };
-
-class SceneList;
 
 // Turns the real level number into a level scene: level n plays entry (n - 1) mod count of
 // `allScenes`, so the scenes repeat in a cycle while the number keeps counting. Placed in the

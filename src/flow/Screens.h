@@ -1,4 +1,6 @@
 #pragma once
+// The screens and the HUD: start, gameplay, victory and game-over screens, the setting
+// buttons, the money badges and the material badges.
 #include "core/BuildingMaterial.h"
 #include "core/Panels.h"
 #include "platform/animation/Animator.h"
@@ -65,8 +67,6 @@ class GameOverPanel : public GameUIPanel {
 
   void Retry();  // Hide, then the level manager's RestartLevel
 };
-
-class HandlerTable;
 
 // The sound button: flips the sound setting through the scene's AudioPlayer and shows
 // `muteSprite` while muted, `unMuteSprite` while not. Without a player a click changes nothing.

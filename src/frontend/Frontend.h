@@ -1,54 +1,61 @@
 #pragma once
-#include <functional>
-#include <string>
+#include <glm/glm.hpp>
 
 namespace hw {
 class Game;
-}
+struct InputState;
+}  // namespace hw
 
 namespace hw::frontend {
 
-class FrameStats;
+// The device the game runs on: the window (SDL2 and OpenGL 3.3 core) or, in the browser build
+// (frontend/web), the page's canvas (WebGL2). One device per process, opened by Init and closed
+// by Shutdown. The frame loop is the app's (app/PlayLoop); one pass of it goes
+//
+//   PollEvents     the device's events: pointer, keys, focus, size
+//   Game::Frame    its input step (step 5) reads FillInput, its render step (step 9) calls Draw
+//   Present        the drawn picture on the screen
+//
+// and while PollEvents answers Paused no game frame runs: WaitWhilePaused stands in for it.
 
-struct WindowOptions {
-  int width = 720, height = 1280;
-  bool offscreen = false;
-  int frames = -1;
-  std::string screenshot;
-  std::string gif;  // an animated GIF of the run (GifWriter): every 2nd frame, kGifPictures at most
-  FrameStats* frameStats = nullptr;  // when set, hears the real time of every frame
-  std::string scene;
-  // Scripted input in place of the device's pointer and keys: called at every frame's input
-  // step with the frame's index from 0; it keeps the pointer and key state from frame to frame
-  // (the screen size is the window's).
-  std::function<void(Game&, int frame)> input;
-  // Asked after every frame; true ends the run there (an autopilot that has played its part).
-  std::function<bool(Game&)> finished;
+struct DeviceOptions {
+  int width = 720, height = 1280;  // window points (the page's canvas fills the page instead)
+  bool offscreen = false;          // SDL's offscreen video driver: no display needed (desktop)
+  bool vsync = true;               // desktop; the browser paces its frames itself
 };
 
-constexpr int kGifPictures = 600;  // 20 s of a 60 fps run
+enum class DeviceState { Running, Paused, Closed };
 
-// Opens the window (offscreen: SDL's offscreen video driver, no display needed), installs the
-// game's input and render steps and the real audio, loads `options.scene` when set (unless it
-// is the active scene already), and runs
-// frames until the window closes or `frames` frames ran. With frames >= 0 every frame lasts
-// exactly 1/60 s of game time (repeatable screenshots); otherwise the real clock paces the game,
-// with vsync, and a long frame counts as at most 0.1 s (FrameClock).
-//
-// While the window is paused (no focus, minimised, in the background: Window::Paused) no frame
-// runs and game time stands still; the picture is drawn again when the system asks for it, and
-// the first frame after the pause is an ordinary one.
-//
-// After the last frame it writes `options.screenshot` (PNG) and finishes `options.gif` when
-// set. Returns the process exit code: 0, or 1 with a message on the game's log when the
-// window, the renderer, the scene, the screenshot or the GIF failed.
-//
-// The browser build (frontend/web) has its own Run behind this seam: the canvas fills the page
-// at its device pixel ratio (the size, offscreen, frames, screenshot, gif and input options do
-// not apply), and the browser's frame loop runs the frames with the real clock, at most 0.1 s a
-// frame, paused while the page is hidden. It returns 0 as soon as that loop is installed, so
-// `game` must live as long as the page; 1 with a message when there is no WebGL2 or the scene
-// failed.
-int Run(Game& game, const WindowOptions& options);
+// setup
+// Opens the window and its GL context (the page: a WebGL2 context on its canvas, at the
+// device pixel ratio), the renderer and the real audio output, which goes to the game
+// (Game::SetAudio) and stays with it. An offscreen window gets SDL's silent audio driver unless
+// SDL_AUDIODRIVER says otherwise. False with a message on the game's log.
+bool Init(Game& game, const DeviceOptions& options);
+// Closes the renderer, then the window. The page's device lives as long as the page: there it
+// does nothing.
+void Shutdown();
+
+// frame
+// Pumps the device's events. Paused while the window has no focus, is minimised or hidden, or
+// the app is in the background (the page: hidden, or its WebGL context lost); the page also
+// answers Paused once when a pause ends, since the browser may run no frame during one, so
+// the frame after a pause always starts afresh. Closed once the window was asked to close.
+DeviceState PollEvents();
+// The device's input for the input step: this frame's pointer edges (the primary pointer: the
+// mouse, or the first finger down while none is), position, keys W A S D and screen size, in
+// framebuffer pixels from the bottom-left.
+void FillInput(InputState& input);
+// Draws the game's active scene into the back buffer (the render step).
+void Draw(Game& game);
+// Shows the drawn picture. Without the vsync that was asked for, it also sleeps 1 ms, so that
+// a loop paced by the real clock does not spin.
+void Present();
+// In place of a frame while Paused: draws the scene again when the system asks for it, then
+// sleeps on the device's events for at most 100 ms (the page returns at once).
+void WaitWhilePaused(Game& game);
+
+// queries
+glm::ivec2 FramebufferSize();  // {0, 0} while no device is open
 
 }  // namespace hw::frontend

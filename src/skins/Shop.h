@@ -1,4 +1,5 @@
 #pragma once
+// The skin shop: an item's button (ShopItemBtn) and the shop panel (ShopPanel).
 #include <map>
 #include <string>
 #include <vector>

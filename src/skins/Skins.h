@@ -1,4 +1,6 @@
 #pragma once
+// Skins: a skin's look (Skin), the player's skin (PlayerSkin), the skin managers and the
+// holder of the selected skin (PlayerSkinsHolder).
 #include <string>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The blades: the spinning blade that cuts (TruckBlade) and its wood and rock models.
 #include <vector>
 
 #include "core/TruckSpecs.h"

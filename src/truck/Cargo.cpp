@@ -338,22 +338,24 @@ bool TruckData::LoadBuildingMaterial(BuildingMaterial* piece) {
 }
 
 int TruckData::LoadPieces(BuildingMaterial& piece, int count, const glm::vec3& at,
-                          Transform& parent) {
+                          Transform* parent, std::vector<BuildingMaterial*>* accepted) {
   GameObject& prefab = piece.gameObject();
+  const bool shown = prefab.ActiveSelf();
   prefab.SetActive(false);
-  Scene& scene = parent.gameObject().GetScene();
+  Scene& world = scene();
   int loaded = 0;
   while (loaded < count) {
-    GameObject& copy = scene.Instantiate(prefab, at, glm::quat(1, 0, 0, 0), &parent);
+    GameObject& copy = world.Instantiate(prefab, at, glm::quat(1, 0, 0, 0), parent);
     auto* material = copy.GetComponent<BuildingMaterial>();
     if (!material || !LoadBuildingMaterial(material)) {
-      scene.Destroy(copy);
+      world.Destroy(copy);
       break;
     }
+    if (accepted) accepted->push_back(material);
     ++loaded;
   }
   if (loaded > 0) AddUI(loaded);
-  prefab.SetActive(true);
+  prefab.SetActive(shown);
   return loaded;
 }
 

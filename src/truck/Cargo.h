@@ -1,4 +1,6 @@
 #pragma once
+// The truck's cargo: the columns of a trailer (StackPos), the loading and unloading protocol
+// (TruckData, CarriageData) and the counter label of a loaded batch (LoadedMaterialsCounterUI).
 #include <deque>
 #include <glm/glm.hpp>
 #include <memory>
@@ -119,9 +121,11 @@ class TruckData : public Component, public ContentCheck {
 
   // loading: the whole protocol of the paragraph above
   // `count` copies of the piece template `piece`, made hidden at `at` with no rotation under
-  // `parent` (the template is hidden while it is copied and shown again whatever the outcome);
-  // the first refused copy is destroyed and ends the batch. The number loaded.
-  int LoadPieces(BuildingMaterial& piece, int count, const glm::vec3& at, Transform& parent);
+  // `parent` (null: the scene's root; the template is hidden while it is copied, so every copy
+  // starts hidden, and left as it was after); the first refused copy is destroyed and ends the
+  // batch. The number loaded; the loaded pieces are appended to `accepted` when one is given.
+  int LoadPieces(BuildingMaterial& piece, int count, const glm::vec3& at, Transform* parent,
+                 std::vector<BuildingMaterial*>* accepted = nullptr);
   // An existing piece as a batch of one; false, and the piece left where it is, when refused.
   bool LoadPiece(BuildingMaterial& piece);
   // its two steps, for callers that test them one by one
@@ -155,7 +159,6 @@ class TruckData : public Component, public ContentCheck {
     return loadedMaterials;
   }
   const std::deque<LoadingMaterial>& LoadingMaterials() const { return loadingMaterials; }
-  const std::deque<int>& LoadingMaterialsCounter() const { return loadingMaterialsCounter; }
 
   // sequences
   Sequence MoveToTruckAsync();  // the arrival sequence, for the truck's whole life

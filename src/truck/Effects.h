@@ -1,4 +1,5 @@
 #pragma once
+// The truck's effects: shake, exhaust smoke, wheels and their dust.
 #include <glm/glm.hpp>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Driving input: the on-screen pad (JoyPad) and the input manager that turns a drag into a
+// heading and a speed (InputManager).
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The truck on the ground: ground math, the land it stays on (PlayArea), heights, the car
+// controller, the truck's and trailers' movement (TruckMovement, CarriageMovement) and the
+// camera that follows it (TruckCameraPos).
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -147,7 +150,6 @@ class CarController : public Component {
 };
 
 class AudioClip;
-class PlayArea;
 
 // Drives the truck straight from the drag, without wheel physics: while the player drags, the
 // heading (the facing of `truck`) blends towards the drag direction at kTurnRate per second,

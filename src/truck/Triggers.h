@@ -1,4 +1,8 @@
 #pragma once
+// The truck's trigger volumes and what they meet: the carriage's report cache, the volumes
+// that tell buildings, skins, areas and obstacles the truck is there (CarriageTrigger,
+// BuildingTrigger, SkinTrigger, BoundingTrigger, ObstacleTrigger), the obstacle manager and the
+// trigger manager that hands reports on.
 #include <string>
 #include <vector>
 
@@ -145,8 +149,6 @@ class BoundingTrigger : public Component {
   Event<Collider&> OnCarriageExit;
 };
 
-class Collider;
-
 // Stops the truck in front of obstacles, one per level scene, published as `Instance`.
 //
 // An obstacle trigger's enter report blocks the truck at once (IsObstacle, so its speed is 0).
@@ -199,8 +201,6 @@ class ObstacleTrigger : public Component {
 
   Ref<ObstaclesManager> obstacleManager;
 };
-
-class Collider;
 
 // Runs designer-wired handlers when a collider on one of the `layerMask` layers (bit n =
 // layer n) enters or leaves the volume beside it; stays do nothing.

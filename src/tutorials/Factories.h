@@ -1,4 +1,5 @@
 #pragma once
+// The factory tutorials: unlock a building, load a factory, collect its products.
 #include "buildings/Building.h"
 #include "buildings/Factory.h"
 #include "buildings/TaskableBuilding.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The first tutorials: cut trees, break rocks, drive to the first building.
 #include "buildings/Building.h"
 #include "fields/Sources.h"
 #include "platform/engine/ComponentType.h"

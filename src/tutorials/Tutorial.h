@@ -1,4 +1,6 @@
 #pragma once
+// The tutorial framework: the base of every tutorial (TutorialBase), the manager that runs a
+// level's tutorials in turn and the debug target tutorial.
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>

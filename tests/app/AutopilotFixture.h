@@ -12,6 +12,7 @@
 #include "core/BuildingMaterial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 
 namespace hw::test {
@@ -20,14 +21,7 @@ class ShippedGame {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  ShippedGame() {
-    GameOptions options;
-    options.persistent = false;
-    options.echoLog = false;
-    std::vector<std::string> errors;
-    session = GameSession::Create(options, errors);
-    if (!session) ADD_FAILURE() << ::testing::PrintToString(errors);
-  }
+  ShippedGame() : session(ShippedSession()) {}
   ~ShippedGame() {
     if (session) session->GetGame().inputStep = nullptr;
   }
@@ -59,19 +53,8 @@ class ShippedGame {
     GameObject* shape = session->Content().Template(pieceTemplate, errors);
     CarriageData* truck = Truck();
     if (!shape || !truck) return 0;
-    int accepted = 0;
-    for (int i = 0; i < count; ++i) {
-      GameObject& piece =
-          GetScene().Instantiate(*shape, truck->transform().Position(), glm::quat(1, 0, 0, 0));
-      piece.SetActive(false);
-      if (!truck->LoadBuildingMaterial(piece.GetComponent<BuildingMaterial>())) {
-        GetScene().Destroy(piece);
-        break;
-      }
-      ++accepted;
-    }
-    if (accepted > 0) truck->AddUI(accepted);
-    return accepted;
+    BuildingMaterial* piece = shape->GetComponent<BuildingMaterial>();
+    return piece ? truck->LoadPieces(*piece, count, truck->transform().Position(), nullptr) : 0;
   }
 
   std::unique_ptr<GameSession> session;

@@ -1,10 +1,7 @@
 // The autopilot through the haulwright executable, as a release engineer runs it: from a fresh
 // store in a temporary --data-dir, `haulwright --headless --autopilot --levels N`, then the
 // store read back with `haulwright prefs list`.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,10 +15,10 @@
 #include "app/GameSession.h"
 #include "buildings/Building.h"
 #include "platform/engine/Scene.h"
+#include "support/ShippedSession.h"
+#include "support/Spawn.h"
 #include "support/TempDir.h"
 #include "tutorials/Tutorial.h"
-
-extern char** environ;
 
 namespace hw {
 namespace {
@@ -45,35 +42,10 @@ class AutopilotLevels : public ::testing::Test {
     args.insert(args.begin(), HW_EXE);
     args.push_back("--data-dir");
     args.push_back(dir.File("data"));
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outPath = dir.File("out.txt"), errPath = dir.File("err.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      bool replaced = false;
-      for (const std::string& mine : environment)
-        if (entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0) replaced = true;
-      if (!replaced) env.push_back(*e);
-    }
-    for (std::string& e : environment) env.push_back(e.data());
-    env.push_back(nullptr);
     Outcome run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, HW_EXE, &actions, nullptr, argv.data(), env.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    run.code =
+        test::Spawn(std::move(args), test::SpawnOptions{outPath, errPath, std::move(environment)});
     run.out = test::ReadFile(outPath);
     run.err = test::ReadFile(errPath);
     return run;
@@ -106,11 +78,8 @@ class AutopilotLevels : public ::testing::Test {
   static Contents Scene(const std::string& scene) {
     static std::map<std::string, Contents> known;
     if (auto it = known.find(scene); it != known.end()) return it->second;
-    GameOptions options;
-    options.persistent = false;
-    options.echoLog = false;
+    auto session = test::ShippedSession();
     std::vector<std::string> errors;
-    auto session = GameSession::Create(options, errors);
     Contents contents;
     if (!session || !session->StartScene(scene, errors)) {
       ADD_FAILURE() << scene << ": " << ::testing::PrintToString(errors);

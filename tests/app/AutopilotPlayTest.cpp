@@ -11,7 +11,6 @@
 #include "buildings/Upgrade.h"
 #include "core/TruckSpecs.h"
 #include "core/Values.h"
-#include "platform/ui/UiRouting.h"
 
 namespace hw {
 namespace {
@@ -33,10 +32,7 @@ TEST(AutopilotPlay, WinsEachLevelWithinItsBoundAndTapsOnToTheNext) {
     AutopilotOptions options;
     options.out = nullptr;
     Autopilot pilot(options);
-    shipped.GetGame().inputStep = [&pilot](Game& g) {
-      pilot.Step(g);
-      RouteUiInput(g);
-    };
+    shipped.GetGame().inputStep = [&pilot](Game& g) { pilot.Step(g); };
     ASSERT_TRUE(shipped.Start(c.scene));
     const double start = shipped.GetGame().TimeExact();
     ASSERT_TRUE(shipped.RunUntil([&] { return pilot.LevelsWon() == 1; }, c.bound))
@@ -70,10 +66,7 @@ TEST(AutopilotPlay, SellsWhatNobodyWantsBuysEachUpgradeOnceThenBuilds) {
   AutopilotOptions options;
   options.out = nullptr;
   Autopilot pilot(options);
-  shipped.GetGame().inputStep = [&pilot](Game& g) {
-    pilot.Step(g);
-    RouteUiInput(g);
-  };
+  shipped.GetGame().inputStep = [&pilot](Game& g) { pilot.Step(g); };
   ASSERT_TRUE(shipped.Start(std::string(HW_FIXTURES_DIR) + "/autopilot/yard.json"));
   shipped.GetGame().Frame(test::ShippedGame::kFrame);
   ASSERT_EQ(shipped.LoadPieces("BrickPiece", 30), 30);
@@ -103,10 +96,7 @@ TEST(AutopilotPlay, WinsALevelWithEveryKindOfBuildingAndObstaclesOnTheWay) {
   AutopilotOptions options;
   options.out = nullptr;
   Autopilot pilot(options);
-  shipped.GetGame().inputStep = [&pilot](Game& g) {
-    pilot.Step(g);
-    RouteUiInput(g);
-  };
+  shipped.GetGame().inputStep = [&pilot](Game& g) { pilot.Step(g); };
   ASSERT_TRUE(shipped.Start(std::string(HW_FIXTURES_DIR) + "/autopilot/port.json"));
   ASSERT_TRUE(shipped.RunUntil([&] { return pilot.LevelsWon() == 1; }, 360))
       << "not won: " << pilot.Waiting();

@@ -13,7 +13,6 @@
 #include "app/AutopilotView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 #include "truck/Cargo.h"
 
 namespace hw {
@@ -39,7 +38,6 @@ class SteeringRun : public ::testing::Test {
       } else {
         finger.Lift(input);
       }
-      RouteUiInput(g);
     };
   }
   Game& game() { return shipped.GetGame(); }

@@ -8,6 +8,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/HeadlessServices.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputSurface.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "support/TempDir.h"
 
@@ -102,6 +106,87 @@ TEST(GameSession, AFailedLoadShowsTheLoadersMessagesInItsPlace) {
     EXPECT_NE(text.find(message), std::string::npos) << text;
     EXPECT_NE(::testing::PrintToString(log->lines).find(message), std::string::npos);
   }
+}
+
+// Notes every handler call as "<object>.<handler>".
+class Listener : public Component {
+  HW_COMPONENT_INLINE(Listener)
+ public:
+  std::vector<std::string>* log = nullptr;
+  HandlerRef Handler(const std::string& name) {
+    HandlerRef h;
+    h.target = name;
+    h.component = this;
+    h.method = [this, name](Component&, const std::string&) {
+      log->push_back(gameObject().Name() + "." + name);
+    };
+    return h;
+  }
+};
+
+// The session's Game routes the pointer itself: the input step only writes the input state,
+// and each press and lift reaches the interface once, a button before the surface below it.
+// A frame without an input source routes nothing, whatever the input state still holds.
+TEST(GameSession, ThePointerOfEveryInputStepReachesTheInterfaceOnce) {
+  Content content;
+  auto session = Open(content);
+  ASSERT_TRUE(session);
+  Game& game = session->GetGame();
+  Scene& scene = game.NewScene("ui");
+  std::vector<std::string> log;
+  auto listen = [&log](GameObject& o) {
+    auto* l = o.AddComponent<Listener>();
+    l->log = &log;
+    return l;
+  };
+  GameObject& surface = scene.CreateObject("Surface");  // the whole screen, below every canvas
+  auto* s = surface.AddComponent<InputSurface>();
+  Listener* hears = listen(surface);
+  s->onPointerDown.push_back(hears->Handler("down"));
+  s->onPointerUp.push_back(hears->Handler("up"));
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& button = scene.CreateObject("Button", &canvas.transform());
+  auto* rt = button.AddComponent<RectTransform>();  // the lower half of the 720x1280 screen
+  rt->SetAnchors({0.5f, 0.25f}, {0.5f, 0.25f});
+  rt->SetSizeDelta({720, 640});
+  auto* b = button.AddComponent<UiButton>();
+  hears = listen(button);
+  b->onPointerDown.push_back(hears->Handler("down"));
+  b->onPointerUp.push_back(hears->Handler("up"));
+  b->onClick.push_back(hears->Handler("click"));
+
+  struct Step {
+    bool press, lift;
+    glm::vec2 at;
+  };
+  const Step steps[] = {
+      {true, false, {360, 300}},   // on the button
+      {false, true, {360, 310}},   // lifted over it: a click
+      {true, false, {360, 1000}},  // above the button: the surface
+      {false, true, {100, 100}},   // lifted anywhere
+      {true, true, {360, 200}},    // a tap within one frame
+  };
+  int frame = 0;
+  game.Input().screenSize = {720, 1280};
+  game.inputStep = [&](Game& g) {
+    InputState& in = g.Input();
+    in.pointerPressed = steps[frame].press;
+    in.pointerReleased = steps[frame].lift;
+    in.pointerDown = steps[frame].press && !steps[frame].lift;
+    in.pointerPosition = steps[frame].at;
+  };
+  for (; frame < int(std::size(steps)); ++frame) game.Frame(1.0f / 60.0f);
+  const std::vector<std::string> expected = {
+      "Button.down", "Button.up",   "Button.click", "Surface.down",
+      "Surface.up",  "Button.down", "Button.up",    "Button.click",
+  };
+  EXPECT_EQ(log, expected);
+
+  game.inputStep = nullptr;
+  game.Input().pointerPressed = true;  // left over: no source wrote it this frame
+  game.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "buildings/YardFixture.h"
 #include "platform/animation/AnimationCurve.h"
+#include "support/YardFixture.h"
 
 namespace hw {
 namespace {

@@ -12,7 +12,6 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiRouting.h"
 #include "truck/Cargo.h"
 
 namespace hw::test {
@@ -42,10 +41,7 @@ class ScriptedPlay {
     }
     Game& game = session->GetGame();
     game.Input().screenSize = {720, 1280};
-    game.inputStep = [this](Game& g) {
-      input.Apply(frame, g.Input());
-      RouteUiInput(g);
-    };
+    game.inputStep = [this](Game& g) { input.Apply(frame, g.Input()); };
     if (!session->StartScene(scene, errors)) ADD_FAILURE() << errors.front();
   }
   ~ScriptedPlay() {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/Ship.h"
-#include "buildings/YardFixture.h"
+#include "support/YardFixture.h"
 
 namespace hw {
 namespace {

@@ -1,8 +1,8 @@
 // Unlockable buildings: payment, unlock, reveal, the stored amounts.
 #include <gtest/gtest.h>
 
-#include "buildings/YardFixture.h"
 #include "core/Values.h"
+#include "support/YardFixture.h"
 
 namespace hw {
 namespace {

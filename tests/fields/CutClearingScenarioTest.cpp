@@ -2,52 +2,22 @@
 // as a tester runs it: the truck drives from its start into the jungle of clearing, cuts its way
 // in, and comes back out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "support/Spawn.h"
+#include "support/ScenarioRun.h"
 
 namespace hw {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const std::string kScript = std::string(HW_FIXTURES_DIR) + "/../scenarios/cut_clearing.jsonl";
 constexpr int kFrames = 1300;
 
-class CutClearingScenario : public ::testing::Test {
+class CutClearingScenario : public test::ScenarioRun {
  protected:
-  void SetUp() override {
-    dir = ::testing::TempDir() + "hw_cut_clearing_" + std::to_string(getpid());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  // `haulwright run --scene clearing` with the script, in a fresh store `data`; the dump's text.
+  std::string Run(const std::string& data) {
+    return RunSceneText("clearing", kFrames, "cut_clearing.jsonl", data);
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // `haulwright run --scene clearing` with the script, in a fresh store; the dump's text.
-  std::string Run(const std::string& name) {
-    const std::string dump = dir + "/" + name + ".json";
-    std::vector<std::string> args = {
-        HW_EXE,    "run",   "--scene", "clearing", "--frames",   std::to_string(kFrames),
-        "--input", kScript, "--dump",  dump,       "--data-dir", dir + "/" + name};
-    const std::string errPath = dir + "/" + name + ".err";
-    const int code = test::Spawn(args, errPath);
-    std::ifstream err(errPath), out(dump);
-    std::stringstream e, text;
-    e << err.rdbuf();
-    text << out.rdbuf();
-    EXPECT_EQ(code, 0) << e.str();
-    return text.str();
-  }
-
-  std::string dir;
 };
 
 TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsBack) {

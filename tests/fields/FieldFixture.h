@@ -13,7 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/services/HeadlessServices.h"
-#include "truck/TruckFixture.h"
+#include "support/TruckFixture.h"
 
 namespace hw::test {
 

@@ -15,10 +15,11 @@ class MotionsScenario : public test::ScenarioRun {
   // level 1 when given); answers the dump.
   Json Run(int frames, const std::string& truckSpecs = "") {
     const std::string data = "data" + std::to_string(frames);
-    if (!truckSpecs.empty())
+    if (!truckSpecs.empty()) {
       EXPECT_EQ(Exe({"prefs", "set", "L1_TruckSpecs", truckSpecs, "--data-dir", dir + "/" + data}),
                 0)
           << err;
+    }
     return RunScene("clearing", frames, "cut_screenshot.jsonl", data);
   }
 };

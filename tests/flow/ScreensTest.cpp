@@ -5,7 +5,6 @@
 
 #include "core/BuildingMaterial.h"
 #include "core/Feedback.h"
-#include "core/SpineFixture.h"
 #include "flow/Screens.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/UiText.h"
+#include "support/SpineFixture.h"
 #include "truck/Input.h"
 
 namespace hw {
@@ -288,12 +288,6 @@ TEST_F(Screens, ToastsPlayInOrderAndTheQueueNeverStalls) {
       EXPECT_FALSE(toast->anim->GetBool("Show")) << c.setUp;
     }
   }
-}
-
-TEST(ToastQueue, ShowWithoutAManagerDoesNothing) {
-  ASSERT_EQ(ToastManager::Instance(), nullptr);
-  ToastManager::Show("Truck is full!");  // called from sequences: no throw, nothing kept
-  EXPECT_EQ(ToastManager::Instance(), nullptr);
 }
 
 }  // namespace

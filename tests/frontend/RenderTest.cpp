@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/PlayLoop.h"
 #include "frontend/Frontend.h"
 #include "frontend/Renderer.h"
 #include "frontend/Shaders.h"
@@ -77,7 +78,8 @@ GameObject& Mesh(Scene& s, const char* name, MeshKind kind, Material* m, glm::ve
   return o;
 }
 
-// Renders the scene `build` makes through frontend::Run, offscreen, and reads the screenshot.
+// Renders the scene `build` makes on the offscreen window through the game's frame loop, and
+// reads the screenshot.
 // HW_KEEP_RENDER=FILE.png keeps the last picture for a look.
 Picture Render(const std::function<void(Game&, Scene&)>& build, int frames = 2) {
   Game game;
@@ -90,15 +92,23 @@ Picture Render(const std::function<void(Game&, Scene&)>& build, int frames = 2) 
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("hw_render_" + std::to_string(::getpid()) + ".png"))
                                .string();
-  frontend::WindowOptions o;
-  o.width = kW;
-  o.height = kH;
-  o.offscreen = true;
+  frontend::DeviceOptions device;
+  device.width = kW;
+  device.height = kH;
+  device.offscreen = true;
+  device.vsync = false;
+  LoopOptions o;
+  o.device = true;
   o.frames = frames;
   o.screenshot = path;
-  o.scene = "fixture";
   Picture pic;
-  const int code = frontend::Run(game, o);
+  game.LoadScene("fixture");
+  if (!frontend::Init(game, device)) {
+    ADD_FAILURE() << "no offscreen window";
+    return pic;
+  }
+  const int code = PlayLoop(game, o).Run();
+  frontend::Shutdown();
   EXPECT_EQ(code, 0);
   if (code != 0) return pic;
   int n = 0;

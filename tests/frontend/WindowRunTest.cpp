@@ -1,5 +1,5 @@
-// The window's frame loop (frontend::Run): pausing, and the recordings and figures it makes
-// for the command line.
+// The game's frame loop on the window (PlayLoop on the front end's device): pausing, and the
+// recordings and figures it makes for the command line.
 #include <SDL2/SDL.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayLoop.h"
 #include "frontend/FrameClock.h"
 #include "frontend/FrameStats.h"
 #include "frontend/Frontend.h"
 #include "platform/engine/Game.h"
 #include "platform/services/HeadlessServices.h"
+#include "platform/services/Input.h"
 
 namespace hw {
 namespace {
@@ -52,10 +54,13 @@ TEST(WindowRun, APausedWindowHoldsTheGameAndResumesWithAnOrdinaryFrame) {
   std::vector<Sample> samples;
   constexpr int kPauseAfter = 5, kLast = 12;
   constexpr Uint32 kPauseMs = 400;
-  frontend::WindowOptions o;
-  o.width = 64;
-  o.height = 64;
-  o.offscreen = true;  // the real clock paces it: frames stays -1
+  frontend::DeviceOptions device;
+  device.width = 64;
+  device.height = 64;
+  device.offscreen = true;
+  LoopOptions o;
+  o.device = true;
+  o.frameTime = 0.0f;  // the real clock paces it: frames stays -1
   frontend::FrameStats stats;
   o.frameStats = &stats;
   o.input = [&](Game& g, int frame) {
@@ -70,7 +75,9 @@ TEST(WindowRun, APausedWindowHoldsTheGameAndResumesWithAnOrdinaryFrame) {
       SDL_PushEvent(&quit);
     }
   };
-  EXPECT_EQ(frontend::Run(game, o), 0);
+  ASSERT_TRUE(frontend::Init(game, device));
+  EXPECT_EQ(PlayLoop(game, o).Run(), 0);
+  frontend::Shutdown();
   SDL_QuitSubSystem(SDL_INIT_TIMER);
 
   ASSERT_EQ(samples.size(), size_t(kLast + 1));
@@ -84,6 +91,43 @@ TEST(WindowRun, APausedWindowHoldsTheGameAndResumesWithAnOrdinaryFrame) {
     EXPECT_LE(samples[i].dt, frontend::FrameClock::kLongestFrame);
   EXPECT_EQ(stats.Frames(), kLast + 1);
   EXPECT_LT(stats.Slowest(), kPauseMs / 1000.0 * 0.9) << "the pause counted as a frame";
+}
+
+// Without a script the input step reads the device: the window's events of a frame are in
+// the game's input state at that frame's input step, and their edges last that frame.
+TEST(WindowRun, WithoutAScriptTheInputStepReadsTheDevice) {
+  Game game;
+  game.SetLog(std::make_unique<MemoryLog>(false));
+  game.NewScene("empty");
+  frontend::DeviceOptions device;
+  device.width = 100;
+  device.height = 200;
+  device.offscreen = true;
+  device.vsync = false;
+  ASSERT_TRUE(frontend::Init(game, device));
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 10;
+  press.button.y = 20;
+  SDL_PushEvent(&press);
+  std::vector<InputState> seen;
+  LoopOptions o;
+  o.device = true;
+  o.frames = 2;
+  o.finished = [&](Game& g) {
+    seen.push_back(g.Input());
+    return false;
+  };
+  EXPECT_EQ(PlayLoop(game, o).Run(), 0);
+  frontend::Shutdown();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].pointerPressed);
+  EXPECT_TRUE(seen[0].pointerDown);
+  EXPECT_EQ(seen[0].pointerPosition, glm::vec2(10, 180));
+  EXPECT_EQ(seen[0].screenSize, glm::ivec2(100, 200));
+  EXPECT_FALSE(seen[1].pointerPressed);
+  EXPECT_TRUE(seen[1].pointerDown);
 }
 
 // The command line's --gif and --frame-stats, through the executable and the shipped content.

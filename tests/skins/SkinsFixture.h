@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/SpineFixture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "skins/Shop.h"
 #include "skins/Skins.h"
+#include "support/SpineFixture.h"
 
 namespace hw::test {
 

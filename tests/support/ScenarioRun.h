@@ -53,6 +53,11 @@ class ScenarioRun : public ::testing::Test {
   // answers its dump (a discarded value when there is none).
   Json RunScene(const std::string& scene, int frames, const std::string& script = "",
                 const std::string& data = "data") {
+    return Json::parse(RunSceneText(scene, frames, script, data), nullptr, false);
+  }
+  // The same, answering the dump's text (empty when there is none).
+  std::string RunSceneText(const std::string& scene, int frames, const std::string& script = "",
+                           const std::string& data = "data") {
     const std::string dump = dir + "/out.json";
     std::vector<std::string> args = {
         "run",    "--scene", scene,        "--frames",      std::to_string(frames),
@@ -63,7 +68,7 @@ class ScenarioRun : public ::testing::Test {
     }
     std::filesystem::remove(dump);
     EXPECT_EQ(Exe(args), 0) << err;
-    return Json::parse(ReadFile(dump), nullptr, false);
+    return ReadFile(dump);
   }
 
   // The dumped object at `path`; null when there is none.

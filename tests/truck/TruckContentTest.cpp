@@ -51,16 +51,9 @@ TEST(TruckContent, TheStartingTruckCarriesThirtyPiecesOnTwoOfItsThreeTrailers) {
   // Thirty logs fit, the thirty-first does not.
   GameObject* log = session->Content().Template("WoodPiece", errors);
   ASSERT_NE(log, nullptr);
-  int accepted = 0;
-  for (int i = 0; i < 31; ++i) {
-    GameObject& piece = scene.Instantiate(*log);
-    piece.SetActive(false);
-    if (truck->LoadBuildingMaterial(piece.GetComponent<BuildingMaterial>()))
-      ++accepted;
-    else
-      scene.Destroy(piece);
-  }
-  truck->AddUI(accepted);
+  ASSERT_NE(log->GetComponent<BuildingMaterial>(), nullptr);
+  const int accepted =
+      truck->LoadPieces(*log->GetComponent<BuildingMaterial>(), 31, glm::vec3(0.0f), nullptr);
   EXPECT_EQ(accepted, 30);
   EXPECT_FALSE(truck->HasSpace());
   for (int i = 0; i < 60; ++i) game.Frame(1.0f / 60);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SpineFixture.h"
 #include "platform/render/Material.h"
+#include "support/SpineFixture.h"
 #include "truck/Cargo.h"
 #include "tutorials/Tutorial.h"
 

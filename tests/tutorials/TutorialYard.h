@@ -1,5 +1,5 @@
 #pragma once
-// The buildings' yard (buildings/YardFixture.h) with the tutorials' rig: the truck's point
+// The buildings' yard (support/YardFixture.h) with the tutorials' rig: the truck's point
 // "Truck/ArrowPoint", "Tutorials" holding the manager, the arrow (an Animator, inactive), the
 // guide line ("GuideLine/Line", a renderer with a shared material) and, on the canvas "UI", the
 // screen arrow "UI/ScreenArrow" (a RectTransform with an Animator, inactive). Jungles, rock
@@ -9,7 +9,6 @@
 #include <string>
 #include <type_traits>
 
-#include "buildings/YardFixture.h"
 #include "core/Panels.h"
 #include "fields/Sources.h"
 #include "platform/render/Material.h"
@@ -17,6 +16,7 @@
 #include "platform/services/HeadlessServices.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/YardFixture.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/UpgradeTutorial.h"
 

@@ -1,6 +1,7 @@
-// The browser's Run (frontend/Frontend.h): the page's canvas, a WebGL2 context, touch, mouse,
-// keys, focus and visibility through emscripten/html5.h, Web Audio, and the browser's own frame
-// loop (requestAnimationFrame).
+// The browser's device (frontend/Frontend.h): the page's canvas, a WebGL2 context, touch, mouse,
+// keys, focus and visibility through emscripten/html5.h, and Web Audio. The frames come from the
+// browser's own frame loop (requestAnimationFrame), which app/PlayLoop installs; the browser
+// shows the canvas when a frame's callback returns.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,15 +14,12 @@
 #include "frontend/Renderer.h"
 #include "frontend/web/WebAudio.h"
 #include "platform/engine/Game.h"
-#include "platform/engine/Scene.h"
 #include "platform/services/PrimaryPointer.h"
-#include "platform/ui/UiRouting.h"
 
 namespace hw::frontend {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-constexpr float kLongestFrame = 0.1f;
 
 // Everything the page needs between frames; made once, kept for the page's life.
 struct Page {
@@ -33,9 +31,9 @@ struct Page {
   bool keys[int(Key::Count)] = {};
   glm::ivec2 framebuffer{1, 1};
   glm::dvec2 css{1, 1};  // the canvas's size in CSS pixels
-  double lastFrame = 0;  // ms, performance.now()
   bool hidden = false;
   bool contextLost = false;
+  bool pauseEnded = false;  // the next poll answers Paused once: the hidden time is not game time
 };
 Page* page = nullptr;
 
@@ -64,11 +62,9 @@ void SetHidden(Page& p, bool hidden) {
   if (hidden) {
     p.pointer.Release();  // a touch the page lost is a release
     std::fill(std::begin(p.keys), std::end(p.keys), false);
-    emscripten_pause_main_loop();
     if (p.audio) p.audio->Suspend();
   } else {
-    p.lastFrame = emscripten_get_now();  // the hidden time is not game time
-    if (!p.contextLost) emscripten_resume_main_loop();
+    p.pauseEnded = true;
     if (p.audio) p.audio->Resume();
   }
 }
@@ -158,7 +154,6 @@ bool MakeRenderer(Page& p, std::string* error) {
 EM_BOOL OnContextLost(int, const void*, void*) {
   Page& p = *page;
   p.contextLost = true;
-  emscripten_pause_main_loop();
   p.renderer.reset();  // its GL objects went with the context (deleting them now is silent)
   p.game->GetLog().Line("the WebGL context was lost; waiting for it to come back");
   return EM_TRUE;  // asks the browser to restore it
@@ -173,25 +168,16 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
     return EM_TRUE;
   }
   p.contextLost = false;
-  p.lastFrame = emscripten_get_now();
-  if (!p.hidden) emscripten_resume_main_loop();
+  p.pauseEnded = true;
   return EM_TRUE;
-}
-
-void Frame(void* arg) {
-  Page& p = *static_cast<Page*>(arg);
-  const double now = emscripten_get_now();
-  const float dt = std::clamp(float((now - p.lastFrame) / 1000.0), 0.0f, kLongestFrame);
-  p.lastFrame = now;
-  p.game->Frame(dt);
 }
 }  // namespace
 
-int Run(Game& game, const WindowOptions& options) {
+bool Init(Game& game, const DeviceOptions&) {
   Log& log = game.GetLog();
   if (page) {
     log.Line("the page runs one game");
-    return 1;
+    return false;
   }
   page = new Page();  // lives as long as the page: the browser calls back into it
   Page& p = *page;
@@ -210,22 +196,17 @@ int Run(Game& game, const WindowOptions& options) {
   p.context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (p.context <= 0) {
     log.Line("this browser cannot draw the game: no WebGL2 context on the canvas");
-    return 1;
+    return false;
   }
   emscripten_webgl_make_context_current(p.context);
   std::string error;
   if (!MakeRenderer(p, &error)) {
     log.Line("renderer: " + error);
-    return 1;
+    return false;
   }
   auto audio = std::make_unique<WebAudio>(game.Assets(), log);
   p.audio = audio.get();
   game.SetAudio(std::move(audio));
-  const bool alreadyActive = game.ActiveScene() && game.ActiveScene()->Name() == options.scene;
-  if (!options.scene.empty() && !alreadyActive && !game.LoadScene(options.scene)) {
-    log.Line("no scene named \"" + options.scene + "\"");
-    return 1;
-  }
 
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -243,25 +224,42 @@ int Run(Game& game, const WindowOptions& options) {
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, OnContextRestored);
 
-  game.inputStep = [](Game& g) {
-    Page& pg = *page;
-    InputState& input = g.Input();
-    pg.pointer.Fill(input);
-    std::copy(std::begin(pg.keys), std::end(pg.keys), std::begin(input.keys));
-    input.screenSize = pg.framebuffer;
-    RouteUiInput(g);
-  };
-  game.renderStep = [](Game& g) {
-    if (page->renderer) page->renderer->Render(g, page->framebuffer);
-  };
-
-  p.lastFrame = emscripten_get_now();
-  emscripten_set_main_loop_arg(Frame, page, 0, EM_FALSE);
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
       visibility.hidden)
     SetHidden(p, true);  // opened in a background tab: wait until it is shown
-  return 0;
+  return true;
+}
+
+void Shutdown() {}  // the page's device lives as long as the page
+
+DeviceState PollEvents() {
+  Page& p = *page;  // the browser delivers events through the callbacks above
+  if (p.hidden || p.contextLost) return DeviceState::Paused;
+  if (p.pauseEnded) {
+    p.pauseEnded = false;
+    return DeviceState::Paused;
+  }
+  return DeviceState::Running;
+}
+
+void FillInput(InputState& input) {
+  Page& p = *page;
+  p.pointer.Fill(input);
+  std::copy(std::begin(p.keys), std::end(p.keys), std::begin(input.keys));
+  input.screenSize = p.framebuffer;
+}
+
+void Draw(Game& game) {
+  if (page->renderer) page->renderer->Render(game, page->framebuffer);
+}
+
+void Present() {}  // the browser shows the canvas when the frame's callback returns
+
+void WaitWhilePaused(Game&) {}  // the browser keeps the last picture, and paces the calls
+
+glm::ivec2 FramebufferSize() {
+  return page ? page->framebuffer : glm::ivec2(0);
 }
 
 }  // namespace hw::frontend

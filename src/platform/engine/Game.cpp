@@ -161,7 +161,10 @@ void Game::Frame(float dt) {
   deltaTime_ = dt;
 
   // 5. input
-  if (inputStep) inputStep(*this);
+  if (inputStep) {
+    inputStep(*this);
+    if (pointerRouter_) pointerRouter_(*this);
+  }
 
   // 6. Update
   RunStarts();

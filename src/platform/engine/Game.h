@@ -57,8 +57,9 @@ class FixedStepSystem {
 //   4. physics: zero or more fixed steps of 0.02 s from an accumulator (at most
 //      kMaxPhysicsSteps per frame; the rest is dropped so a stall does not teleport anything),
 //      each step FixedUpdate, then trigger reports (exit / enter / stay, in a stable order)
-//   5. input: the input step (the device or a script fills the input state, routes
-//      pointer-down/up to UI buttons first, then to the input surface)
+//   5. input: the input step (the device, a script or an autopilot fills the input state),
+//      then the pointer router hands this frame's pointer-down/up to UI buttons first, then
+//      to the input surface
 //   6. Update
 //   7. resume sequences waiting one frame or a number of seconds; run due delayed calls
 //   8. LateUpdate (late camera updates)
@@ -143,8 +144,17 @@ class Game {
   void SetRandom(std::unique_ptr<Random> s);
   void SetLog(std::unique_ptr<Log> s);
 
-  // the device's hooks into the frame (steps 5 and 9)
+  // Step 5. `inputStep` is the frame's input source: it writes Input() (the device's pointer,
+  // keys and screen size since the frame before, a script or an autopilot) and routes nothing.
+  // After it, the engine hands the frame's pointer press and lift to the interface through the
+  // pointer router, once. Routing is the interface's own (platform/ui: RouteUiInput), which
+  // sits above the engine, so the engine holds only a plain function that the Game's maker
+  // installs once (GameSession::Create). A frame without an input source routes nothing, and a
+  // Game without a router (engine tests) leaves the pointer to whoever reads Input().
   std::function<void(Game&)> inputStep;
+  using PointerRouter = void (*)(Game&);
+  void SetPointerRouter(PointerRouter router) { pointerRouter_ = router; }
+  // Step 9: the front end draws the frame.
   std::function<void(Game&)> renderStep;
 
   // queries of the engine's state
@@ -215,6 +225,7 @@ class Game {
   std::unique_ptr<Random> random_;
   std::unique_ptr<FixedStepSystem> physics_;  // the physics, once made
   InputState input_;
+  PointerRouter pointerRouter_ = nullptr;
 
   std::unique_ptr<Scene> scene_;
   SceneSource sceneSource_;
