@@ -40,10 +40,13 @@ Game::Game()
 }
 
 Game::~Game() {
+  // The scene's OnDestroy hooks act on this game, even when another one is current.
+  Game* const other = current_ == this ? nullptr : current_;
+  current_ = this;
   TearDownScene();
   physics_.reset();
   SetFailureHook(nullptr);
-  if (current_ == this) current_ = nullptr;
+  current_ = other;
 }
 
 void Game::SetPrefs(std::unique_ptr<PrefStore> s) {

@@ -103,7 +103,8 @@ class Game {
 
   // the current game and its scene's managers
   // The game whose Frame, scene change (LoadScene's switch, SetScene, NewScene) or constructor
-  // ran last: what class-level operations of the game's rules act on. Null when none lives.
+  // ran last, and a game being destroyed while its scene is torn down: what class-level
+  // operations of the game's rules act on. Null when none lives.
   static Game* Current() { return current_; }
   // The current scene's managers, one per class: a manager publishes itself (Awake) and
   // withdraws (OnDestroy); every one is dropped when its scene is torn down, so a scene change

@@ -97,14 +97,27 @@ TEST_F(Managers, TwoGamesSeeOnlyTheirOwnAndCurrentFollowsTheFrame) {
   EXPECT_EQ(Depot::Instance(), inA.depot);
 }
 
-TEST_F(Managers, ADestroyedGameIsNoLongerCurrentAndNothingIsRestored) {
+// Records the game that is current when it is destroyed.
+class Witness : public Component {
+  HW_COMPONENT_INLINE(Witness)
+ public:
+  Game** seen = nullptr;
+  void OnDestroy() override { *seen = Game::Current(); }
+};
+
+TEST_F(Managers, ADestroyedGameTearsDownAsCurrentThenGivesWay) {
   auto a = std::make_unique<Game>();
   BuildYard(*a, "a");
+  Game* currentInTeardown = nullptr;
+  Game* b = nullptr;
   {
-    Game b;
-    BuildYard(b, "b");
+    Game inner;
+    b = &inner;
+    BuildYard(inner, "b");
+    inner.ActiveScene()->CreateObject("Witness").AddComponent<Witness>()->seen = &currentInTeardown;
     a->Frame(0.1f);  // `a` current again: destroying `b` leaves it so
   }
+  EXPECT_EQ(currentInTeardown, b);  // its own scene's hooks ran with `b` current
   EXPECT_EQ(Game::Current(), a.get());
   {
     Game c;
