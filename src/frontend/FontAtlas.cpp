@@ -29,6 +29,12 @@ FontAtlas::~FontAtlas() = default;
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
@@ -68,7 +74,6 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
 bool FontAtlas::Load(std::string* error) {
@@ -177,12 +182,13 @@ float FontAtlas::Advance(bool bold, const std::vector<uint32_t>& cps, size_t fro
   return w;
 }
 
-std::vector<FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bold, float size,
-                                               float maxWidth) {
+std::span<const FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bold, float size,
+                                                   float maxWidth) {
   const float k = size / kBaseSize;
   const float limit = maxWidth > 0 ? maxWidth / k : 0;
-  std::vector<Line> lines;
-  const std::vector<uint32_t> all = DecodeUtf8(text);
+  size_t count = 0;
+  std::vector<uint32_t>& all = decoded_;
+  DecodeUtf8(text, all);
   size_t start = 0;
   while (start <= all.size()) {
     size_t end = start;
@@ -201,16 +207,16 @@ std::vector<FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bol
         }
         if (lastSpace > lineStart) lineEnd = lastSpace;
       }
-      Line line;
+      if (count == lines_.size()) lines_.emplace_back();
+      Line& line = lines_[count++];
       line.codepoints.assign(all.begin() + long(lineStart), all.begin() + long(lineEnd));
       line.width = Advance(bold, all, lineStart, lineEnd) * k;
-      lines.push_back(std::move(line));
       if (lineEnd >= end) break;
       lineStart = lineEnd + 1;  // the space that broke the line goes
     }
     start = end + 1;
   }
-  return lines;
+  return {lines_.data(), count};
 }
 
 }  // namespace hw::frontend

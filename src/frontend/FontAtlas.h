@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,12 +39,13 @@ class FontAtlas {
   static constexpr float DistancePerPixel() { return (128.0f / kPadding) / 255.0f; }
 
   // Lines of `text` at `size` (pixels or units per em), broken at "\n" and, when
-  // maxWidth > 0, between words that would pass it.
+  // maxWidth > 0, between words that would pass it. The lines live in the atlas until the next
+  // Layout, which reuses their storage: a frame's text makes no allocation once seen.
   struct Line {
     std::vector<uint32_t> codepoints;
     float width = 0;
   };
-  std::vector<Line> Layout(const std::string& text, bool bold, float size, float maxWidth);
+  std::span<const Line> Layout(const std::string& text, bool bold, float size, float maxWidth);
 
   // the atlas: one byte per texel (the distance), rows from the top
   int Width() const { return width_; }
@@ -57,6 +59,8 @@ class FontAtlas {
   bool Bake(bool bold, uint32_t codepoint, std::string* error);
   float Advance(bool bold, const std::vector<uint32_t>& cps, size_t from, size_t to);
 
+  std::vector<uint32_t> decoded_;  // Layout's working space
+  std::vector<Line> lines_;        // the last Layout's lines, and spare ones
   std::unique_ptr<Face> faces_[2];
   std::unordered_map<uint32_t, Glyph> glyphs_[2];
   std::unordered_set<uint32_t> tried_[2];
@@ -68,5 +72,6 @@ class FontAtlas {
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
+void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out);  // into `out`, cleared first
 
 }  // namespace hw::frontend
