@@ -107,7 +107,7 @@ glm::vec4 Premul(glm::vec4 c, float tint) {
 
 struct Renderer::Impl {
   bool gles = false;
-  MeshProgram meshProgram, cutOutProgram;
+  MeshProgram meshProgram, cutOutProgram, plainProgram;  // textured, cut-out, no texture
   SpriteProgram spriteProgram;
   GpuMesh meshes[kMeshKinds];
   unsigned instanceVbo = 0;
@@ -202,6 +202,7 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &impl_->iconTexture);
   glDeleteProgram(impl_->meshProgram.id);
   glDeleteProgram(impl_->cutOutProgram.id);
+  glDeleteProgram(impl_->plainProgram.id);
   glDeleteProgram(impl_->spriteProgram.id);
 }
 
@@ -217,6 +218,7 @@ const Renderer::Stats& Renderer::LastStats() const {
 bool Renderer::Impl::Init(std::string* error) {
   if (!BuildMeshProgram(meshProgram, gles, false, error)) return false;
   if (!BuildMeshProgram(cutOutProgram, gles, true, error)) return false;
+  if (!BuildMeshProgram(plainProgram, gles, false, error, false)) return false;
   if (!BuildSpriteProgram(spriteProgram, gles, error)) return false;
   if (!font.Load(error)) return false;
   icons = MakeIconAtlas();
@@ -497,16 +499,17 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
                GL_STREAM_DRAW);
   const MeshProgram* current = nullptr;
   for (const Todo& t : todo) {
-    const MeshProgram& program = t.cutOut ? cutOutProgram : meshProgram;
+    const BatchKey& key = t.batch->key;
+    const bool textured = !key.texture.empty();
+    const MeshProgram& program = t.cutOut ? cutOutProgram : textured ? meshProgram : plainProgram;
     if (&program != current) {
       SetMeshUniforms(program, viewProj);
       current = &program;
     }
-    const BatchKey& key = t.batch->key;
-    const bool textured = !key.texture.empty();
-    if (textured) glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
-    glUniform1f(program.useTexture, textured ? 1.0f : 0.0f);
-    glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
+    if (textured) {
+      glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
+      glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
+    }
     glUniform1f(program.unlit, key.unlit ? 1.0f : 0.0f);
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
     const GpuMesh& mesh = meshes[key.mesh];
@@ -534,10 +537,8 @@ void Renderer::Impl::DrawOutlines(const glm::mat4& viewProj) {
     upload.insert(upload.end(), outlines[k].begin(), outlines[k].end());
   }
   if (upload.empty()) return;
-  SetMeshUniforms(meshProgram, viewProj);
-  glUniform1f(meshProgram.useTexture, 0.0f);
-  glUniform4f(meshProgram.tiling, 1, 1, 0, 0);
-  glUniform1f(meshProgram.unlit, 1.0f);
+  SetMeshUniforms(plainProgram, viewProj);
+  glUniform1f(plainProgram.unlit, 1.0f);
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);  // the inside of the shell, behind the mesh
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

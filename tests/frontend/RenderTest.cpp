@@ -419,6 +419,8 @@ TEST(Render, ShadersAlsoCompileForOpenGlEs3) {
   frontend::MeshProgram mesh;
   frontend::SpriteProgram sprite;
   EXPECT_TRUE(frontend::BuildMeshProgram(mesh, true, true, &error)) << error;
+  frontend::MeshProgram plain;
+  EXPECT_TRUE(frontend::BuildMeshProgram(plain, true, false, &error, false)) << error;
   EXPECT_TRUE(frontend::BuildSpriteProgram(sprite, true, &error)) << error;
 }
 
