@@ -16,7 +16,16 @@ std::atomic<long> gDrawCalls{0};
 
 }  // namespace hw::frontend
 
-#if !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)
+// Sanitisers and the browser keep their own operator new.
+#if defined(__EMSCRIPTEN__) || defined(__SANITIZE_ADDRESS__)
+#define HW_KEEP_OPERATOR_NEW 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define HW_KEEP_OPERATOR_NEW 1
+#endif
+#endif
+
+#ifndef HW_KEEP_OPERATOR_NEW
 // The library's operator new, counted. Weak: a program that counts its own (level_bench)
 // keeps its definition.
 __attribute__((weak)) void* operator new(std::size_t size) {

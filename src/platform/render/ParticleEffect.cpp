@@ -55,16 +55,16 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::Clear() {
   particles_.clear();
-  pending_.clear();
+  pendingCount_ = 0;
 }
 
 const std::vector<ParticleEffect::Particle>& ParticleEffect::Particles() const {
-  if (!pending_.empty()) Move();
+  if (pendingCount_ > 0) Move();
   return particles_;
 }
 
 void ParticleEffect::Move() const {
-  const uint32_t steps = uint32_t(pending_.size());
+  const uint32_t steps = pendingCount_;
   for (Particle& p : particles_) {
     for (uint32_t i = p.moved; i < steps; ++i) {
       const Step& s = pending_[i];
@@ -74,7 +74,7 @@ void ParticleEffect::Move() const {
     }
     p.moved = 0;
   }
-  pending_.clear();
+  pendingCount_ = 0;
 }
 
 float ParticleEffect::Random01() {
@@ -110,7 +110,7 @@ void ParticleEffect::Emit(int count) {
     p.spin = 360.0f * Random01();
     p.color =
         randomColors ? kConfetti[int(Random01() * 6.0f) % 6] * glm::vec4(1, 1, 1, color.a) : color;
-    p.moved = uint32_t(pending_.size());  // it moves from the next frame's step on
+    p.moved = pendingCount_;  // it moves from the next frame's step on
     particles_.push_back(p);
   }
 }
@@ -119,11 +119,10 @@ void ParticleEffect::Update() {
   if (!IsAlive()) return;
   const float dt = game().DeltaTime();
   if (particles_.empty()) {
-    pending_.clear();
+    pendingCount_ = 0;
   } else {
-    if (pending_.size() == kPendingSteps) Move();
-    if (pending_.capacity() == 0) pending_.reserve(kPendingSteps);
-    pending_.push_back({dt, gravity});  // this frame's step, for the particles alive now
+    if (pendingCount_ == kPendingSteps) Move();
+    pending_[pendingCount_++] = {dt, gravity};  // this frame's step, for the particles alive now
   }
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];

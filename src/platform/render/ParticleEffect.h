@@ -22,8 +22,8 @@ enum class ParticleLook { Soft, Square, Disc };
 // Each frame ages the particles and drops the dead ones; their motion is worked out when
 // Particles() is read (the renderer, once a frame), step by step with the frames' times, as
 // exactly as if it had been done every frame. A particle that dies unseen, as every one does
-// headless, never costs its motion. At most kPendingSteps frames wait: then the motion is
-// brought up to date anyway.
+// headless, never costs its motion. At most kPendingSteps frames wait (kept in the component,
+// no allocation): then the motion is brought up to date anyway.
 class ParticleEffect : public Component {
   HW_COMPONENT(ParticleEffect)
  public:
@@ -56,7 +56,7 @@ class ParticleEffect : public Component {
     uint32_t moved = 0;  // the pending steps before this one are in its motion
   };
   const std::vector<Particle>& Particles() const;  // living ones, their motion up to date
-  static constexpr size_t kPendingSteps = 256;
+  static constexpr size_t kPendingSteps = 64;
 
   bool emitting = true;
   float rateOverTime = 10.0f;
@@ -83,7 +83,8 @@ class ParticleEffect : public Component {
     float dt, gravity;
   };
   mutable std::vector<Particle> particles_;
-  mutable std::vector<Step> pending_;  // the frames since the motion was last worked out
+  mutable Step pending_[kPendingSteps];  // the frames since the motion was last worked out
+  mutable uint32_t pendingCount_ = 0;
   float emitDebt_ = 0.0f;
   uint32_t rng_ = 0x9e3779b9u;
   bool playing_ = false;
