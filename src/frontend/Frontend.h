@@ -43,8 +43,10 @@ void Shutdown();
 // the frame after a pause always starts afresh. Closed once the window was asked to close.
 DeviceState PollEvents();
 // The device's input for the input step: this frame's pointer edges (the primary pointer: the
-// mouse, or the first finger down while none is), position, keys W A S D and screen size, in
-// framebuffer pixels from the bottom-left.
+// mouse, or the first finger down while none is), position and screen size, in framebuffer
+// pixels from the bottom-left; the driving keys (W A S D, the arrow keys), a gamepad's stick
+// and the tap button (Space, Enter, a gamepad's south button), which the app turns into the
+// pointer (app/DrivingControls).
 void FillInput(InputState& input);
 // Draws the game's active scene into the back buffer (the render step).
 void Draw(Game& game);
