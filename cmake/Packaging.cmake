@@ -50,13 +50,13 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HW_PACKAGE_MAINTAINER})
+# the long description under the summary; CPack indents it and marks the empty line
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "casual 3D driving-and-building game\n"
-  " Steer a truck with a spinning blade: cut trees and break rocks, stack the logs\n"
-  " and stones on the trailers, and haul them to construction sites, factories,\n"
-  " the upgrade station and the ship. Every site complete wins the level.\n"
-  " .\n"
-  " Plays with the mouse, a touch screen, the keyboard or a gamepad.")
+  "Steer a truck with a spinning blade: cut trees and break rocks, stack the logs\n"
+  "and stones on the trailers, and haul them to construction sites, factories,\n"
+  "the upgrade station and the ship. Every site complete wins the level.\n"
+  "\n"
+  "Plays with the mouse, a touch screen, the keyboard or a gamepad.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 # the shared libraries from dpkg-shlibdeps; the text's font is read at run time
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -202,7 +202,7 @@ int PilotResult(const Autopilot& pilot, int code) {
 // The closing line of an autopilot that won the levels it was asked for.
 void PilotSummary(const Autopilot& pilot, const Game& game, double realSeconds) {
   if (pilot.Failed() || !pilot.Finished()) return;
-  std::printf("autopilot: %d level%s won in %.1f s of game time (%.1f s of real time); money %d\n",
+  std::printf("autopilot: %d level%s won in %.1f s of game time (%.2f s of real time); money %d\n",
               pilot.LevelsWon(), pilot.LevelsWon() == 1 ? "" : "s", game.TimeExact(), realSeconds,
               Cash::Value());
   std::fflush(stdout);
@@ -329,6 +329,8 @@ int RunCommand(int argc, char** argv) {
       "gamepad's\nleft stick, drive too; Space, Enter or the gamepad's south button tap the "
       "screen's button."};
   app.require_subcommand(0, 1);
+  // an option given twice takes the last value, as a script that adds to a user's options needs
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.set_version_flag("--version", std::string("haulwright ") + HW_VERSION);
 
   GameOptions play;
