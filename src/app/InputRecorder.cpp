@@ -108,9 +108,13 @@ bool InputRecorder::Flush(std::string* error) {
   return !writeFailed_;
 }
 
+std::string InputRecorder::EndLine(int frames) const {
+  return "# end: " + std::to_string(frames) + " frames; " + std::to_string(events_) +
+         " events. Replay: " + ReplayCommand(session_, std::to_string(frames));
+}
+
 bool InputRecorder::End(int frames, std::string* error) {
-  Line("# end: " + std::to_string(frames) + " frames; " + std::to_string(events_) +
-       " events. Replay: " + ReplayCommand(session_, std::to_string(frames)));
+  Line(EndLine(frames));
   if (!file_) return true;
   bool ok = Flush(error);
   const int closed = std::fclose(file_);

@@ -43,10 +43,14 @@ class InputRecorder {
 
   // The script so far (all of it in memory; with a file, what has not been written out yet).
   const std::string& Text() const { return text_; }
+  // An in-memory script as it would end after `frames` frames, the recording going on (the
+  // page's download).
+  std::string Script(int frames) const { return text_ + EndLine(frames) + "\n"; }
   int Events() const { return events_; }
 
  private:
   void Line(const std::string& line);
+  std::string EndLine(int frames) const;
   void Pointer(int frame, const char* what, const glm::vec2* at);
   bool Flush(std::string* error);
 

@@ -60,4 +60,13 @@ void WaitWhilePaused(Game& game);
 // queries
 glm::ivec2 FramebufferSize();  // {0, 0} while no device is open
 
+// A gamepad stick's axes (x right, y up, each -1..1) as the game's stick: zero inside the dead
+// zone, then growing from 0 at its edge to 1 at full travel, in the direction pushed.
+constexpr float kStickDeadZone = 0.25f;
+inline glm::vec2 ShapeStick(glm::vec2 axes) {
+  const float length = glm::length(axes);
+  if (!(length > kStickDeadZone)) return glm::vec2(0.0f);
+  return axes / length * ((glm::min(length, 1.0f) - kStickDeadZone) / (1.0f - kStickDeadZone));
+}
+
 }  // namespace hw::frontend

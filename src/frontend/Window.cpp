@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/Frontend.h"
 #include "platform/services/Input.h"
 
 namespace hw::frontend {
@@ -133,12 +134,8 @@ glm::vec2 Window::Stick() const {
                 button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     if (v == glm::vec2(0.0f)) {
       // SDL's y axis points down the pad; the game's screen y points up
-      v = {SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
-           -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
-      const float length = std::min(glm::length(v), 1.0f);
-      v = length > kStickDeadZone
-              ? glm::normalize(v) * ((length - kStickDeadZone) / (1.0f - kStickDeadZone))
-              : glm::vec2(0.0f);
+      v = ShapeStick({SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                      -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f});
     } else {
       v = glm::normalize(v);
     }

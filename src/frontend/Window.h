@@ -24,13 +24,11 @@ namespace hw::frontend {
 // carries on by itself after the pause.
 //
 // Keys and gamepads (SDL's game controllers, opened as they are plugged in): W A S D and the
-// arrow keys are the four driving keys; the left stick (past a dead zone of kStickDeadZone) or
-// the D-pad of any pad is the stick, the one pushed furthest; Space, Enter and any pad's south
+// arrow keys are the four driving keys; the left stick (past its dead zone, ShapeStick) or the
+// D-pad of any pad is the stick, the one pushed furthest; Space, Enter and any pad's south
 // button are the tap button.
 class Window {
  public:
-  static constexpr float kStickDeadZone = 0.25f;  // of the stick's full travel
-
   struct Options {
     int width = 720, height = 1280;  // window points
     bool offscreen = false;          // SDL's offscreen video driver (EGL, no display needed)
