@@ -202,9 +202,10 @@ int PilotResult(const Autopilot& pilot, int code) {
 // The closing line of an autopilot that won the levels it was asked for.
 void PilotSummary(const Autopilot& pilot, const Game& game, double realSeconds) {
   if (pilot.Failed() || !pilot.Finished()) return;
-  std::printf("autopilot: %d level%s won in %.1f s of game time (%.2f s of real time); money %d\n",
-              pilot.LevelsWon(), pilot.LevelsWon() == 1 ? "" : "s", game.TimeExact(), realSeconds,
-              Cash::Value());
+  std::printf(
+      "autopilot: all %d level%s won: %.1f s of game time (%.2f s of real time); money %d\n",
+      pilot.LevelsWon(), pilot.LevelsWon() == 1 ? "" : "s", game.TimeExact(), realSeconds,
+      Cash::Value());
   std::fflush(stdout);
 }
 

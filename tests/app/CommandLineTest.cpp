@@ -523,7 +523,7 @@ TEST_F(CommandLineTest, TheAutopilotCanSayOnlyTheLevelsWonAndASummary) {
   EXPECT_EQ(lines[0].rfind("autopilot: level 1 (clearing) won in ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("; money "), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1].rfind("autopilot: level 2 (quarry) won in ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("autopilot: 2 levels won in ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].rfind("autopilot: all 2 levels won: ", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find(" s of game time ("), std::string::npos) << lines[2];
   EXPECT_NE(lines[2].find("); money "), std::string::npos) << lines[2];
 }
