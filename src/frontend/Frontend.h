@@ -40,7 +40,9 @@ void Shutdown();
 // Pumps the device's events. Paused while the window has no focus, is minimised or hidden, or
 // the app is in the background (the page: hidden, or its WebGL context lost); the page also
 // answers Paused once when a pause ends, since the browser may run no frame during one, so
-// the frame after a pause always starts afresh. Closed once the window was asked to close.
+// the frame after a pause always starts afresh, and under a frame cap (web/WebDevice.h,
+// SetFrameCap) for a frame callback that comes before the next frame is due. Closed once the
+// window was asked to close.
 DeviceState PollEvents();
 // The device's input for the input step: this frame's pointer edges (the primary pointer: the
 // mouse, or the first finger down while none is), position and screen size, in framebuffer

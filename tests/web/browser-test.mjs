@@ -480,6 +480,7 @@ async function main() {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return [r.left, r.top, r.width, r.height];
       });
+      fs.writeFileSync(path.join(shotDir, 'safe-areas.png'), await page.screenshot());
       const inner = await input(page);
       const s0 = inner.presses;
       await page.touchscreen.tap(100, 200);
@@ -611,6 +612,7 @@ async function main() {
     await sleep(300);
     await rec.keyboard.down('KeyW');
     await sleep(800);
+    fs.writeFileSync(path.join(shotDir, 'recording.png'), await rec.screenshot());
     await rec.keyboard.up('KeyW');
     await sleep(200);
     await rec.evaluate(() => {  // paused, so that the state and the recording end on one frame
