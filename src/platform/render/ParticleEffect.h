@@ -56,7 +56,7 @@ class ParticleEffect : public Component {
     uint32_t moved = 0;  // the pending steps before this one are in its motion
   };
   const std::vector<Particle>& Particles() const;  // living ones, their motion up to date
-  static constexpr size_t kPendingSteps = 64;
+  static constexpr size_t kPendingSteps = 256;     // about 4 s: most particles die before
 
   bool emitting = true;
   float rateOverTime = 10.0f;
