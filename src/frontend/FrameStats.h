@@ -58,7 +58,7 @@ class FrameStats {
   int slowestFrame_ = -1, loads_ = 0, index_ = 0;
   long workFrames_ = 0, drawCalls_ = 0, allocations_ = 0, mostAllocations_ = 0;
   FrameWork seen_;  // the process totals at the last Add
-  bool started_ = false, countsAllocations_ = false;
+  bool countsAllocations_ = false;
 };
 
 }  // namespace hw::frontend
