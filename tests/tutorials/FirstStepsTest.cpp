@@ -1,4 +1,4 @@
-// The mining tutorials: cutting trees until a piece is refused, breaking rocks up to the 20th
+// The mining tutorials: cutting trees until the truck is full, breaking rocks up to the 20th
 // stone, the first site's camera shot and their passing over where their objects are missing.
 #include <gtest/gtest.h>
 
@@ -31,9 +31,10 @@ void LoadCargo(TutorialYard& y, const Cargo& c) {
   }
 }
 
-// Full of wood is not enough: the tutorial ends only once the truck has refused a piece, and
-// then only when some of its load is wood. Until then it points at the jungle.
-TEST(MineTreesTutorial, EndsOnlyAfterARefusedPieceWithWoodOnBoard) {
+// The tutorial ends once the truck is full, the moment its last cell is taken (no piece need be
+// refused first), and then only when some of its load is wood. Until then it points at the
+// jungle.
+TEST(MineTreesTutorial, EndsOnceTheTruckIsFullWithWoodOnBoard) {
   struct Case {
     const char* what;
     Cargo cargo;
@@ -41,9 +42,9 @@ TEST(MineTreesTutorial, EndsOnlyAfterARefusedPieceWithWoodOnBoard) {
   };
   const Case cases[] = {
       {"29 logs", {29, 0, false}, false},
-      {"30 logs, full, nothing refused yet", {30, 0, false}, false},
+      {"30 logs: the last cell is taken", {30, 0, false}, true},
       {"30 logs and a refused one", {30, 0, true}, true},
-      {"15 logs, 15 stones and a refused log", {15, 15, true}, true},
+      {"15 logs and 15 stones", {15, 15, false}, true},
       {"30 stones and a refused log", {0, 30, true}, false},
   };
   for (const Case& c : cases) {
@@ -74,7 +75,8 @@ TEST(MineRocksTutorial, EndsAtTheTwentiethStoneOrFullWithSomeStone) {
   const Case cases[] = {
       {"19 stones", {0, 19, false}, false},
       {"20 stones", {0, 20, false}, true},
-      {"20 logs and 10 stones, nothing refused", {20, 10, false}, false},
+      {"19 logs and 10 stones: room for one more", {19, 10, false}, false},
+      {"20 logs and 10 stones: full", {20, 10, false}, true},
       {"20 logs, 10 stones and a refused log", {20, 10, true}, true},
       {"30 logs and a refused one", {30, 0, true}, false},
   };
