@@ -98,5 +98,26 @@ TEST_F(ScreensScenario, ALevelWonAgainKeepsItsScreensHiddenAndSkipsNoLevel) {
   EXPECT_TRUE(Active(next, "Screens/Start/Content"));
 }
 
+TEST_F(ScreensScenario, TheOpenUpgradePanelLetsADragAboveItsCardDriveTheTruckAway) {
+  Prefs("UpgradeBuilding_Active", "1");
+  Prefs("L1_UpgradeBuilding_Wood", "0");  // paid for: the truck's entry opens the panel
+  auto body = [](const Json& dump) { return Object(dump, "Truck/Body")["position"]; };
+  const Json open = RunScene("workshop", 119, "upgrade_panel_drag.jsonl", "data");
+  ASSERT_TRUE(open.is_object());
+  EXPECT_TRUE(Active(open, "UpgradePanel/Content"));
+
+  // A drag that starts on the card beside its buttons is the card's: the truck stays.
+  const Json onCard = RunScene("workshop", 170, "upgrade_panel_drag.jsonl", "data");
+  ASSERT_TRUE(onCard.is_object());
+  EXPECT_EQ(body(onCard), body(open));
+  EXPECT_TRUE(Active(onCard, "UpgradePanel/Content"));
+
+  // One above the card drives it north, out of the station: the panel closes.
+  const Json away = RunScene("workshop", 320, "upgrade_panel_drag.jsonl", "data");
+  ASSERT_TRUE(away.is_object());
+  EXPECT_GT(body(away)[2].get<double>() - body(open)[2].get<double>(), 3.0);
+  EXPECT_FALSE(Active(away, "UpgradePanel/Content"));
+}
+
 }  // namespace
 }  // namespace hw
