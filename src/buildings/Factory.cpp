@@ -99,9 +99,9 @@ void FactoryBuilding::Awake() {
   if (GameObject* sign = emptySign) sign->SetActive(!canProduce());
 }
 
-bool FactoryBuilding::HouseUnlocked() const {
+bool FactoryBuilding::HouseOpen() const {
   const TaskableBuilding* house = taskableBuilding;
-  return house && house->IsUnlocked();
+  return house && house->IsUnlocked() && house->IsActive();
 }
 
 int FactoryBuilding::remainedInputCapacity() const {
@@ -118,7 +118,7 @@ int FactoryBuilding::remainedOutputCapacity() const {
 
 void FactoryBuilding::OnCarriageEnter(CarriageData&) {
   loadingZone.Enter();
-  if (!HouseUnlocked()) return;
+  if (!HouseOpen()) return;
   if (firstEnter) {
     firstEnter = false;
     AudioPlayer::Play(firstEnterAudioClip);
@@ -132,7 +132,7 @@ void FactoryBuilding::OnCarriageExit(CarriageData&) {
 
 void FactoryBuilding::OnReleaseEnter(CarriageData&) {
   releaseZone.Enter();
-  if (HouseUnlocked()) isReleasing = true;
+  if (HouseOpen()) isReleasing = true;
 }
 
 void FactoryBuilding::OnReleaseExit(CarriageData&) {

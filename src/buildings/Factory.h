@@ -59,8 +59,9 @@ class AudioClip;
 // piece of `outputMaterial` in `outputStack` every kProductionStep seconds (last loaded first),
 // and hands the products back to the truck at most one per kReleaseStep seconds (last made
 // first). Each zone counts the truck's colliders inside it and works from an enter while the
-// house (`taskableBuilding`) is unlocked until the truck's last collider has left; a truck
-// already in a zone when the house unlocks counts from the next entry of one of its colliders.
+// house (`taskableBuilding`) is revealed and unlocked until the truck's last collider has left;
+// a truck already in a zone when the house opens counts from the next entry of one of its
+// colliders. A hidden house's factory is not there for the player: it takes and gives nothing.
 // The first entry into the loading zone of the unlocked factory in a level plays
 // `firstEnterAudioClip`.
 //
@@ -118,7 +119,7 @@ class FactoryBuilding : public Component {
   bool firstEnter = true;
 
  private:
-  bool HouseUnlocked() const;
+  bool HouseOpen() const;  // revealed and unlocked
   int remainedInputCapacity() const;
   int remainedOutputCapacity() const;
   bool canProduce() const { return !loadedMaterials.empty(); }

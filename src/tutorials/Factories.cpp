@@ -43,6 +43,10 @@ Sequence UnlockBuildingTutorial::TutorialProcess() {
     const CarriageData* truck = carriage();
     return truck && truck->HasMaterial(MaterialTypes::kWood);
   };
+  // Unlocked already (paid before this ran): nothing to show, but the reveal is stored all the
+  // same, so that a level where the building starts hidden shows it once this tutorial is done.
+  if (Unlocked())
+    if (TaskableBuilding* house = House()) house->SetIsActive(true);
   while (!Unlocked()) {
     if (!hasWood()) co_await RunNested(mineTreesTutorial.get());
     if (TaskableBuilding* house = House()) house->SetIsActive(true);
@@ -84,7 +88,7 @@ int LoadFactoryTutorial::RawOnBoard() const {
 
 Sequence LoadFactoryTutorial::TutorialProcess() {
   const EndOfFrame endOfFrame;
-  if (!HouseUnlocked()) co_await RunNested(unlockTutorial.get());
+  if (!HouseOpen()) co_await RunNested(unlockTutorial.get());
   ShowArrow();
   for (;;) {
     while (RawOnBoard() < kRawNeeded) {
@@ -145,7 +149,7 @@ bool LoadProductTutorial::ProductToDeliver() const {
 
 Sequence LoadProductTutorial::TutorialProcess() {
   const EndOfFrame endOfFrame;
-  if (!(house && house->IsUnlocked())) {
+  if (!(house && house->IsUnlocked() && house->IsActive())) {
     co_await RunNested(unlockTutorial.get());
     ShowArrow();
   }

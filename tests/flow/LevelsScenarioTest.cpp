@@ -98,5 +98,26 @@ TEST_F(LevelScenario, TheVictoryConfettiGoesOffOverTheSiteTheShotShows) {
   }
 }
 
+TEST_F(LevelScenario, AHouseNotYetRevealedIsNotDrawnAndOneRevealedBeforeIs) {
+  struct Case {
+    const char* scene;
+    const char* key;
+    const char* look;  // the part of the house that is drawn
+  };
+  const Case cases[] = {{"sawmill", "CarpentryBuilding_Active", "Carpentry/House"},
+                        {"kiln", "BrickFactoryBuilding_Active", "BrickFactory/House"},
+                        {"workshop", "UpgradeBuilding_Active", "UpgradeStation/Garage"}};
+  for (const Case& c : cases) {
+    for (bool revealed : {false, true}) {
+      std::filesystem::remove_all(dir + "/data");
+      if (revealed) Prefs(c.key, "1");
+      const Json dump = RunScene(c.scene, 5);
+      ASSERT_TRUE(dump.is_object()) << err;
+      EXPECT_EQ(Object(dump, c.look).value("activeInHierarchy", !revealed), revealed)
+          << c.scene << (revealed ? ": revealed before" : ": a new player");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hw

@@ -152,14 +152,16 @@ TEST(UnlockBuildingTutorials, RevealTheHouseWaitForItsClipThenPointUntilItIsPaid
   }
 }
 
-// A house unlocked when its tutorial starts ends the tutorial at once: nothing is revealed or
-// shown, and it is stored as done.
-TEST(UnlockBuildingTutorials, AnUnlockedHouseEndsItAtOnceWithNothingShown) {
+// A house unlocked when its tutorial starts ends the tutorial at once, with nothing shown and
+// stored as done; its reveal is stored too, so that no level hides it once the tutorial that
+// reveals it is done.
+TEST(UnlockBuildingTutorials, AnUnlockedHouseEndsItAtOnceWithNothingShownAndIsRevealed) {
   TutorialYard y;
-  AddFactories(y, 0, {"UnlockCarpentryFactoryTutorial"});
+  Factories f = AddFactories(y, 0, {"UnlockCarpentryFactoryTutorial"});
   y.Go();
   EXPECT_TRUE(y.Stored("UnlockCarpentryFactoryTutorial"));
-  EXPECT_FALSE(y.Prefs().HasKey("CarpentryBuilding_Active"));
+  EXPECT_EQ(y.Prefs().GetInt("CarpentryBuilding_Active", -1), 1);
+  EXPECT_TRUE(f.carpentry->unlockAnimator->GetBool("Active"));
   EXPECT_FALSE(y.ArrowShown());
 }
 
@@ -223,6 +225,7 @@ TEST(LoadFactoryTutorials, TheGoalsCountTheFactorysPiecesInAndOut) {
     release.transform().SetPosition({50, 0, 50});
     y.AddTutorial<DebugTargetTutorial>("Hold").target = &release;
     Factories f = AddFactories(y, 0, {c.key});
+    f.carpentry->defaultActive = f.brickHouse->defaultActive = true;  // revealed: they work
     FactoryBuilding* factory = c.carpentry ? static_cast<FactoryBuilding*>(f.carpentryFactory)
                                            : static_cast<FactoryBuilding*>(f.brickFactory);
     const char* raw = c.carpentry ? "Wood" : "Stone";
