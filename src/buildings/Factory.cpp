@@ -118,6 +118,10 @@ int FactoryBuilding::remainedOutputCapacity() const {
 
 void FactoryBuilding::OnCarriageEnter(CarriageData&) {
   loadingZone.Enter();
+  StartLoading();
+}
+
+void FactoryBuilding::StartLoading() {
   if (!HouseOpen()) return;
   if (firstEnter) {
     firstEnter = false;
@@ -135,6 +139,11 @@ void FactoryBuilding::OnReleaseEnter(CarriageData&) {
   if (HouseOpen()) isReleasing = true;
 }
 
+void FactoryBuilding::NoticeTruckInside() {
+  if (!isLoading && loadingZone.Occupied()) StartLoading();
+  if (!isReleasing && releaseZone.Occupied() && HouseOpen()) isReleasing = true;
+}
+
 void FactoryBuilding::OnReleaseExit(CarriageData&) {
   if (releaseZone.Exit()) isReleasing = false;
 }
@@ -144,6 +153,7 @@ void FactoryBuilding::OnReleaseExit(CarriageData&) {
 Sequence FactoryBuilding::_LoadMaterials() {
   const EndOfFrame endOfFrame;
   for (;;) {
+    NoticeTruckInside();
     CarriageData* truck = carriage;
     const BuildingMaterial* kind = inputMaterial;
     BuildingMaterial* piece = nullptr;

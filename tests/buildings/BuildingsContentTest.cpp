@@ -81,7 +81,8 @@ TEST(BuildingsContent, SawmillsCarpentryCostsTenWoodAndHasGridsOfTwenty) {
   EXPECT_EQ(factory->taskableBuilding.get(), house);
   EXPECT_STREQ(factory->inputMaterial->MaterialType(), "Wood");
   EXPECT_STREQ(factory->outputMaterial->MaterialType(), "WoodPlank");
-  EXPECT_NE(factory->carriageTrigger.get(), house->carriageTrigger.get());
+  EXPECT_EQ(factory->carriageTrigger.get(), house->carriageTrigger.get())
+      << "the price is paid on the input pad";
   EXPECT_NE(factory->releaseTrigger.get(), house->carriageTrigger.get());
   EXPECT_EQ(factory->carriage.get(), scene.FindObjectOfType<CarriageData>());
   for (FactoryStack* stack : {factory->inputStack.get(), factory->outputStack.get()}) {
