@@ -142,6 +142,16 @@ Building* LoadProductTutorial::FindSite() const {
   return nullptr;
 }
 
+void LoadProductTutorial::Start() {
+  TutorialBase::Start();
+  places.Find(scene());
+}
+
+int LoadProductTutorial::OnBoard() const {
+  const CarriageData* truck = carriage();
+  return truck ? truck->MaterialStackCount(ProductKind()) : 0;
+}
+
 bool LoadProductTutorial::ProductToDeliver() const {
   const CarriageData* truck = carriage();
   return building && Needed(*building) > 0 && truck && truck->HasMaterial(ProductKind());
@@ -158,12 +168,19 @@ Sequence LoadProductTutorial::TutorialProcess() {
     ShowArrow();
     if (NestedEndedAtOnce()) co_await endOfFrame;
   }
-  while (Produced() < kToCollect) co_await endOfFrame;
+  while (Produced() + OnBoard() < kToCollect && Loaded() > 0 && building && Needed(*building) > 0)
+    co_await endOfFrame;
   ShowArrow();
   for (;;) {
     const CarriageData* truck = carriage();
-    if (!truck || !truck->HasSpace() || Produced() < 1) break;
-    PointAt(factory ? factory->tutorialArrowPos.get() : nullptr);
+    if (!truck || Produced() < 1) break;
+    glm::vec3 room;
+    if (truck->HasSpace())
+      PointAt(factory ? factory->tutorialArrowPos.get() : nullptr);
+    else if (!truck->HasMaterial(ProductKind()) && places.Nearest(*truck, room))
+      PointAtPosition(room);
+    else
+      break;
     co_await endOfFrame;
   }
   while (ProductToDeliver()) {
@@ -174,7 +191,7 @@ Sequence LoadProductTutorial::TutorialProcess() {
 }
 
 void LoadWoodPlanksTutorial::Start() {
-  TutorialBase::Start();
+  LoadProductTutorial::Start();
   house = scene().FindObjectOfType<CarpentryBuilding>(true);
   factory = scene().FindObjectOfType<CarpentryFactory>(true);
   unlockTutorial = scene().FindObjectOfType<UnlockCarpentryFactoryTutorial>();
@@ -183,7 +200,7 @@ void LoadWoodPlanksTutorial::Start() {
 }
 
 void LoadBricksTutorial::Start() {
-  TutorialBase::Start();
+  LoadProductTutorial::Start();
   house = scene().FindObjectOfType<BrickFactoryBuilding>(true);
   factory = scene().FindObjectOfType<BrickFactory>(true);
   unlockTutorial = scene().FindObjectOfType<UnlockBrickFactoryTutorial>();

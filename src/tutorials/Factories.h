@@ -154,8 +154,12 @@ class LoadBrickFactoryTutorial : public LoadFactoryTutorial {
 //   1. with the house locked or not yet revealed, run its unlock tutorial nested;
 //   2. while the factory holds at most kFilled pieces in and at most kFilled out, run its fill
 //      tutorial nested (a fill run that ends in the frame it starts waits out that frame);
-//   3. wait, the pointer left as it is, until the factory has made kToCollect products;
-//   4. point at the factory while the truck has space and the factory has a product;
+//   3. wait, the pointer left as it is, until kToCollect products are made (those in the
+//      factory and those already on the truck: a truck on the release pad takes each as it is
+//      made), while the factory has input to make them from and the site needs them;
+//   4. while the factory has a product: point at the factory while the truck has space; with
+//      the truck full and none of the product on board, at the place nearest it that takes some
+//      of its load (LoadPlaces: often the factory's own input pad), so that it has room;
 //   5. point at the site while it still needs the product and the truck holds some.
 // Goal: no product on board, or the site needs no more of it. The site is the first that the
 // scene search returns needing the product when the tutorial starts.
@@ -168,6 +172,7 @@ class LoadProductTutorial : public TutorialBase {
   static constexpr int kFilled = 9;      // step 2 ends when more are in or out
   static constexpr int kToCollect = 10;  // products made before pointing at the factory
 
+  void Start() override;
   Sequence TutorialProcess() override;
 
  protected:
@@ -188,7 +193,10 @@ class LoadProductTutorial : public TutorialBase {
  private:
   int Loaded() const { return factory ? factory->LoadedMaterialsCount() : 0; }
   int Produced() const { return factory ? factory->ProducedMaterialsCount() : 0; }
+  int OnBoard() const;  // pieces of the product on the truck
   bool ProductToDeliver() const;
+
+  LoadPlaces places;  // found by the base Start
 };
 
 // Wood planks from the carpentry to the first site needing them. Done flag:

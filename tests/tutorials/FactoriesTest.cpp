@@ -286,6 +286,32 @@ TEST(LoadProductTutorials, PlanksGoFromTheFilledCarpentryToTheSiteThatNeedsThem)
   EXPECT_TRUE(y.GuideHidden());
 }
 
+// A truck that drives onto the release pad as soon as the brick factory is filled takes each
+// brick as it is made, so the factory never holds ten: the wait for ten made counts those on
+// the truck too, and the arrow moves on to the site.
+TEST(LoadProductTutorials, ATruckOnTheReleasePadTakesEachProductAndTheWaitStillEnds) {
+  TutorialYard y({3, 30, 0});
+  Factories f = AddFactories(y, 0, {"LoadBricksTutorial"}, {"Hall", 0, 0, 0, 12});
+  const glm::vec3 sitePoint = PointOf(f.site->tutorialArrowPos.get());
+  BrickFactory& factory = *f.brickFactory;
+  y.Go();
+  y.LoadArrived(40, "Stone");
+  y.Frames(1);
+  y.Enter(factory.carriageTrigger.get());
+  ASSERT_TRUE(y.RunUntil(
+      [&] { return factory.LoadedMaterialsCount() + factory.ProducedMaterialsCount() >= 20; },
+      60.0f));
+  y.Frames(1);  // the fill ends: twenty stones in, hardly a brick made yet
+  y.Leave(factory.carriageTrigger.get());
+  y.Enter(factory.releaseTrigger.get());
+  ASSERT_TRUE(y.RunUntil([&] { return y.ArrowAt() == sitePoint; }, 30.0f))
+      << "bricks in the factory " << factory.ProducedMaterialsCount() << ", on the truck "
+      << y.OnBoard("Brick");
+  EXPECT_LT(factory.ProducedMaterialsCount(), LoadProductTutorial::kToCollect);
+  EXPECT_GE(y.OnBoard("Brick"), LoadProductTutorial::kToCollect - 1);
+  EXPECT_TRUE(y.ArrowShown());
+}
+
 // Each factory tutorial needs every object it uses, the nested tutorials too: missing one, it
 // is passed over unstored and the next tutorial starts at once.
 TEST(FactoryTutorials, ArePassedOverUnstoredWithoutAnObjectTheyUse) {
