@@ -92,8 +92,10 @@ Sequence UpgradeTutorial::TutorialProcess() {
     } else {
       ShowArrow();
       HideScreenArrow();
-      if (!enoughWood && full && places.Nearest(*truck, room, MaterialTypes::kWood))
-        PointAtPosition(room);  // room for the wood first
+      // room for the wood first: where the rest is taken, else (nobody wants it) anywhere
+      if (!enoughWood && full &&
+          (places.Nearest(*truck, room, MaterialTypes::kWood) || places.Nearest(*truck, room)))
+        PointAtPosition(room);
       else
         PointAt(upgradeBuilding ? upgradeBuilding->tutorialArrowPos.get() : nullptr);
     }

@@ -18,7 +18,8 @@ class RectTransform;
 //     upgrade; the guide line stays where it is;
 //   - otherwise the screen arrow hides and the 3D arrow and the guide line point at the station,
 //     or, with less wood than that and the truck full, at the place nearest it that takes some
-//     of its load (LoadPlaces), so that it has room for the wood;
+//     of the rest of its load (LoadPlaces), else at any place that takes something (the ship
+//     buys it all), so that it has room for the wood;
 //   - with less wood than that and room on the truck, MineTreesTutorial runs nested (the
 //     player fetches more).
 // The wood needed is the panel's price of this upgrade (what the purchase takes: upgrades are

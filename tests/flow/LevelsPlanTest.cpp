@@ -151,7 +151,9 @@ TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
     if (panel) {
       EXPECT_EQ(panel->morePowerPrice, 20);
       EXPECT_EQ(panel->moreCapacityPrice, 30);
-      EXPECT_EQ(panel->trailerPrice, 50);
+      // Upgrades are stored per level: in harbour a player may meet the trailer's tutorial with
+      // a new player's thirty cells (its second chance), so the trailer costs no more there.
+      EXPECT_EQ(panel->trailerPrice, plan.revealed ? 30 : 50);
     }
     EXPECT_EQ(scene.FindObjectsOfType<Ship>(true).size(), plan.ship ? 1u : 0u);
     EXPECT_EQ(scene.FindObjectsOfType<ObstacleTrigger>(true).size(), plan.obstacles);
