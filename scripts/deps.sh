@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game builds and runs with. Sourced by play.sh, test.sh and
-# web.sh.
+# Installs the Debian packages the game builds and runs with, and those its package is made and
+# checked with (dpkg-dev: the package's library dependencies; desktop-file-utils: the desktop
+# entry's check). Sourced by play.sh, test.sh and web.sh.
 HW_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libopengl0
   libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  dpkg-dev desktop-file-utils
 )
 # The browser page (emscripten, with the header-only libraries and the font it packs) and its
 # test (chromium, driven by playwright-core from npm; python3 serves the page in web.sh).

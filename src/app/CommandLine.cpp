@@ -1,18 +1,25 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/ContentFolder.h"
+#include "app/DrivingControls.h"
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/PlayLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/StateDump.h"
+#include "core/Values.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Scene.h"
 
@@ -56,6 +63,27 @@ std::unique_ptr<GameSession> Open(const GameOptions& options) {
   return session;
 }
 
+// The content folder a command uses: the one --content names, else the one beside the
+// executable (ContentFolder). False, with why on stderr, when it is not a folder.
+bool ChooseContent(const char* command, const CLI::Option* option, const std::string& found,
+                   const char* argv0, std::string& dir) {
+  if (option->count() == 0) {
+    if (!found.empty()) {
+      dir = found;
+      return true;
+    }
+    std::cerr << command << ": the game's content is not where it belongs beside the executable";
+    for (const std::string& place : ContentFolder::Candidates(argv0))
+      std::cerr << " (" << place << ")";
+    std::cerr << "; install the game again, or name the content folder with --content DIR\n";
+    return false;
+  }
+  const std::string problem = ContentFolder::Problem(dir);
+  if (problem.empty()) return true;
+  std::cerr << command << ": --content " << problem << "\n";
+  return false;
+}
+
 // The first scene of a play session: --scene, else the boot scene, else (no content) an empty
 // scene. False when a scene was asked for and refused.
 bool StartFirstScene(GameSession& session, const std::string& requested) {
@@ -77,16 +105,72 @@ bool StartFirstScene(GameSession& session, const std::string& requested) {
   return true;
 }
 
+// What a play session writes besides the game's own files: the input it saw (--record) and
+// the state it ended in (--dump, as `run` writes it).
+struct PlayRecords {
+  std::unique_ptr<InputRecorder> recorder;
+  std::string dump;
+
+  // Opens the recording's file; false with the reason on stderr.
+  bool Open(const std::string& recordPath) {
+    if (recordPath.empty()) return true;
+    recorder = std::make_unique<InputRecorder>();
+    std::string error;
+    if (recorder->Open(recordPath, &error)) return true;
+    std::cerr << "haulwright: --record " << error << "\n";
+    return false;
+  }
+  // Once the first scene is up and the screen's size known.
+  void Begin(const GameSession& session, const std::string& scene, glm::ivec2 screen) {
+    if (!recorder) return;
+    InputRecorder::Session s;
+    s.scene = scene.empty() ? kBootScene : scene;
+    s.seed = session.Options().seed;
+    s.screen = screen;
+    s.version = HW_VERSION;
+    recorder->Begin(s);
+  }
+  void Frame(int frame, const InputState& input) {
+    if (recorder) recorder->Frame(frame, input);
+  }
+  // After the last frame: the closing line of the recording and the dump; `code` becomes 1,
+  // with the reason on stderr, when either cannot be written.
+  int Finish(GameSession& session, int frames, int code) {
+    std::string error;
+    if (recorder && !recorder->End(frames, &error)) {
+      std::cerr << "haulwright: " << error << "\n";
+      code = 1;
+    }
+    if (!dump.empty()) {
+      Game& game = session.GetGame();
+      std::ofstream file(dump, std::ios::binary | std::ios::trunc);
+      file << StateDump::Text(StateDump::Make(game, &session.Content().Templates(), frames));
+      file.close();
+      if (!file) {
+        std::cerr << "haulwright: " << dump << ": the dump could not be written\n";
+        code = 1;
+      }
+    }
+    return code;
+  }
+};
+
 // Without a pilot an endless run keeps to real time and prints a progress line every 600
 // frames; with one it runs as fast as it can until the pilot finishes (or `frames` ran) and
 // fails when the pilot did. A scene that cannot be loaded ends the run as failed.
-int RunHeadless(GameSession& session, const std::string& scene, int frames, Autopilot* pilot) {
+int RunHeadless(GameSession& session, const std::string& scene, int frames, Autopilot* pilot,
+                PlayRecords& records) {
   if (!StartFirstScene(session, scene)) return 1;
+  records.Begin(session, scene, session.GetGame().Input().screenSize);
   LoopOptions o;
   o.frames = frames;
   o.frameTime = kFrameTime;
   o.keepRealTime = !pilot && frames < 0;
-  if (pilot) o.input = [pilot](Game& g, int) { pilot->Step(g); };
+  if (pilot)
+    o.input = [pilot, &records](Game& g, int frame) {
+      pilot->Step(g);
+      records.Frame(frame, g.Input());
+    };
   o.finished = [&session, pilot](Game&) {
     return session.LastSceneFailure() || (pilot && pilot->Finished());
   };
@@ -99,13 +183,13 @@ int RunHeadless(GameSession& session, const std::string& scene, int frames, Auto
       std::fflush(stdout);
     };
   PlayLoop loop(session.GetGame(), o);
-  const int code = loop.Run();
+  int code = loop.Run();
   if (const SceneFailure* failure = session.LastSceneFailure()) {
     std::fprintf(stderr, "haulwright: frame %d: the scene '%s' could not be loaded\n",
                  loop.FramesRun() - 1, failure->scene.c_str());
     return 1;
   }
-  return code;
+  return records.Finish(session, loop.FramesRun(), code);
 }
 
 // The pilot's verdict: 1 with its message when a level was not won.
@@ -113,6 +197,16 @@ int PilotResult(const Autopilot& pilot, int code) {
   if (!pilot.Failed()) return code;
   std::cerr << "haulwright: autopilot: " << pilot.Failure() << "\n";
   return code == 0 ? 1 : code;
+}
+
+// The closing line of an autopilot that won the levels it was asked for.
+void PilotSummary(const Autopilot& pilot, const Game& game, double realSeconds) {
+  if (pilot.Failed() || !pilot.Finished()) return;
+  std::printf(
+      "autopilot: all %d level%s won: %.1f s of game time (%.2f s of real time); money %d\n",
+      pilot.LevelsWon(), pilot.LevelsWon() == 1 ? "" : "s", game.TimeExact(), realSeconds,
+      Cash::Value());
+  std::fflush(stdout);
 }
 
 // Standard output that could not take everything written to it (a full disk, /dev/full, a
@@ -134,6 +228,82 @@ bool HasDisplay() {
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w) || Offscreen();
 }
+
+struct WindowPlay {
+  std::string scene;
+  int frames = -1;
+  glm::ivec2 size{720, 1280};
+  std::string screenshot, gif, input;
+  bool frameStats = false;
+  Autopilot* pilot = nullptr;
+};
+
+// The game window: the device opens first, so the first scene starts at the real screen's
+// size. Its input is the device's (or a script's) with the keyboard and the gamepad as the
+// pointer (DrivingControls), or the autopilot's.
+int RunWindow(GameSession& session, const WindowPlay& w, PlayRecords& records) {
+  Game& game = session.GetGame();
+  InputScript script;
+  if (!w.input.empty()) {
+    std::vector<std::string> errors;
+    if (!script.Load(w.input, errors)) {
+      PrintAll(errors);
+      return 1;
+    }
+  }
+  frontend::DeviceOptions device;
+  device.width = w.size.x;
+  device.height = w.size.y;
+  device.offscreen = Offscreen();
+  device.vsync = w.frames < 0;
+  if (!frontend::Init(game, device)) return 1;
+  game.Input().screenSize = frontend::FramebufferSize();
+  if (!StartFirstScene(session, w.scene)) {
+    frontend::Shutdown();
+    return 1;
+  }
+  records.Begin(session, w.scene, game.Input().screenSize);
+
+  // With --frames or a recording every frame lasts exactly 1/60 s of game time (repeatable
+  // screenshots, replayable recordings; a recording keeps to real time); otherwise the real
+  // clock paces the game, with vsync.
+  LoopOptions o;
+  o.device = true;
+  o.frames = w.frames;
+  const bool fixedStep = w.frames >= 0 || records.recorder;
+  o.frameTime = fixedStep ? kFrameTime : 0.0f;
+  o.keepRealTime = w.frames < 0 && fixedStep;
+  o.screenshot = w.screenshot;
+  o.gif = w.gif;
+  frontend::FrameStats stats;
+  if (w.frameStats) o.frameStats = &stats;
+  DrivingControls controls;
+  if (w.pilot) {
+    o.input = [&w, &records](Game& g, int frame) {
+      w.pilot->Step(g);
+      records.Frame(frame, g.Input());
+    };
+    o.finished = [&w](Game&) { return w.pilot->Finished(); };
+  } else {
+    o.input = [&](Game& g, int frame) {
+      if (w.input.empty())
+        controls.Frame(g, [](InputState& in) { frontend::FillInput(in); });
+      else
+        controls.Frame(g, [&](InputState& in) { script.Apply(frame, in); });
+      records.Frame(frame, g.Input());
+    };
+  }
+  PlayLoop loop(game, o);
+  int code = loop.Run();
+  frontend::Shutdown();
+  if (w.frameStats) std::cout << stats.Summary() << "\n";
+  code = records.Finish(session, loop.FramesRun(), code);
+  if (const SceneFailure* failure = session.LastSceneFailure()) {
+    std::cerr << "haulwright: the scene '" << failure->scene << "' could not be loaded\n";
+    return code == 0 ? 1 : code;
+  }
+  return code;
+}
 #endif
 
 int RunCommand(int argc, char** argv);
@@ -148,24 +318,43 @@ int RunCommandLine(int argc, char** argv) {
 
 namespace {
 int RunCommand(int argc, char** argv) {
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  const std::string installed = ContentFolder::Find(argv0);
+  const std::string contentHelp =
+      "Content directory (default: the one installed beside the executable" +
+      (installed.empty() ? std::string(", which is missing)") : ": " + installed + ")");
   CLI::App app{
       "Haulwright: drive, cut, haul and build.\n"
-      "Without a command it opens the game window (or runs headless without a display)."};
+      "Without a command it opens the game window (or runs headless without a display).\n"
+      "In the window: drag with the mouse or a finger; W A S D or the arrow keys, or a "
+      "gamepad's\nleft stick, drive too; Space, Enter or the gamepad's south button tap the "
+      "screen's button."};
   app.require_subcommand(0, 1);
+  // an option given twice takes the last value, as a script that adds to a user's options needs
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.set_version_flag("--version", std::string("haulwright ") + HW_VERSION);
 
   GameOptions play;
+  play.contentDir = installed;
   bool headless = false, autopilot = false, quiet = false, frameStats = false;
   int frames = -1, levels = 0;
-  std::string scene, size, screenshot, windowInput, gif;
+  double reportEvery = AutopilotOptions().reportEvery;
+  std::string scene, size, screenshot, windowInput, gif, record, dump;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_flag("--autopilot", autopilot,
                "Play by moving the pointer only (in the window or --headless), printing progress "
                "lines");
   app.add_option("--levels", levels,
-                 "Autopilot: win N levels from the stored one, then exit (default: play on)")
+                 "Autopilot: win N levels from the stored one, then print a summary and exit "
+                 "(default: play on)")
       ->check(CLI::Range(0, 1000000));
+  app.add_option("--report-every", reportEvery,
+                 "Autopilot: seconds of game time between progress lines (default 5; 0: only a "
+                 "line per level won)")
+      ->check(CLI::Range(0.0, 1e9));
   app.add_flag("--quiet", quiet, "Autopilot: no progress lines");
-  app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
+  CLI::Option* framesOption =
+      app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
   app.add_option("--size", size, "Window size WxH (default 720x1280)");
   app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (window only)");
@@ -176,14 +365,19 @@ int RunCommand(int argc, char** argv) {
                "Window: print the real time of the frames at exit (slowest, average fps)");
   app.add_option("--input", windowInput,
                  "Window: JSON lines of scripted input in place of the device (as `run --input`)");
+  app.add_option("--record", record,
+                 "Write the session's input to FILE as `run --input` reads it (every frame then "
+                 "lasts 1/60 s of game time); `haulwright run` replays it");
+  app.add_option("--dump", dump, "Write the final state as JSON to FILE, as `run --dump` does");
   CLI::Option* playDataDir =
       app.add_option("--data-dir", play.dataDir, "Keep the player's store in DIR");
   app.add_option("--seed", play.seed, "Random seed (default 1)");
-  app.add_option("--content", play.contentDir, "Content directory")->capture_default_str();
+  CLI::Option* playContent = app.add_option("--content", play.contentDir, contentHelp);
 
   // run
   CLI::App* run = app.add_subcommand("run", "Scenario runner: a scene, scripted input, a dump");
   GameOptions runGame;
+  runGame.contentDir = installed;
   ScenarioOptions scenario;
   std::string runSize;
   run->add_option("--scene", scenario.scene, "Scene NAME or FILE")->required();
@@ -192,19 +386,19 @@ int RunCommand(int argc, char** argv) {
   run->add_option("--input", scenario.inputFile,
                   "JSON lines of input events, e.g. {\"frame\":10,\"pointer\":\"down\",\"x\":360,"
                   "\"y\":900} (frames from 0; pixels, origin bottom-left) or "
-                  "{\"frame\":12,\"keys\":{\"W\":true}}");
+                  "{\"frame\":12,\"keys\":{\"W\":true}}; a --record file replays its session");
   run->add_option("--dump", scenario.dumpFile,
                   "Write the final state as JSON to FILE ('-': stdout)");
   run->add_option("--size", runSize, "Screen size WxH for the input (default 720x1280)");
   CLI::Option* runDataDir =
       run->add_option("--data-dir", runGame.dataDir, "Keep the player's store in DIR");
   run->add_option("--seed", runGame.seed, "Random seed (default 1)");
-  run->add_option("--content", runGame.contentDir, "Content directory")->capture_default_str();
+  CLI::Option* runContent = run->add_option("--content", runGame.contentDir, contentHelp);
 
   // check
   CLI::App* check = app.add_subcommand("check", "Validate every asset, template and scene");
-  std::string checkDir = HW_CONTENT_DIR;
-  check->add_option("--content", checkDir, "Content directory")->capture_default_str();
+  std::string checkDir = installed;
+  CLI::Option* checkContent = check->add_option("--content", checkDir, contentHelp);
 
   // prefs
   CLI::App* prefs = app.add_subcommand(
@@ -248,6 +442,9 @@ int RunCommand(int argc, char** argv) {
   }
 
   if (*check) {
+    if (checkContent->count() == 0 &&
+        !ChooseContent("haulwright check", checkContent, installed, argv0, checkDir))
+      return 1;
     GameOptions options;
     options.contentDir = checkDir;
     options.persistent = false;  // checking never touches the player's store
@@ -277,13 +474,21 @@ int RunCommand(int argc, char** argv) {
       std::cerr << "run: --size is WIDTHxHEIGHT, e.g. 720x1280\n";
       return 2;
     }
+    if (!ChooseContent("run", runContent, installed, argv0, runGame.contentDir)) return 1;
     auto session = Open(runGame);
     if (!session) return 1;
+    // the scene starts at the size its input is for: the drag scale and the pad's reach
+    session->GetGame().Input().screenSize = scenario.screen;
     return RunScenario(*session, scenario, std::cout, std::cerr);
   }
 
   if (playDataDir->count() > 0 && play.dataDir.empty()) {
     std::cerr << "haulwright: " << kEmptyDataDir << "\n";
+    return 2;
+  }
+  if (framesOption->count() > 0 && frames < 0) {
+    std::cerr << "haulwright: --frames must not be negative (leave it out to play until the "
+                 "window closes)\n";
     return 2;
   }
   glm::ivec2 window{720, 1280};
@@ -293,53 +498,38 @@ int RunCommand(int argc, char** argv) {
   }
   if (!autopilot && (levels > 0 || quiet))
     std::cerr << "haulwright: --levels and --quiet are for --autopilot; ignored\n";
+  if (!ChooseContent("haulwright", playContent, installed, argv0, play.contentDir)) return 1;
+  PlayRecords records;
+  records.dump = dump;
   auto session = Open(play);
   if (!session) return 1;
   AutopilotOptions pilotOptions;
   pilotOptions.out = quiet ? nullptr : stdout;
   pilotOptions.levels = levels;
+  pilotOptions.reportEvery = reportEvery;
   Autopilot pilot(pilotOptions);
+  const auto realStart = std::chrono::steady_clock::now();
+  auto finish = [&](int code) {
+    if (!autopilot) return code;
+    if (!quiet)
+      PilotSummary(
+          pilot, session->GetGame(),
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count());
+    return PilotResult(pilot, code);
+  };
 #if HW_HAS_FRONTEND
   if (!headless && HasDisplay()) {
-    if (!StartFirstScene(*session, scene)) return 1;
-    // With --frames every frame lasts exactly 1/60 s of game time (repeatable screenshots);
-    // otherwise the real clock paces the game, with vsync.
-    LoopOptions o;
-    o.device = true;
-    o.frames = frames;
-    o.frameTime = frames >= 0 ? kFrameTime : 0.0f;
-    o.screenshot = screenshot;
-    o.gif = gif;
-    frontend::FrameStats stats;
-    if (frameStats) o.frameStats = &stats;
-    InputScript script;
-    if (!windowInput.empty()) {
-      std::vector<std::string> errors;
-      if (!script.Load(windowInput, errors)) {
-        PrintAll(errors);
-        return 1;
-      }
-      o.input = [&script](Game& g, int frame) { script.Apply(frame, g.Input()); };
-    } else if (autopilot) {
-      o.input = [&pilot](Game& g, int) { pilot.Step(g); };
-      o.finished = [&pilot](Game&) { return pilot.Finished(); };
-    }
-    frontend::DeviceOptions device;
-    device.width = window.x;
-    device.height = window.y;
-    device.offscreen = Offscreen();
-    device.vsync = frames < 0;
-    int code = 1;
-    if (frontend::Init(session->GetGame(), device)) {
-      code = PlayLoop(session->GetGame(), o).Run();
-      frontend::Shutdown();
-    }
-    if (frameStats) std::cout << stats.Summary() << "\n";
-    if (const SceneFailure* failure = session->LastSceneFailure()) {
-      std::cerr << "haulwright: the scene '" << failure->scene << "' could not be loaded\n";
-      return code == 0 ? 1 : code;
-    }
-    return autopilot ? PilotResult(pilot, code) : code;
+    WindowPlay w;
+    w.scene = scene;
+    w.frames = frames;
+    w.size = window;
+    w.screenshot = screenshot;
+    w.gif = gif;
+    w.input = windowInput;
+    w.frameStats = frameStats;
+    w.pilot = autopilot && windowInput.empty() ? &pilot : nullptr;
+    if (!records.Open(record)) return 1;
+    return finish(RunWindow(*session, w, records));
   }
 #endif
   if (!headless)
@@ -355,9 +545,12 @@ int RunCommand(int argc, char** argv) {
   if (frameStats) std::cerr << "haulwright: --frame-stats needs the window; ignored\n";
   if (!windowInput.empty())
     std::cerr << "haulwright: --input needs the window (headless: run --input); ignored\n";
+  if (!record.empty() && !autopilot)
+    std::cerr << "haulwright: --record headless records the autopilot; without it there is no "
+                 "input to record\n";
+  if (!records.Open(record)) return 1;
   session->GetGame().Input().screenSize = window;
-  const int code = RunHeadless(*session, scene, frames, autopilot ? &pilot : nullptr);
-  return autopilot ? PilotResult(pilot, code) : code;
+  return finish(RunHeadless(*session, scene, frames, autopilot ? &pilot : nullptr, records));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostre
     for (const std::string& e : errors) err << e << "\n";
     return 1;
   }
+  session.GetGame().Input().screenSize = options.screen;  // before the scene: its Start reads it
   if (!session.StartScene(options.scene, errors)) {
     for (const std::string& e : errors) err << e << "\n";
     err << "run: scene '" << options.scene << "' refused\n";
@@ -48,7 +49,6 @@ int RunScenario(GameSession& session, const ScenarioOptions& options, std::ostre
 
   Game& game = session.GetGame();
   std::ostream& progress = options.dumpFile == "-" ? err : out;  // keep a dump on stdout clean
-  game.Input().screenSize = options.screen;
   LoopOptions o;
   o.frames = options.frames;
   o.frameTime = options.dt;

@@ -1,13 +1,18 @@
 // The browser page's entry point (the `web` preset): the game with the browser's services, the
-// first scene, the browser's device, the game's frame loop (PlayLoop, on the browser's frame
-// callback), and the page's debug hook (haulwrightDebug in the page, see
-// frontend/web/shell.html), which reads the same dump the scenario runner writes.
+// browser's device, then the first scene at the page's screen size, the game's frame loop
+// (PlayLoop, on the browser's frame callback) with the keyboard and gamepads as the pointer
+// (DrivingControls), a recording of the input when the address asks for one (?record: the
+// page's "Save recording" button downloads it as `haulwright run --input` reads it), and the
+// functions behind the page's debug hook (haulwrightDebug, which the page installs only for
+// its test; see frontend/web/shell.html), which read the same dump the scenario runner writes.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/DrivingControls.h"
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "app/PlayLoop.h"
 #include "app/StateDump.h"
 #include "frontend/Frontend.h"
@@ -32,6 +37,8 @@ struct InputSeen {
 struct WebGame {
   std::unique_ptr<GameSession> session;
   std::unique_ptr<PlayLoop> loop;
+  DrivingControls controls;
+  std::unique_ptr<InputRecorder> recorder;  // ?record
   InputSeen input;
   std::string reply;  // the debug hook's last answer, valid until the next call
 };
@@ -96,17 +103,33 @@ int main() {
   GameSession& session = *web->session;
   Game& game = session.GetGame();
   InstallServices(game);
-  if (!session.StartScene(FirstScene(session.Content(), game.GetLog()), errors))
-    return Fail(errors);
   if (!frontend::Init(game, frontend::DeviceOptions{})) return Fail({});
+  // the first scene measures the pad and the drag on the page's own screen
+  game.Input().screenSize = frontend::FramebufferSize();
+  const std::string first = FirstScene(session.Content(), game.GetLog());
+  if (!session.StartScene(first, errors)) return Fail(errors);
 
   LoopOptions loop;
   loop.device = true;
   loop.frameTime = 0.0f;  // the real clock
-  // the device's input, counted as the engine's input state shows it
-  loop.input = [](Game& g, int) {
-    InputState& in = g.Input();
-    frontend::FillInput(in);
+  if (frontend::AddressFlag("record")) {
+    // a replay's frames last 1/60 s: so do these, at most 60 a second
+    loop.frameTime = 1.0f / 60.0f;
+    frontend::SetFrameCap(60);
+    web->recorder = std::make_unique<InputRecorder>();
+    InputRecorder::Session s;
+    s.scene = first;
+    s.seed = options.seed;
+    s.screen = game.Input().screenSize;
+    s.version = HW_VERSION;
+    web->recorder->Begin(s);
+    frontend::OfferRecording();
+  }
+  // the device's input with the keys and pads as the pointer, counted as the engine sees it
+  loop.input = [](Game& g, int frame) {
+    web->controls.Frame(g, [](InputState& in) { frontend::FillInput(in); });
+    const InputState& in = g.Input();
+    if (web->recorder) web->recorder->Frame(frame, in);
     InputSeen& seen = web->input;
     if (in.pointerPressed) ++seen.presses, seen.lastPress = in.pointerPosition;
     if (in.pointerReleased) ++seen.releases, seen.lastRelease = in.pointerPosition;
@@ -116,9 +139,18 @@ int main() {
   return web->loop->Run() == 0 ? 0 : Fail({});
 }
 
-// The page's debug hook (exported by name in frontend/web/CMakeLists.txt). Every answer is JSON
-// text owned by the page until the next call.
+// Exported by name in frontend/web/CMakeLists.txt. Every answer is text owned by the page until
+// the next call.
 extern "C" {
+
+// The recording so far as an input script, or an empty text when the page records nothing.
+const char* hw_recording_text() {
+  using namespace hw;
+  if (!web || !web->recorder || !web->loop) return "";
+  return Reply(web->recorder->Script(web->loop->FramesRun()));
+}
+
+// the page's debug hook: JSON texts
 
 const char* hw_debug_state() {
   using namespace hw;

@@ -40,11 +40,15 @@ void Shutdown();
 // Pumps the device's events. Paused while the window has no focus, is minimised or hidden, or
 // the app is in the background (the page: hidden, or its WebGL context lost); the page also
 // answers Paused once when a pause ends, since the browser may run no frame during one, so
-// the frame after a pause always starts afresh. Closed once the window was asked to close.
+// the frame after a pause always starts afresh, and under a frame cap (web/WebDevice.h,
+// SetFrameCap) for a frame callback that comes before the next frame is due. Closed once the
+// window was asked to close.
 DeviceState PollEvents();
 // The device's input for the input step: this frame's pointer edges (the primary pointer: the
-// mouse, or the first finger down while none is), position, keys W A S D and screen size, in
-// framebuffer pixels from the bottom-left.
+// mouse, or the first finger down while none is), position and screen size, in framebuffer
+// pixels from the bottom-left; the driving keys (W A S D, the arrow keys), a gamepad's stick
+// and the tap button (Space, Enter, a gamepad's south button), which the app turns into the
+// pointer (app/DrivingControls).
 void FillInput(InputState& input);
 // Draws the game's active scene into the back buffer (the render step).
 void Draw(Game& game);
@@ -57,5 +61,14 @@ void WaitWhilePaused(Game& game);
 
 // queries
 glm::ivec2 FramebufferSize();  // {0, 0} while no device is open
+
+// A gamepad stick's axes (x right, y up, each -1..1) as the game's stick: zero inside the dead
+// zone, then growing from 0 at its edge to 1 at full travel, in the direction pushed.
+constexpr float kStickDeadZone = 0.25f;
+inline glm::vec2 ShapeStick(glm::vec2 axes) {
+  const float length = glm::length(axes);
+  if (!(length > kStickDeadZone)) return glm::vec2(0.0f);
+  return axes / length * ((glm::min(length, 1.0f) - kStickDeadZone) / (1.0f - kStickDeadZone));
+}
 
 }  // namespace hw::frontend

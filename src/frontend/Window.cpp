@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/Frontend.h"
 #include "platform/services/Input.h"
 
 namespace hw::frontend {
@@ -21,6 +25,8 @@ bool Window::Open(const Options& o, std::string* error) {
     return false;
   }
   sdlStarted_ = true;
+  // gamepads are welcome, not needed: the pads present arrive as device-added events
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (o.gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -57,6 +63,10 @@ bool Window::Open(const Options& o, std::string* error) {
 }
 
 void Window::Close() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsStarted_ = false;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -97,6 +107,49 @@ void Window::PointerUp(glm::vec2 at) {
   releasedEdge_ = true;
 }
 
+void Window::OpenController(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* pad : pads_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;  // open already
+  if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
+}
+
+void Window::CloseController(int32_t instance) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != instance) continue;
+    SDL_GameControllerClose(*it);
+    pads_.erase(it);
+    return;
+  }
+}
+
+glm::vec2 Window::Stick() const {
+  glm::vec2 best(0.0f);
+  for (SDL_GameController* pad : pads_) {
+    auto button = [pad](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(pad, b) ? 1.0f : 0.0f;
+    };
+    glm::vec2 v(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    if (v == glm::vec2(0.0f)) {
+      // SDL's y axis points down the pad; the game's screen y points up
+      v = ShapeStick({SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                      -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f});
+    } else {
+      v = glm::normalize(v);
+    }
+    if (glm::length(v) > glm::length(best)) best = v;
+  }
+  return best;
+}
+
+bool Window::PadTap() const {
+  for (SDL_GameController* pad : pads_)
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A)) return true;
+  return false;
+}
+
 void Window::Handle(const SDL_Event& e) {
   const glm::vec2 fb(FramebufferSize());
   switch (e.type) {
@@ -133,6 +186,12 @@ void Window::Handle(const SDL_Event& e) {
       if (!fingerActive_ || e.tfinger.fingerId != finger_) break;
       fingerActive_ = false;
       PointerUp({e.tfinger.x * fb.x, (1.0f - e.tfinger.y) * fb.y});
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseController(e.cdevice.which);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
@@ -204,10 +263,13 @@ void Window::FillInput(InputState& input) {
   input.pointerPosition = position_;
   input.screenSize = FramebufferSize();
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  input.keys[int(Key::W)] = keys[SDL_SCANCODE_W];
-  input.keys[int(Key::A)] = keys[SDL_SCANCODE_A];
-  input.keys[int(Key::S)] = keys[SDL_SCANCODE_S];
-  input.keys[int(Key::D)] = keys[SDL_SCANCODE_D];
+  input.keys[int(Key::W)] = keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP];
+  input.keys[int(Key::A)] = keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT];
+  input.keys[int(Key::S)] = keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN];
+  input.keys[int(Key::D)] = keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT];
+  input.stick = Stick();
+  input.tapButton = keys[SDL_SCANCODE_SPACE] || keys[SDL_SCANCODE_RETURN] ||
+                    keys[SDL_SCANCODE_KP_ENTER] || PadTap();
   pressedEdge_ = releasedEdge_ = false;
 }
 

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace hw {
@@ -20,6 +22,11 @@ namespace hw::frontend {
 // The window is paused while it has lost the keyboard focus, is minimised or hidden, or the
 // app is in the background (phones); losing the focus releases the pointer, so a drag never
 // carries on by itself after the pause.
+//
+// Keys and gamepads (SDL's game controllers, opened as they are plugged in): W A S D and the
+// arrow keys are the four driving keys; the left stick (past its dead zone, ShapeStick) or the
+// D-pad of any pad is the stick, the one pushed furthest; Space, Enter and any pad's south
+// button are the tap button.
 class Window {
  public:
   struct Options {
@@ -42,8 +49,8 @@ class Window {
   bool PollEvents();
   // Sleeps until an event arrives or `milliseconds` pass (a paused loop waits here).
   void WaitEvents(int milliseconds);
-  // Writes this frame's pointer edges, position, keys and screen size into `input` and starts
-  // collecting the next frame's edges.
+  // Writes this frame's pointer edges, position, keys, stick, tap button and screen size into
+  // `input` and starts collecting the next frame's edges.
   void FillInput(InputState& input);
   void Swap();
 
@@ -62,10 +69,16 @@ class Window {
   void PointerUp(glm::vec2 at);
   void ReleasePointer();  // the system took the pointer away: a release where it is
   glm::vec2 FromWindowPoint(float x, float y) const;
+  void OpenController(int deviceIndex);
+  void CloseController(int32_t instance);
+  glm::vec2 Stick() const;  // of the pads, the one pushed furthest
+  bool PadTap() const;      // any pad's south button is down
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;
+  bool padsStarted_ = false;
+  std::vector<_SDL_GameController*> pads_;
   bool vsync_ = false;
   bool quit_ = false;
   // pause

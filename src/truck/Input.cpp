@@ -32,14 +32,22 @@ void InputManager::Awake() {
   game().SetManager(this);
   auto pads = gameObject().GetComponentsInChildren<JoyPad>(true);
   Pad = pads.empty() ? nullptr : pads.front();
-  const glm::ivec2 screen = game().Input().screenSize;
-  ScreenMultiplier = static_cast<float>(std::min(screen.x, screen.y));
+  MeasureScreen();
   DragAction.Clear();
   OnHold.Clear();
   OnDrag.Clear();
 }
 
 void InputManager::Start() {
+  MeasureHandleRange();
+}
+
+void InputManager::MeasureScreen() {
+  measured_ = game().Input().screenSize;
+  ScreenMultiplier = static_cast<float>(std::min(measured_.x, measured_.y));
+}
+
+void InputManager::MeasureHandleRange() {
   const float width = static_cast<float>(game().Input().screenSize.x);
   const float range = Pad && width > 0.0f ? Pad->HandleRange / width : 0.0f;
   HandleRange = range * range;
@@ -63,6 +71,11 @@ glm::vec3 InputManager::ConvertToViewport(const glm::vec2& input) const {
 }
 
 void InputManager::TouchDown() {
+  if (game().Input().screenSize != measured_) {  // the screen changed size since
+    MeasureScreen();
+    if (Pad) Pad->MeasureRange();
+    MeasureHandleRange();
+  }
   Dragtimer = 0.0f;
   Touched = true;
   OnDrag(true);
@@ -155,6 +168,10 @@ void JoyPad::RegisterHandlers(HandlerTable& table) {
 
 void JoyPad::Awake() {
   if (!RectT) RectT = gameObject().GetComponent<RectTransform>();
+  MeasureRange();
+}
+
+void JoyPad::MeasureRange() {
   HandleRange = 0.0f;
   if (!RectT) return;
   const float scale = PixelsPerUnit(*RectT);

@@ -30,6 +30,9 @@ class JoyPad : public Component {
   void Reset();                                       // home placement, glow up, handle centred
   void SetGlowDirection(const glm::vec2& direction);  // a zero direction keeps the rotation
   void SetFollow() { Follow = !Follow; }
+  // HandleRange from the ring's and the handle's sizes on the screen as it is now (Awake, and
+  // the input manager when the screen changed size).
+  void MeasureRange();
 
   // A step of at most `Speed` from P1 towards P2 that never overshoots; P2 when they coincide.
   static glm::vec2 ConstSpeedInterpolation(const glm::vec2& P1, const glm::vec2& P2, float Speed);
@@ -65,6 +68,8 @@ class JoyPad : public Component {
 //
 // The callbacks are cleared in Awake: subscribe in Start. A drag vector of zero length (the
 // finger on the ring's centre) publishes nothing; a zero-sized screen publishes nothing either.
+// A screen that changed size since (a resized window, a turned phone) is measured again at the
+// next touch-down: the drag scale and the pad's reach follow it, one touch at a time.
 class InputManager : public Component {
   HW_COMPONENT(InputManager)
  public:
@@ -115,8 +120,11 @@ class InputManager : public Component {
  private:
   glm::vec2 Pointer() const;
   glm::vec3 ToDrag(const glm::vec2& pixels) const;  // zero when the screen has no size
+  void MeasureScreen();                             // ScreenMultiplier from the screen
+  void MeasureHandleRange();                        // HandleRange from the pad and the screen
 
   bool isMovingForward = false;
+  glm::ivec2 measured_{0};  // the screen size the drag scale was taken from
 };
 
 // The driving-input components of truck/ (InputManager, JoyPad), for the content loader.

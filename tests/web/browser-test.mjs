@@ -1,12 +1,18 @@
-// The browser test of the page in build/web: serves it on 127.0.0.1 itself, opens it in Debian's
-// chromium (headless, software WebGL) through playwright-core with a phone's portrait touch
-// viewport, and checks what a player on a phone relies on. It reports the frame rates and the
-// download sizes it measured; it asserts none of them.
+// The browser test of the page in build/web: serves a copy of it on 127.0.0.1 itself, opens it
+// in Debian's chromium (headless, software WebGL) through playwright-core with a phone's portrait
+// touch viewport, and checks what a player on a phone relies on: the game, its input (touch, the
+// keyboard, a gamepad), the web app (manifest, icons, safe areas, offline play, updates) and a
+// recorded session, which the desktop executable replays when there is one (HW_EXE, else
+// build/release/src/haulwright). It reports the frame rates and the download sizes it
+// measured; it asserts none of them.
 //
 //   node tests/web/browser-test.mjs [PAGE_DIR]     (default: build/web of this checkout)
 //
-// Pictures go to build/web-test/, never into the repository.
+// The debug hook it reads (haulwrightDebug) is installed by the page only when the test sets
+// haulwrightTestHook before the page runs. Pictures and the served copy go to build/web-test/,
+// never into the repository.
 import { chromium } from 'playwright-core';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -36,8 +42,9 @@ function fatal(text) {
 
 // --- the page's server: files of pageDir only, GET and HEAD only -----------------------------
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm':
-                'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png' };
-function serve(root) {
+                'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+                '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+function serve(root, port = 0) {
   const server = http.createServer((req, res) => {
     let file = null;
     try {
@@ -55,7 +62,14 @@ function serve(root) {
       if (req.method === 'HEAD') res.end(); else fs.createReadStream(file).pipe(res);
     }
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+// The network gone for real: the server closed, its open connections too.
+function unserve(server) {
+  return new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
 }
 
 function findOnPath(name) {
@@ -165,7 +179,11 @@ async function main() {
   if (!executablePath) fatal('no chromium on PATH (Debian package chromium)');
   fs.mkdirSync(shotDir, { recursive: true });
 
-  const server = await serve(pageDir);
+  // a copy, so that the test can serve a new version of it
+  const served = path.join(shotDir, 'page');
+  fs.rmSync(served, { recursive: true, force: true });
+  fs.cpSync(pageDir, served, { recursive: true });
+  let server = await serve(served);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath, headless: true,
@@ -173,10 +191,25 @@ async function main() {
            '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
   note(`${executablePath} ${browser.version()}, page ${url}`);
-  const context = await browser.newContext({
-    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.ratio,
-    hasTouch: true, isMobile: true,
-  });
+  const phoneContext = async (hook = true) => {
+    const c = await browser.newContext({
+      viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.ratio,
+      hasTouch: true, isMobile: true, acceptDownloads: true,
+    });
+    // the page installs its debug hook only for this test (frontend/web/shell.html), and a
+    // gamepad of the standard layout stands in for one plugged in
+    if (hook) await c.addInitScript(() => { globalThis.haulwrightTestHook = true; });
+    await c.addInitScript(() => {
+      globalThis.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                             timestamp: 0, axes: [0, 0, 0, 0],
+                             buttons: Array.from({ length: 17 }, () => ({ pressed: false,
+                                                                         value: 0 })) };
+      Object.defineProperty(Navigator.prototype, 'getGamepads',
+                            { value: () => [globalThis.testPad], configurable: true });
+    });
+    return c;
+  };
+  const context = await phoneContext();
   const page = await context.newPage();
   const seen = watch(page);
   const fingers = new Fingers(await context.newCDPSession(page));
@@ -402,6 +435,222 @@ async function main() {
     check(showcase.scene === 'showcase', 'the address can pick a content scene', showcase.scene);
     note(`speed at 720x1280, software WebGL: level "${first.scene}" ${levelSpeed}; ` +
          `showcase ${showcaseSpeed}`);
+
+    // --- the web app ------------------------------------------------------------------------
+    const app = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const r = await fetch(new URL(icon.src, link.href));
+        let size = icon.sizes;
+        if (r.ok && icon.type === 'image/png') {
+          const picture = await createImageBitmap(await r.blob());
+          size = `${picture.width}x${picture.height}`;
+        }
+        icons.push({ src: icon.src, declared: icon.sizes, size, purpose: icon.purpose, ok: r.ok });
+      }
+      return { manifest, icons, viewport: document.querySelector('meta[name=viewport]').content };
+    });
+    const m = app.manifest;
+    check(m.name === 'Haulwright' && m.display === 'standalone' && m.orientation === 'portrait' &&
+          m.start_url && m.background_color && m.theme_color,
+          'the manifest makes a standalone portrait app', JSON.stringify({ name: m.name,
+            display: m.display, orientation: m.orientation, start: m.start_url }));
+    check(app.icons.every((i) => i.ok && i.size === i.declared) &&
+          app.icons.some((i) => i.declared === '512x512' && i.purpose === 'any') &&
+          app.icons.some((i) => i.declared === '192x192') &&
+          app.icons.some((i) => i.purpose === 'maskable'),
+          'its icons are served at the sizes it gives, a maskable one among them',
+          app.icons.map((i) => `${i.src} ${i.size} ${i.purpose}`).join(', '));
+
+    // safe areas: a notch and a home bar keep the game inside; touches land where they are
+    const cdp = await context.newCDPSession(page);
+    let insets = null;
+    try {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride',
+                     { insets: { top: 30, topMax: 30, bottom: 20, bottomMax: 20 } });
+      insets = { top: 30, bottom: 20 };
+    } catch (e) {
+      note(`this chromium cannot pretend safe areas (${e.message.split('\n')[0]})`);
+    }
+    if (insets) {
+      await sleep(400);
+      const rect = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+      });
+      fs.writeFileSync(path.join(shotDir, 'safe-areas.png'), await page.screenshot());
+      const inner = await input(page);
+      const s0 = inner.presses;
+      await page.touchscreen.tap(100, 200);
+      await sleep(300);
+      const tappedInside = await input(page);
+      const expected = [100 * phone.ratio, (rect[3] - (200 - rect[1])) * phone.ratio];
+      check(app.viewport.includes('viewport-fit=cover') && rect[1] === insets.top &&
+            rect[3] === phone.height - insets.top - insets.bottom &&
+            inner.screen[1] === rect[3] * phone.ratio && tappedInside.presses === s0 + 1 &&
+            near(tappedInside.lastPress, expected),
+            'the game keeps inside the screen\'s safe areas and a touch lands where it is',
+            `canvas ${rect}, engine screen ${inner.screen}, press ${tappedInside.lastPress} ` +
+            `(expected ${expected})`);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      await sleep(400);
+    }
+
+    // the player's page has no debug hook
+    const plainContext = await phoneContext(false);
+    const plain = await plainContext.newPage();
+    await plain.goto(url);
+    await plain.waitForFunction(() => document.getElementById('status').style.display === 'none',
+                                null, { timeout: 60000 });
+    const hook = await plain.evaluate(() => typeof globalThis.haulwrightDebug);
+    check(hook === 'undefined', 'the page a player gets has no debug hook', hook);
+    await plainContext.close();
+
+    // offline: the service worker keeps the page; it loads and plays without a network
+    await open(page, url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 30000 });
+    const startScreen = () => state(page).then((d) => startLine(d));
+    const port = server.address().port;
+    await context.setOffline(true);
+    await unserve(server);
+    await open(page, url);
+    const offlineStart = await startScreen();
+    await page.touchscreen.tap(180, 400);
+    await sleep(400);
+    const offlinePlay = await startScreen();
+    const o1 = await input(page);
+    await sleep(500);
+    const o2 = await input(page);
+    check(offlineStart && offlineStart.activeInHierarchy && offlinePlay &&
+          !offlinePlay.activeInHierarchy && o2.frames > o1.frames,
+          'offline, with no server, a reload opens the game from its service worker and it plays',
+          `frames ${o1.frames} -> ${o2.frames}`);
+
+    // a new version served: fetched in the background, played from the next start, offline too
+    server = await serve(served, port);
+    await context.setOffline(false);
+    const cachesNow = () => page.evaluate(() => caches.keys());
+    const before2 = await cachesNow();
+    const swFile = path.join(served, 'sw.js');
+    fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8')
+        .replace(/const VERSION = '[^']*'/, "const VERSION = 'test-update'"));
+    const indexFile = path.join(served, 'index.html');
+    fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8')
+        .replace('<title>', '<meta name="hw-build" content="test-update">\n<title>'));
+    await open(page, url);
+    let after2 = await cachesNow();
+    for (let waited = 0; waited < 30000 && !(after2.length === 1 &&
+         after2[0] === 'haulwright-test-update'); waited += 250) {
+      await sleep(250);
+      after2 = await cachesNow();
+    }
+    const told = await page.evaluate(() => document.getElementById('note').textContent);
+    const stillOld = await page.evaluate(() => !document.querySelector('meta[name=hw-build]'));
+    await open(page, url);
+    const updated = await page.evaluate(() => !!document.querySelector('meta[name=hw-build]'));
+    await context.setOffline(true);
+    await unserve(server);
+    await open(page, url);
+    const updatedOffline = await page.evaluate(() => !!document.querySelector('meta[name=hw-build]'));
+    server = await serve(served, port);
+    await context.setOffline(false);
+    check(stillOld && after2.length === 1 && after2[0] === 'haulwright-test-update' &&
+          /new version/.test(told) && updated && updatedOffline,
+          'a new version is fetched while the old one plays, and the next start (offline too) is the new one',
+          `caches ${before2} -> ${after2}; note "${told}"; new page ${updated}, offline ${updatedOffline}`);
+
+    // keys and gamepads: a finger on the screen to the game, the pad under it
+    await open(page, url);
+    const padButton = (b, pressed) => page.evaluate(([b, pressed]) => {
+      testPad.buttons[b] = { pressed, value: pressed ? 1 : 0 };
+      testPad.timestamp++;
+    }, [b, pressed]);
+    const padStick = (x, y) => page.evaluate(([x, y]) => {
+      testPad.axes = [x, y, 0, 0];
+      testPad.timestamp++;
+    }, [x, y]);
+    const g0 = await startScreen();
+    await padButton(0, true);
+    await sleep(150);
+    await padButton(0, false);
+    await sleep(300);
+    const g1 = await startScreen();
+    check(g0 && g0.activeInHierarchy && g1 && !g1.activeInHierarchy,
+          'a gamepad\'s south button taps the start screen away');
+    const drive = async (hold, release) => {
+      const a = movers(await state(page));
+      await hold();
+      await sleep(1000);
+      const during = await input(page);
+      await release();
+      await sleep(300);
+      const b = movers(await state(page));
+      const up = await input(page);
+      const [p, from] = [...a][0];
+      const to = b.get(p);
+      return { dx: to[0] - from[0], dz: to[2] - from[2], during, up };
+    };
+    const keys = await drive(() => page.keyboard.down('ArrowUp'), () => page.keyboard.up('ArrowUp'));
+    check(keys.dz > 2 && Math.abs(keys.dx) < 1 && keys.during.down && !keys.up.down,
+          'the arrow keys drive the truck through the pointer, and letting go lifts it',
+          `moved ${keys.dx.toFixed(2)}, ${keys.dz.toFixed(2)}`);
+    const stick = await drive(() => padStick(1, 0), () => padStick(0, 0));
+    check(stick.dx > 2 && stick.during.down && !stick.up.down,
+          'a gamepad\'s left stick steers as a drag does', `moved ${stick.dx.toFixed(2)}, ` +
+          `${stick.dz.toFixed(2)}`);
+
+    // ?record: the session's input as a download, which `haulwright run` replays
+    const recordContext = await phoneContext();
+    const rec = await recordContext.newPage();
+    watch(rec);
+    await open(rec, url + '?record&scene=clearing');
+    const offered = await rec.evaluate(() => getComputedStyle(document.getElementById('record')).display);
+    await rec.touchscreen.tap(180, 400);
+    await sleep(300);
+    await rec.keyboard.down('KeyW');
+    await sleep(800);
+    fs.writeFileSync(path.join(shotDir, 'recording.png'), await rec.screenshot());
+    await rec.keyboard.up('KeyW');
+    await sleep(200);
+    await rec.evaluate(() => {  // paused, so that the state and the recording end on one frame
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await sleep(200);
+    const recorded = await state(rec);
+    const [download] = await Promise.all([rec.waitForEvent('download'), rec.click('#record')]);
+    const recordFile = path.join(shotDir, 'recording.jsonl');
+    await download.saveAs(recordFile);
+    await recordContext.close();
+    const script = fs.readFileSync(recordFile, 'utf8');
+    const end = /# end: (\d+) frames/.exec(script);
+    const events = script.split('\n').filter((l) => l && !l.startsWith('#')).map((l) => JSON.parse(l));
+    check(offered === 'block' && download.suggestedFilename() === 'haulwright-recording.jsonl' &&
+          end && Number(end[1]) === recorded.frames && events.some((e) => e.pointer === 'down') &&
+          events.some((e) => e.keys && e.keys.W === true),
+          '?record offers the session\'s input as an input script to download',
+          `${events.length} events, ${end ? end[1] : '?'} frames, the page at frame ${recorded.frames}`);
+    const exe = process.env.HW_EXE || path.join(checkout, 'build/release/src/haulwright');
+    if (fs.existsSync(exe)) {
+      const replayDir = fs.mkdtempSync(path.join(shotDir, 'replay-'));
+      const out = path.join(replayDir, 'dump.json');
+      const run = spawnSync(exe, ['run', '--scene', 'clearing', '--frames', end[1], '--input',
+                                  recordFile, '--dump', out, '--data-dir', replayDir],
+                            { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+      const replayed = run.status === 0 ? JSON.parse(fs.readFileSync(out, 'utf8')) : null;
+      const [pagePos, runPos] = [movers(recorded).get('Truck'), replayed && movers(replayed).get('Truck')];
+      const moved = pagePos && runPos && Math.hypot(pagePos[0] - 2, pagePos[2] + 1) > 1;
+      check(replayed && JSON.stringify(replayed.store) === JSON.stringify(recorded.store) && moved &&
+            Math.hypot(pagePos[0] - runPos[0], pagePos[2] - runPos[2]) < 0.05,
+            'the desktop\'s `haulwright run` replays the page\'s recording to the same store and truck',
+            replayed ? `truck ${pagePos} in the page, ${runPos} replayed` : run.stderr);
+      fs.rmSync(replayDir, { recursive: true, force: true });
+    } else {
+      note(`no desktop executable at ${exe}: the recording was not replayed`);
+    }
   } finally {
     await browser.close();
     server.close();
@@ -409,7 +658,8 @@ async function main() {
 
   let raw = 0, packed = 0;
   const sizes = [];
-  for (const f of fs.readdirSync(pageDir).sort()) {
+  for (const f of fs.readdirSync(pageDir, { recursive: true }).sort()) {
+    if (!fs.statSync(path.join(pageDir, f)).isFile()) continue;
     const bytes = fs.readFileSync(path.join(pageDir, f));
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;

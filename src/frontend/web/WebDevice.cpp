@@ -61,6 +61,14 @@ EM_JS(char*, hw_address_scene, (), {
   return ptr;
 });
 
+EM_JS(int, hw_address_flag, (const char* name), {
+  return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+});
+
+EM_JS(void, hw_offer_recording, (), {
+  if (globalThis.haulwrightOfferRecording) haulwrightOfferRecording();
+});
+
 // the page's own failure line (shell.html), where there is one
 EM_JS(void, hw_show_failure, (const char* text), {
   if (globalThis.haulwrightFail) haulwrightFail(UTF8ToString(text));
@@ -126,8 +134,16 @@ std::string AddressScene() {
   return Take(hw_address_scene()).value_or("");
 }
 
+bool AddressFlag(const char* name) {
+  return hw_address_flag(name) != 0;
+}
+
 void ShowFailure(const std::string& text) {
   hw_show_failure(text.c_str());
+}
+
+void OfferRecording() {
+  hw_offer_recording();
 }
 
 }  // namespace hw::frontend

@@ -1,7 +1,7 @@
 // The browser's device (frontend/Frontend.h): the page's canvas, a WebGL2 context, touch, mouse,
-// keys, focus and visibility through emscripten/html5.h, and Web Audio. The frames come from the
-// browser's own frame loop (requestAnimationFrame), which app/PlayLoop installs; the browser
-// shows the canvas when a frame's callback returns.
+// keys, gamepads, focus and visibility through emscripten/html5.h, and Web Audio. The frames come
+// from the browser's own frame loop (requestAnimationFrame), which app/PlayLoop installs; the
+// browser shows the canvas when a frame's callback returns.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,13 +13,26 @@
 #include "frontend/Frontend.h"
 #include "frontend/Renderer.h"
 #include "frontend/web/WebAudio.h"
+#include "frontend/web/WebDevice.h"
 #include "platform/engine/Game.h"
 #include "platform/services/PrimaryPointer.h"
+
+// The canvas's top-left corner in the viewport's CSS pixels (it keeps inside the safe areas).
+// clang-format off
+EM_JS(double, hw_canvas_offset, (int top), {
+  var r = Module.canvas.getBoundingClientRect();
+  return top ? r.top : r.left;
+});
+// clang-format on
 
 namespace hw::frontend {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
+constexpr double kFrameCapSlack = 0.25;  // of a frame: a callback this early still runs one
+
+// The standard gamepad layout's buttons (W3C Gamepad, "standard" mapping).
+enum PadButton { kPadSouth = 0, kPadUp = 12, kPadDown = 13, kPadLeft = 14, kPadRight = 15 };
 
 // Everything the page needs between frames; made once, kept for the page's life.
 struct Page {
@@ -29,8 +42,12 @@ struct Page {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   PrimaryPointer pointer;
   bool keys[int(Key::Count)] = {};
+  bool tapKey = false;  // Space or Enter
   glm::ivec2 framebuffer{1, 1};
-  glm::dvec2 css{1, 1};  // the canvas's size in CSS pixels
+  glm::dvec2 css{1, 1};        // the canvas's size in CSS pixels
+  glm::dvec2 cssOrigin{0, 0};  // its top-left corner in the viewport
+  double frameInterval = 0.0;  // ms between frames under a frame cap; 0: none
+  double nextFrame = 0.0;      // when the next capped frame is due (emscripten_get_now)
   bool hidden = false;
   bool contextLost = false;
   bool pauseEnded = false;  // the next poll answers Paused once: the hidden time is not game time
@@ -44,6 +61,7 @@ void FitCanvas(Page& p) {
   emscripten_get_element_css_size(kCanvas, &w, &h);
   const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
   p.css = {std::max(w, 1.0), std::max(h, 1.0)};
+  p.cssOrigin = {hw_canvas_offset(0), hw_canvas_offset(1)};
   const glm::ivec2 size(std::max(1, int(std::lround(p.css.x * ratio))),
                         std::max(1, int(std::lround(p.css.y * ratio))));
   if (size != p.framebuffer) emscripten_set_canvas_element_size(kCanvas, size.x, size.y);
@@ -62,6 +80,7 @@ void SetHidden(Page& p, bool hidden) {
   if (hidden) {
     p.pointer.Release();  // a touch the page lost is a release
     std::fill(std::begin(p.keys), std::end(p.keys), false);
+    p.tapKey = false;
     if (p.audio) p.audio->Suspend();
   } else {
     p.pauseEnded = true;
@@ -96,10 +115,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 // Mouse events are taken on the window so that a release outside the canvas still counts; the
-// page's canvas covers the viewport from its top-left corner, so client and canvas points match.
+// canvas sits inside the viewport's safe areas, so client points are moved to its corner.
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   Page& p = *page;
-  const glm::vec2 at = ToFramebuffer(p, double(e->clientX), double(e->clientY));
+  const glm::vec2 at =
+      ToFramebuffer(p, double(e->clientX) - p.cssOrigin.x, double(e->clientY) - p.cssOrigin.y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     p.pointer.MouseMove(at);
     return EM_FALSE;
@@ -112,20 +132,62 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   return EM_FALSE;
 }
 
+// The driving keys (W A S D, the arrows) and the tap keys; the page does nothing else with
+// them (no scrolling, no button pressed by Space).
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   static const struct {
     const char* code;
     Key key;
-  } kKeys[] = {{"KeyW", Key::W}, {"KeyA", Key::A}, {"KeyS", Key::S}, {"KeyD", Key::D}};
+  } kKeys[] = {{"KeyW", Key::W},      {"KeyA", Key::A},      {"KeyS", Key::S},
+               {"KeyD", Key::D},      {"ArrowUp", Key::W},   {"ArrowLeft", Key::A},
+               {"ArrowDown", Key::S}, {"ArrowRight", Key::D}};
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (down && (e->ctrlKey || e->metaKey || e->altKey)) return EM_FALSE;  // the browser's keys
   for (const auto& k : kKeys)
-    if (std::strcmp(e->code, k.code) == 0)
-      page->keys[int(k.key)] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (std::strcmp(e->code, k.code) == 0) {
+      page->keys[int(k.key)] = down;
+      return EM_TRUE;
+    }
+  for (const char* code : {"Space", "Enter", "NumpadEnter"})
+    if (std::strcmp(e->code, code) == 0) {
+      page->tapKey = down;
+      return EM_TRUE;
+    }
   return EM_FALSE;
+}
+
+// The gamepads' stick (the one pushed furthest; the D-pad over the left stick) and south button,
+// through the Gamepad API; pads of the standard layout only, since the others' buttons and axes
+// mean nothing known.
+void ReadPads(InputState& input) {
+  input.stick = glm::vec2(0.0f);
+  bool tap = false;
+  if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+    const int pads = emscripten_get_num_gamepads();
+    for (int i = 0; i < pads; ++i) {
+      EmscriptenGamepadEvent pad;
+      if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
+          std::strcmp(pad.mapping, "standard") != 0)
+        continue;
+      auto button = [&pad](int b) {
+        return b < pad.numButtons && pad.digitalButton[b] ? 1.0f : 0.0f;
+      };
+      tap = tap || button(kPadSouth) > 0.0f;
+      glm::vec2 v(button(kPadRight) - button(kPadLeft), button(kPadUp) - button(kPadDown));
+      if (v != glm::vec2(0.0f))
+        v = glm::normalize(v);
+      else if (pad.numAxes >= 2)  // the API's y axis points down the pad
+        v = ShapeStick({float(pad.axis[0]), -float(pad.axis[1])});
+      if (glm::length(v) > glm::length(input.stick)) input.stick = v;
+    }
+  }
+  input.tapButton = page->tapKey || tap;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   page->pointer.Release();
   std::fill(std::begin(page->keys), std::end(page->keys), false);
+  page->tapKey = false;
   return EM_FALSE;
 }
 
@@ -235,10 +297,18 @@ void Shutdown() {}  // the page's device lives as long as the page
 
 DeviceState PollEvents() {
   Page& p = *page;  // the browser delivers events through the callbacks above
+  FitCanvas(p);     // the safe areas can change without a resize event
   if (p.hidden || p.contextLost) return DeviceState::Paused;
   if (p.pauseEnded) {
     p.pauseEnded = false;
+    p.nextFrame = 0.0;
     return DeviceState::Paused;
+  }
+  if (p.frameInterval > 0.0) {
+    const double now = emscripten_get_now();
+    if (now < p.nextFrame - kFrameCapSlack * p.frameInterval) return DeviceState::Paused;
+    // due times keep their rhythm, but never pile up behind a slow stretch
+    p.nextFrame = std::max(p.nextFrame + p.frameInterval, now);
   }
   return DeviceState::Running;
 }
@@ -247,6 +317,7 @@ void FillInput(InputState& input) {
   Page& p = *page;
   p.pointer.Fill(input);
   std::copy(std::begin(p.keys), std::end(p.keys), std::begin(input.keys));
+  ReadPads(input);
   input.screenSize = p.framebuffer;
 }
 
@@ -260,6 +331,12 @@ void WaitWhilePaused(Game&) {}  // the browser keeps the last picture, and paces
 
 glm::ivec2 FramebufferSize() {
   return page ? page->framebuffer : glm::ivec2(0);
+}
+
+void SetFrameCap(int fps) {
+  if (!page) return;
+  page->frameInterval = fps > 0 ? 1000.0 / fps : 0.0;
+  page->nextFrame = 0.0;
 }
 
 }  // namespace hw::frontend
