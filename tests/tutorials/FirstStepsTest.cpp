@@ -304,7 +304,7 @@ TEST(MineTreesTutorial, AnEmptiedGroveSendsThePlayerOnOrOutOfTheFieldsToLetThemG
   other[0]->SetActive(false);
   y.Frames(1);
   const glm::vec3 out = y.ArrowAt();
-  for (const glm::vec3 field : {glm::vec3(-30, 0, 0), glm::vec3(30, 0, 0)}) {
+  for (const glm::vec3& field : {glm::vec3(-30, 0, 0), glm::vec3(30, 0, 0)}) {
     const glm::vec2 d(std::abs(out.x - field.x) - 10.0f, std::abs(out.z - field.z) - 10.0f);
     EXPECT_GT(glm::length(glm::max(d, glm::vec2(0.0f))), 15.0f)
         << "the truck and its trailers stand clear of each field";
