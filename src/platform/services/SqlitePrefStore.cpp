@@ -119,8 +119,7 @@ std::string FileUri(const std::string& path, const char* query) {
 }
 
 std::string Bytes(size_t n) {
-  if (n >= (size_t{1} << 20) && n % (size_t{1} << 20) == 0)
-    return std::to_string(n >> 20) + " MiB";
+  if (n >= (size_t{1} << 20) && n % (size_t{1} << 20) == 0) return std::to_string(n >> 20) + " MiB";
   return std::to_string(n) + " bytes";
 }
 
@@ -274,6 +273,16 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenFile(std::string* reason) {
     *reason = db_ ? Describe(db_, rc) : sqlite3_errstr(rc);
     return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
   };
+  // The journal files live beside the store: a folder that takes no new file takes no write,
+  // whatever the file's own mode says (SQLite would open it and fail at the first commit).
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    *reason = errno == ENOENT
+                  ? "its folder does not exist"
+                  : "its folder cannot be written (" + std::string(std::strerror(errno)) + ")";
+    return OpenResult::Failed;
+  }
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
@@ -439,7 +448,8 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string* reason) {
   for (;;) {
     std::string sql = "SELECT key, value FROM prefs";
     for (size_t i = 0; i < over.size(); ++i)
-      sql += (i == 0 ? " WHERE key NOT IN (?" : ", ?") + std::string(i + 1 == over.size() ? ")" : "");
+      sql +=
+          (i == 0 ? " WHERE key NOT IN (?" : ", ?") + std::string(i + 1 == over.size() ? ")" : "");
     rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
     if (rc != SQLITE_OK) break;
     for (size_t i = 0; i < over.size(); ++i)
@@ -461,7 +471,8 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string* reason) {
       } else if (type == SQLITE_TEXT) {
         entry.isInt = false;
         const unsigned char* text = sqlite3_column_text(stmt, 1);
-        if (text) entry.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 1));
+        if (text)
+          entry.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 1));
       } else {
         skipped_[key] = Literal(stmt, 1);
         continue;
