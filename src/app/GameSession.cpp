@@ -7,10 +7,10 @@
 #include "app/GameTypes.h"
 #include "core/Feedback.h"
 #include "flow/Levels.h"
+#include "platform/animation/PlatformTypes.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/Reflect.h"
-#include "platform/animation/PlatformTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/FileAnalytics.h"
@@ -211,14 +211,12 @@ std::vector<WiredHandler> HandlersOf(Scene& scene) {
   std::vector<WiredHandler> wired;
   std::vector<Transform*> roots = scene.Roots();
   for (Transform* root : roots)
-    VisitHandlers(root->gameObject(),
-                  [&](Component& owner, const std::string& field, HandlerRef& handler) {
-                    if (!handler) return;
-                    wired.push_back({&owner,
-                                     owner.gameObject().Path() + ": " + owner.Type().name + "." +
-                                         field,
-                                     handler});
-                  });
+    VisitHandlers(root->gameObject(), [&](Component& owner, const std::string& field,
+                                          HandlerRef& handler) {
+      if (!handler) return;
+      wired.push_back(
+          {&owner, owner.gameObject().Path() + ": " + owner.Type().name + "." + field, handler});
+    });
   return wired;
 }
 }  // namespace
@@ -260,14 +258,17 @@ void GameSession::CheckHandlers(std::vector<std::string>& problems) {
   for (const auto& [name, text] : sceneTexts_) {
     std::vector<std::pair<size_t, std::string>> together;
     std::vector<WiredHandler> wired;
-    fire(name, [](size_t) { return true; }, together, &wired);
+    fire(
+        name, [](size_t) { return true; }, together, &wired);
     for (const auto& [index, what] : together) {
       // One that fails only after the others ran depends on them; it is named when it fails
       // on its own too.
       std::vector<std::pair<size_t, std::string>> alone;
-      fire(name, [index = index](size_t i) { return i == index; }, alone, nullptr);
+      fire(
+          name, [index = index](size_t i) { return i == index; }, alone, nullptr);
       if (alone.empty()) continue;
-      problems.push_back(text.file + ": " + wired[index].where + ": '" + wired[index].handler.target +
+      problems.push_back(text.file + ": " + wired[index].where + ": '" +
+                         wired[index].handler.target +
                          "' fails in the freshly loaded scene: " + alone.front().second);
     }
   }

@@ -60,8 +60,8 @@ std::string BadKey(const std::string& key) {
 }
 
 // The store read-only, from a directory that must exist; null with the reason on `err`.
-std::unique_ptr<SqlitePrefStore> OpenForReading(const std::string& dataDir, const std::string& action,
-                                                std::ostream& err) {
+std::unique_ptr<SqlitePrefStore> OpenForReading(const std::string& dataDir,
+                                                const std::string& action, std::ostream& err) {
   std::string error;
   const std::string dir = DataDirectory::Locate(dataDir, &error);
   if (dir.empty()) {
@@ -93,8 +93,8 @@ void NameWrongKinds(const SqlitePrefStore& store, const std::vector<std::string>
     const bool wantsText = known.kind == StoredKey::Kind::Record;
     if (store.HoldsInt(key) == !wantsText) continue;
     err << "haulwright prefs list: " << key << " holds " << (wantsText ? "an integer" : "a text")
-        << " where the game reads " << (wantsText ? "a text" : "an integer") << " (" << known.meaning
-        << "): the game leaves it in place and does not save " << key
+        << " where the game reads " << (wantsText ? "a text" : "an integer") << " ("
+        << known.meaning << "): the game leaves it in place and does not save " << key
         << "; `haulwright prefs set " << key << " VALUE` mends it\n";
   }
 }

@@ -20,8 +20,8 @@ namespace hw {
 struct StoredKey {
   enum class Kind { Unknown, Integer, Flag, Record };
   Kind kind = Kind::Unknown;
-  int minimum = 0;          // Integer: the smallest value the game takes
-  bool anyInteger = false;  // Integer: every 32-bit value (money)
+  int minimum = 0;           // Integer: the smallest value the game takes
+  bool anyInteger = false;   // Integer: every 32-bit value (money)
   const char* meaning = "";  // for messages: "the real level number"
 
   static StoredKey Of(const std::string& key);
