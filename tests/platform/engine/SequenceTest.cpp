@@ -369,7 +369,9 @@ TEST(NestedSequences, AKeptSequenceOfADestroyedComponentNeverRuns) {
     game.Frame(0.02f);
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(alive, 0);
-    if (awaited) EXPECT_EQ(keeper->log, (std::vector<std::string>{"await@1", "back@1"}));
+    if (awaited) {
+      EXPECT_EQ(keeper->log, (std::vector<std::string>{"await@1", "back@1"}));
+    }
     EXPECT_EQ(game.LiveSequenceCount(), 0u);
   }
 }
