@@ -222,6 +222,8 @@ std::vector<WiredHandler> HandlersOf(Scene& scene) {
 }  // namespace
 
 void GameSession::CheckHandlers(std::vector<std::string>& problems) {
+  // Only where nothing is at stake: firing replaces the store and the scene.
+  if (options_.persistent || game_->ActiveScene()) return;
   Game& g = *game_;
   constexpr float kFrame = 1.0f / 60.0f;
   // Fires the handlers `which` selects (by their place in HandlersOf) in a fresh copy of the

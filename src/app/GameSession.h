@@ -47,7 +47,9 @@ struct SceneFailure {
 // `check` (ContentLoader::CheckAll) also runs the game's content-wide checks: every level list
 // (LevelManager, SceneList) names at least one scene, and only scenes of the content; and each
 // scene's handlers (buttons, input surfaces, any handler field) are fired once in a fresh copy
-// of the scene after its first frame, in the memory store: one that fails there is named.
+// of the scene after its first frame, in a new memory store: one that fails there is named. The
+// firing runs only in a session that is not persistent and has no scene yet (as `check` makes
+// it): it replaces the store and the scene.
 //
 // Nothing is read from disk on the frame path: Create reads every scene text of the content
 // directory (DIR/scenes/*.json) and builds every template, so the scene source builds a scene

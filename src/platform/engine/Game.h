@@ -98,8 +98,8 @@ class Game {
   // Makes `scene` current (tests, tools): tears down the old one, runs the load wave. Called
   // between frames it does so at once; called from the game's code (a hook, a handler, a
   // sequence, a load wave or a teardown) it would free the caller under it, so the switch waits
-  // for step 1 of the next frame like a load by name (the latest request wins). Returns the
-  // scene, live at once or at that step.
+  // for step 1 of the next frame like a load by name (the latest request wins; a scene a later
+  // request replaces is dropped at that step). Returns the scene, live at once or at that step.
   Scene& SetScene(std::unique_ptr<Scene> scene);
   // A new, empty scene in place of the current one, on the same terms.
   Scene& NewScene(const std::string& name);

@@ -20,9 +20,9 @@ namespace hw {
 // A write answers false when the store could not take it to the disk (yet): the value is kept
 // in memory all the same, the store retries and reports it (once per spell of failures, on the
 // log it was given), and a caller may say so too. A stored value of the other kind than the
-// one asked for (GetInt of a text, say: a hand-edited file) answers the default; the store
-// names it once, leaves it in the file and never writes over it in that session: writes to that
-// key are kept in memory and answer false.
+// one asked for (GetInt of a text, say: a hand-edited file) answers the default; a store with a
+// file (SQLite, the page's storage) names it once, leaves it in the file and never writes over
+// it in that session: writes to that key are kept in memory and answer false.
 class PrefStore {
  public:
   using LogFunction = std::function<void(const std::string& line)>;
