@@ -1,17 +1,39 @@
-// Frames per second and draw calls of the showcase scene at 720 x 1280, offscreen, on whatever
-// GL the machine has (Mesa's llvmpipe on a machine without a GPU).
+// Frames per second and draw calls of the showcase scene and of harbour at 720 x 1280,
+// offscreen, on whatever GL the machine has (Mesa's llvmpipe on a machine without a GPU), and
+// the heap allocations of the renderer's pass over a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "platform/engine/Scene.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
+
+// Counts every heap allocation of the process.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace hw {
 namespace {
@@ -22,7 +44,9 @@ struct Showcase {
   frontend::Renderer renderer;
   std::string error;
 
-  explicit Showcase(int extraTrees) {
+  long renderAllocations = 0;  // made inside the renderer's pass
+
+  explicit Showcase(int extraTrees, const char* sceneName = "showcase") {
     frontend::Window::Options o;
     o.offscreen = true;
     o.vsync = false;
@@ -32,8 +56,8 @@ struct Showcase {
     options.echoLog = false;
     std::vector<std::string> errors;
     session = GameSession::Create(options, errors);
-    if (!session || !session->StartScene("showcase", errors)) {
-      error = errors.empty() ? "cannot load the showcase" : errors.front();
+    if (!session || !session->StartScene(sceneName, errors)) {
+      error = errors.empty() ? std::string("cannot load ") + sceneName : errors.front();
       session.reset();
       return;
     }
@@ -54,18 +78,29 @@ struct Showcase {
                         &forest.transform());
     }
     game.Input().screenSize = window.FramebufferSize();
-    game.renderStep = [this](Game& g) { renderer.Render(g, window.FramebufferSize()); };
+    game.renderStep = [this](Game& g) {
+      const long before = gAllocations.load(std::memory_order_relaxed);
+      renderer.Render(g, window.FramebufferSize());
+      renderAllocations += gAllocations.load(std::memory_order_relaxed) - before;
+    };
   }
 };
 
-void Run(benchmark::State& state, int extraTrees) {
-  Showcase show(extraTrees);
+void Run(benchmark::State& state, int extraTrees, const char* scene = "showcase",
+         bool drive = false) {
+  Showcase show(extraTrees, scene);
   if (!show.session) {
     state.SkipWithError(show.error.c_str());
     return;
   }
   Game& game = show.session->GetGame();
-  for (int i = 0; i < 10; ++i) game.Frame(1.0f / 60.0f);  // warm up: textures, glyphs
+  AutopilotOptions pilotOptions;
+  pilotOptions.out = nullptr;
+  Autopilot pilot(pilotOptions);
+  if (drive) game.inputStep = [&pilot](Game& g) { pilot.Step(g); };
+  // warm up: textures, glyphs; a driver is past the start screen and on its way
+  for (int i = 0; i < (drive ? 120 : 10); ++i) game.Frame(1.0f / 60.0f);
+  show.renderAllocations = 0;
   for (auto _ : state) {
     game.Frame(1.0f / 60.0f);
     benchmark::DoNotOptimize(frontend::ReadFramebuffer(1, 1));  // waits for the frame
@@ -76,6 +111,9 @@ void Run(benchmark::State& state, int extraTrees) {
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["meshInstances"] = stats.meshInstances;
   state.counters["sprites"] = stats.sprites;
+  state.counters["renderAllocsPerFrame"] =
+      double(show.renderAllocations) / double(std::max<int64_t>(1, state.iterations()));
+  game.inputStep = nullptr;
 }
 
 void BM_Showcase(benchmark::State& state) {
@@ -84,7 +122,17 @@ void BM_Showcase(benchmark::State& state) {
 void BM_ShowcaseWith500Trees(benchmark::State& state) {
   Run(state, 500);
 }
+// harbour as a level starts: the truck at the quay, the interface over the world
+void BM_Harbour(benchmark::State& state) {
+  Run(state, 0, "harbour");
+}
+// harbour with the autopilot driving, the same 300 frames every run
+void BM_HarbourDriving(benchmark::State& state) {
+  Run(state, 0, "harbour", true);
+}
 BENCHMARK(BM_Showcase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Harbour)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HarbourDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_ShowcaseWith500Trees)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontend/FontAtlas.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,12 @@ FontAtlas::~FontAtlas() = default;
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
@@ -68,13 +75,28 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
-bool FontAtlas::Load(std::string* error) {
+namespace {
+const char* const kFaceFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+}  // namespace
+
+bool FontAtlas::Load(std::string* error, bool useBake) {
   pixels_.assign(size_t(width_) * height_, 0);
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+  for (auto& g : glyphs_) g.clear();
+  for (auto& t : tried_) t.clear();
+  if (!LoadFaces(error)) return false;
+  loadedBaked_ = useBake && CopyBake();
+  if (loadedBaked_) return true;
+  for (int b = 0; b < 2; ++b)
+    for (uint32_t c = 32; c < 127; ++c)
+      if (!Bake(b == 1, c, error)) return false;
+  return true;
+}
+
+bool FontAtlas::LoadFaces(std::string* error) {
+  const char* const* files = kFaceFiles;
   for (int b = 0; b < 2; ++b) {
     auto face = std::make_unique<Face>();
     const std::string path = std::string(kFontDir) + files[b];
@@ -92,10 +114,98 @@ bool FontAtlas::Load(std::string* error) {
     face->descent = float(descent) * face->scale;
     face->lineGap = float(gap) * face->scale;
     faces_[b] = std::move(face);
-    for (uint32_t c = 32; c < 127; ++c)
-      if (!Bake(b == 1, c, error)) return false;
   }
   return true;
+}
+
+#ifdef HW_BAKED_FONT
+#include "BakedFont.inc"  // kBaked*: written by WriteBake at build time
+bool FontAtlas::CopyBake() {
+  if (kBakedBaseSize != kBaseSize || kBakedPadding != kPadding || kBakedWidth != width_ ||
+      kBakedHeight != height_ || kBakedFaceBytes[0] != faces_[0]->data.size() ||
+      kBakedFaceBytes[1] != faces_[1]->data.size())
+    return false;
+  const unsigned char* pixels = kBakedPixels;
+  for (const BakedGlyph& b : kBakedGlyphs) {
+    Glyph g;
+    g.advance = b.advance;
+    g.offset = {b.offsetX, b.offsetY};
+    g.size = {float(b.w), float(b.h)};
+    g.uv = {b.u0, b.v0, b.u1, b.v1};
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) pixels_[size_t(b.y + y) * width_ + b.x + x] = *pixels++;
+    glyphs_[b.bold][b.codepoint] = g;
+  }
+  shelfX_ = kBakedShelf[0];
+  shelfY_ = kBakedShelf[1];
+  shelfHeight_ = kBakedShelf[2];
+  dirty_ = true;
+  return true;
+}
+#else
+bool FontAtlas::CopyBake() {
+  return false;
+}
+#endif
+
+bool FontAtlas::WriteBake(const std::string& path, std::string* error) {
+  FontAtlas atlas;
+  atlas.pixels_.assign(size_t(atlas.width_) * atlas.height_, 0);
+  if (!atlas.LoadFaces(error)) return false;
+  std::string glyphs, pixels;
+  char line[512];
+  size_t texels = 0;
+  for (int b = 0; b < 2; ++b)
+    for (uint32_t c = 32; c < 127; ++c) {
+      const int shelfX = atlas.shelfX_, shelfY = atlas.shelfY_;
+      if (!atlas.Bake(b == 1, c, error)) return false;
+      auto it = atlas.glyphs_[b].find(c);
+      if (it == atlas.glyphs_[b].end()) continue;  // not in the font
+      const Glyph& g = it->second;
+      // where Bake put it: the shelf it started, or the next one
+      const int w = int(g.size.x), h = int(g.size.y);
+      const int x = w > 0 ? int(std::lround(g.uv.x * float(atlas.width_))) : shelfX;
+      const int y = h > 0 ? int(std::lround(g.uv.w * float(atlas.height_))) : shelfY;
+      std::snprintf(line, sizeof line,
+                    "    {%d, %uu, %af, %af, %af, %d, %d, %d, %d, %af, %af, %af, %af},\n", b, c,
+                    double(g.advance), double(g.offset.x), double(g.offset.y), x, y, w, h,
+                    double(g.uv.x), double(g.uv.y), double(g.uv.z), double(g.uv.w));
+      glyphs += line;
+      for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+          std::snprintf(line, sizeof line, "\\x%02x",
+                        atlas.pixels_[size_t(y + row) * atlas.width_ + x + col]);
+          pixels += line;
+          if (++texels % 24 == 0) pixels += "\"\n    \"";
+        }
+    }
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  std::fprintf(out,
+               "// The ASCII glyphs of the font atlas, made at build time by FontAtlas::WriteBake "
+               "from\n// %s%s and %s%s. Generated: do not edit.\n",
+               kFontDir, kFaceFiles[0], kFontDir, kFaceFiles[1]);
+  std::fprintf(out,
+               "namespace {\nconstexpr float kBakedBaseSize = %af;\nconstexpr int kBakedPadding = "
+               "%d, kBakedWidth = %d, kBakedHeight = %d;\nconstexpr size_t kBakedFaceBytes[2] = "
+               "{%zu, %zu};\nconstexpr int kBakedShelf[3] = {%d, %d, %d};\n",
+               double(kBaseSize), kPadding, atlas.width_, atlas.height_,
+               atlas.faces_[0]->data.size(), atlas.faces_[1]->data.size(), atlas.shelfX_,
+               atlas.shelfY_, atlas.shelfHeight_);
+  std::fprintf(out,
+               "struct BakedGlyph {\n  int bold;\n  uint32_t codepoint;\n  float advance, offsetX, "
+               "offsetY;\n  int x, y, w, h;  // in the atlas\n  float u0, v0, u1, v1;\n};\n"
+               "constexpr BakedGlyph kBakedGlyphs[] = {\n%s};\n",
+               glyphs.c_str());
+  std::fprintf(out, "// the glyphs' texels, row by row, in the order above\n");
+  std::fprintf(out, "constexpr unsigned char kBakedPixels[] =\n    \"%s\";\n}  // namespace\n",
+               pixels.c_str());
+  const bool ok = std::fclose(out) == 0;
+  if (!ok && error) *error = "cannot write " + path;
+  return ok;
 }
 
 bool FontAtlas::Bake(bool bold, uint32_t cp, std::string* error) {
@@ -177,12 +287,13 @@ float FontAtlas::Advance(bool bold, const std::vector<uint32_t>& cps, size_t fro
   return w;
 }
 
-std::vector<FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bold, float size,
-                                               float maxWidth) {
+std::span<const FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bold, float size,
+                                                   float maxWidth) {
   const float k = size / kBaseSize;
   const float limit = maxWidth > 0 ? maxWidth / k : 0;
-  std::vector<Line> lines;
-  const std::vector<uint32_t> all = DecodeUtf8(text);
+  size_t count = 0;
+  std::vector<uint32_t>& all = decoded_;
+  DecodeUtf8(text, all);
   size_t start = 0;
   while (start <= all.size()) {
     size_t end = start;
@@ -201,16 +312,16 @@ std::vector<FontAtlas::Line> FontAtlas::Layout(const std::string& text, bool bol
         }
         if (lastSpace > lineStart) lineEnd = lastSpace;
       }
-      Line line;
+      if (count == lines_.size()) lines_.emplace_back();
+      Line& line = lines_[count++];
       line.codepoints.assign(all.begin() + long(lineStart), all.begin() + long(lineEnd));
       line.width = Advance(bold, all, lineStart, lineEnd) * k;
-      lines.push_back(std::move(line));
       if (lineEnd >= end) break;
       lineStart = lineEnd + 1;  // the space that broke the line goes
     }
     start = end + 1;
   }
-  return lines;
+  return {lines_.data(), count};
 }
 
 }  // namespace hw::frontend

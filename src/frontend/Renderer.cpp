@@ -6,11 +6,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "frontend/FontAtlas.h"
+#include "frontend/FrameStats.h"
 #include "frontend/Gl.h"
 #include "frontend/Meshes.h"
 #include "frontend/Shaders.h"
@@ -66,6 +68,18 @@ struct BatchKeyHash {
   }
 };
 
+// Whether `key` is the batch of `mesh` with `m`'s look now (a material may change its texture,
+// tiling or transparency between frames).
+bool HasLook(const BatchKey& key, MeshKind mesh, const Material* m, bool mirrored) {
+  if (key.mesh != int(mesh) || key.mirrored != mirrored) return false;
+  if (!m)
+    return key.texture.empty() && key.tiling == glm::vec4(1, 1, 0, 0) && !key.unlit &&
+           !key.transparent;
+  return key.texture == m->Texture() &&
+         key.tiling == glm::vec4(m->TextureTiling(), m->TextureOffset()) && key.unlit == m->unlit &&
+         key.transparent == m->Transparent();
+}
+
 BatchKey KeyOf(MeshKind mesh, const Material* m, bool mirrored) {
   if (!m) return {int(mesh), "", {1, 1, 0, 0}, false, false, mirrored};
   return {int(mesh), m->Texture(),     {m->TextureTiling(), m->TextureOffset()},
@@ -93,7 +107,7 @@ glm::vec4 Premul(glm::vec4 c, float tint) {
 
 struct Renderer::Impl {
   bool gles = false;
-  MeshProgram meshProgram, cutOutProgram;
+  MeshProgram meshProgram, cutOutProgram, plainProgram;  // textured, cut-out, no texture
   SpriteProgram spriteProgram;
   GpuMesh meshes[kMeshKinds];
   unsigned instanceVbo = 0;
@@ -108,7 +122,8 @@ struct Renderer::Impl {
   SpriteBatch sprites;
   Stats stats;
 
-  // per frame
+  // Per frame. The batches, their look-ups and every list keep their storage from frame to
+  // frame: a batch is emptied, not dropped, so a steady frame allocates nothing.
   glm::vec4 frustum[6];  // world-space planes, inside: dot(n, p) + d >= 0
   int culled = 0;
   std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
@@ -124,8 +139,18 @@ struct Renderer::Impl {
       return std::hash<const void*>()(m.material) * 31 + size_t(m.meshAndSide);
     }
   };
+  // a material's batch as last looked up; checked against the material's look at each use
   std::unordered_map<MaterialSlot, size_t, MaterialSlotHash> batchOfMaterial;
   std::vector<Batch> batches;
+  std::vector<size_t> frameBatches;  // the batches this frame filled, in the order it met them
+  struct Todo {
+    const Batch* batch;
+    size_t first;  // index of its first instance in `upload`
+    bool cutOut;
+    float height;  // a ground layer's (plane batches)
+    size_t order;  // its place in frameBatches: the sort keeps it among equals
+  };
+  std::vector<Todo> todo;
   std::vector<Instance> upload;
   std::vector<const BlobShadow*> shadows;
   std::vector<const ParticleEffect*> particles;
@@ -177,6 +202,7 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &impl_->iconTexture);
   glDeleteProgram(impl_->meshProgram.id);
   glDeleteProgram(impl_->cutOutProgram.id);
+  glDeleteProgram(impl_->plainProgram.id);
   glDeleteProgram(impl_->spriteProgram.id);
 }
 
@@ -192,6 +218,7 @@ const Renderer::Stats& Renderer::LastStats() const {
 bool Renderer::Impl::Init(std::string* error) {
   if (!BuildMeshProgram(meshProgram, gles, false, error)) return false;
   if (!BuildMeshProgram(cutOutProgram, gles, true, error)) return false;
+  if (!BuildMeshProgram(plainProgram, gles, false, error, false)) return false;
   if (!BuildSpriteProgram(spriteProgram, gles, error)) return false;
   if (!font.Load(error)) return false;
   icons = MakeIconAtlas();
@@ -314,16 +341,22 @@ void Renderer::Impl::Collect(const GameObject& object, const Outline* outline) {
         continue;
       }
       // most renderers share a few materials: look the batch up by material first
-      const MaterialSlot slot{r->SharedMaterial(), int(r->Mesh()) * 2 + int(mirrored)};
+      const Material* material = r->SharedMaterial();
+      const MaterialSlot slot{material, int(r->Mesh()) * 2 + int(mirrored)};
       auto cached = batchOfMaterial.find(slot);
-      if (cached == batchOfMaterial.end()) {
-        BatchKey key = KeyOf(r->Mesh(), r->SharedMaterial(), mirrored);
+      if (cached == batchOfMaterial.end() ||
+          !HasLook(batches[cached->second].key, r->Mesh(), material, mirrored)) {
+        BatchKey key = KeyOf(r->Mesh(), material, mirrored);
         auto [it, fresh] = batchIndex.try_emplace(key, batches.size());
         if (fresh) batches.push_back({std::move(key), {}});
-        cached = batchOfMaterial.emplace(slot, it->second).first;
+        if (cached == batchOfMaterial.end())
+          cached = batchOfMaterial.emplace(slot, it->second).first;
+        else
+          cached->second = it->second;
       }
-      batches[cached->second].instances.push_back(
-          {model, r->SharedMaterial() ? r->SharedMaterial()->Color() : glm::vec4(1.0f)});
+      Batch& batch = batches[cached->second];
+      if (batch.instances.empty()) frameBatches.push_back(cached->second);
+      batch.instances.push_back({model, material ? material->Color() : glm::vec4(1.0f)});
       if (outline && outline->width > 0.0f && r->Mesh() != MeshKind::Plane &&
           r->Mesh() != MeshKind::Quad) {
         // a shell grown by the width on every side, about the mesh's centre
@@ -351,9 +384,8 @@ void Renderer::Impl::Collect(const GameObject& object, const Outline* outline) {
 void Renderer::Render(Game& game, glm::ivec2 size) {
   Impl& d = *impl_;
   d.stats = {};
-  d.batchIndex.clear();
-  d.batchOfMaterial.clear();
-  d.batches.clear();
+  for (size_t b : d.frameBatches) d.batches[b].instances.clear();
+  d.frameBatches.clear();
   d.shadows.clear();
   d.particles.clear();
   d.trails.clear();
@@ -406,10 +438,13 @@ void Renderer::Render(Game& game, glm::ivec2 size) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  std::stable_sort(d.canvases.begin(), d.canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // in sort order, equals in the order met (a few canvases: sorted in place, no buffer)
+  for (size_t i = 1; i < d.canvases.size(); ++i)
+    for (size_t j = i; j > 0 && d.canvases[j]->sortOrder < d.canvases[j - 1]->sortOrder; --j)
+      std::swap(d.canvases[j], d.canvases[j - 1]);
   for (const Canvas* c : d.canvases) d.DrawCanvas(*c, size);
   glDisable(GL_BLEND);
+  DeviceCounts::AddDrawCalls(d.stats.drawCalls);
 }
 
 void Renderer::Impl::SetMeshUniforms(const MeshProgram& p, const glm::mat4& viewProj) {
@@ -425,22 +460,19 @@ void Renderer::Impl::SetMeshUniforms(const MeshProgram& p, const glm::mat4& view
 
 void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& eye) {
   upload.clear();
-  struct Todo {
-    const Batch* batch;
-    size_t first;  // index of its first instance in `upload`
-    bool cutOut;
-  };
-  std::vector<Todo> todo;
+  todo.clear();
   const glm::vec3 forward =
       glm::normalize(glm::vec3(viewProj[0][3], viewProj[1][3], viewProj[2][3]));
-  for (Batch& b : batches) {
-    if (b.key.transparent != transparent || b.instances.empty()) continue;
-    const bool cutOut = !b.key.texture.empty() && Texture(b.key.texture).cutOut;
+  for (size_t b : frameBatches) {
+    Batch& batch = batches[b];
+    if (batch.key.transparent != transparent) continue;
+    const bool cutOut = !batch.key.texture.empty() && Texture(batch.key.texture).cutOut;
+    const bool plane = batch.key.mesh == int(MeshKind::Plane);
     // Hidden pixels are rejected before shading only behind what is already drawn, so opaque
     // things go near to far, and flat ground layers from the highest down.
     if (!transparent) {
-      auto& v = b.instances;
-      if (b.key.mesh == int(MeshKind::Plane))
+      auto& v = batch.instances;
+      if (plane)
         std::sort(v.begin(), v.end(),
                   [](const Instance& x, const Instance& y) { return x.model[3].y > y.model[3].y; });
       else
@@ -449,34 +481,35 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
                  glm::dot(glm::vec3(y.model[3]) - eye, forward);
         });
     }
-    todo.push_back({&b, upload.size(), cutOut});
-    upload.insert(upload.end(), b.instances.begin(), b.instances.end());
+    todo.push_back({&batch, upload.size(), cutOut,
+                    plane ? -batch.instances.front().model[3].y : 0.0f, todo.size()});
+    upload.insert(upload.end(), batch.instances.begin(), batch.instances.end());
   }
   if (todo.empty()) return;
-  // standing things, then ground layers from the highest, then cut-outs
+  // standing things, then ground layers from the highest, then cut-outs; equals as met
   auto order = [](const Todo& t) {
     const bool plane = t.batch->key.mesh == int(MeshKind::Plane);
-    return std::make_pair(int(plane) + 2 * int(t.cutOut),
-                          plane ? -t.batch->instances.front().model[3].y : 0.0f);
+    return std::make_tuple(int(plane) + 2 * int(t.cutOut), t.height, t.order);
   };
-  std::stable_sort(todo.begin(), todo.end(),
-                   [&](const Todo& a, const Todo& b) { return order(a) < order(b); });
+  std::sort(todo.begin(), todo.end(),
+            [&](const Todo& a, const Todo& b) { return order(a) < order(b); });
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload.size() * sizeof(Instance)), upload.data(),
                GL_STREAM_DRAW);
   const MeshProgram* current = nullptr;
   for (const Todo& t : todo) {
-    const MeshProgram& program = t.cutOut ? cutOutProgram : meshProgram;
+    const BatchKey& key = t.batch->key;
+    const bool textured = !key.texture.empty();
+    const MeshProgram& program = t.cutOut ? cutOutProgram : textured ? meshProgram : plainProgram;
     if (&program != current) {
       SetMeshUniforms(program, viewProj);
       current = &program;
     }
-    const BatchKey& key = t.batch->key;
-    const bool textured = !key.texture.empty();
-    if (textured) glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
-    glUniform1f(program.useTexture, textured ? 1.0f : 0.0f);
-    glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
+    if (textured) {
+      glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
+      glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
+    }
     glUniform1f(program.unlit, key.unlit ? 1.0f : 0.0f);
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
     const GpuMesh& mesh = meshes[key.mesh];
@@ -504,10 +537,8 @@ void Renderer::Impl::DrawOutlines(const glm::mat4& viewProj) {
     upload.insert(upload.end(), outlines[k].begin(), outlines[k].end());
   }
   if (upload.empty()) return;
-  SetMeshUniforms(meshProgram, viewProj);
-  glUniform1f(meshProgram.useTexture, 0.0f);
-  glUniform4f(meshProgram.tiling, 1, 1, 0, 0);
-  glUniform1f(meshProgram.unlit, 1.0f);
+  SetMeshUniforms(plainProgram, viewProj);
+  glUniform1f(plainProgram.unlit, 1.0f);
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);  // the inside of the shell, behind the mesh
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -26,7 +26,9 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uUnlit;
+#ifndef PLAIN
 out vec2 vUv;
+#endif
 out vec4 vColor;  // the instance colour with its light
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -38,24 +40,32 @@ void main() {
   float wrap = clamp(dot(n, uLightDir) * 0.65 + 0.35, 0.0, 1.0);
   vec3 light = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uSunColor * wrap;
   vColor = vec4(iColor.rgb * mix(light, vec3(1.0), uUnlit), iColor.a);
+#ifndef PLAIN
   vUv = aUv * uTiling.xy + uTiling.zw;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
+// PLAIN: no texture, nothing but the interpolated colour per pixel (most meshes).
 const char* kMeshFragment = R"(
-in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform float uUseTexture;
 layout(location = 0) out vec4 outColor;
+#ifdef PLAIN
 void main() {
-  vec4 texel = uUseTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+  outColor = vColor;
+}
+#else
+in vec2 vUv;
+uniform sampler2D uTexture;
+void main() {
+  vec4 texel = texture(uTexture, vUv);
 #ifdef CUT_OUT
   if (texel.a < 0.5) discard;
 #endif
   outColor = vec4(vColor.rgb * texel.rgb, vColor.a);
 }
+#endif
 )";
 
 const char* kSpriteVertex = R"(
@@ -67,14 +77,17 @@ layout(location = 4) in vec4 aParams;
 layout(location = 5) in vec4 aColor2;
 uniform mat4 uViewProj;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vLocal;
-out vec4 vParams;
-out vec4 vColor2;
+out vec2 vLocal;
+// the same at the four corners of a quad: not interpolated
+flat out vec4 vColor;
+flat out vec2 vHalf;
+flat out vec4 vParams;
+flat out vec4 vColor2;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vLocal = aLocal;
+  vLocal = aLocal.xy;
+  vHalf = aLocal.zw;
   vParams = aParams;
   vColor2 = aColor2;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
@@ -83,10 +96,11 @@ void main() {
 
 const char* kSpriteFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vLocal;   // xy: pixels from the centre, zw: half size in pixels
-in vec4 vParams;  // x mode, y corner radius, z border (outline for text), w fill
-in vec4 vColor2;
+in vec2 vLocal;        // pixels from the centre
+flat in vec4 vColor;
+flat in vec2 vHalf;    // half size in pixels
+flat in vec4 vParams;  // x mode, y corner radius, z border (outline for text), w fill
+flat in vec4 vColor2;
 uniform sampler2D uFont;
 uniform sampler2D uIcons;
 layout(location = 0) out vec4 outColor;
@@ -97,8 +111,8 @@ float RoundedBox(vec2 p, vec2 h, float r) {
 }
 
 void main() {
-  vec2 p = vLocal.xy;
-  vec2 h = max(vLocal.zw, vec2(0.0001));
+  vec2 p = vLocal;
+  vec2 h = max(vHalf, vec2(0.0001));
   // fill: w = method * 2 + amount (method 0 none, 1 horizontal, 2 vertical, 3 radial)
   float method = floor(vParams.w * 0.5);
   float amount = vParams.w - method * 2.0;
@@ -195,12 +209,14 @@ const char* ShaderPrelude(bool gles) {
               : "#version 330 core\n";
 }
 
-bool BuildMeshProgram(MeshProgram& m, bool gles, bool cutOut, std::string* error) {
-  m.id = Link(kMeshVertex, kMeshFragment, gles, error, cutOut ? "#define CUT_OUT 1\n" : "");
+bool BuildMeshProgram(MeshProgram& m, bool gles, bool cutOut, std::string* error, bool textured) {
+  m.id = Link(kMeshVertex, kMeshFragment, gles, error,
+              !textured ? "#define PLAIN 1\n"
+              : cutOut  ? "#define CUT_OUT 1\n"
+                        : "");
   if (!m.id) return false;
   m.viewProj = glGetUniformLocation(m.id, "uViewProj");
   m.tiling = glGetUniformLocation(m.id, "uTiling");
-  m.useTexture = glGetUniformLocation(m.id, "uUseTexture");
   m.texture = glGetUniformLocation(m.id, "uTexture");
   m.lightDir = glGetUniformLocation(m.id, "uLightDir");
   m.sunColor = glGetUniformLocation(m.id, "uSunColor");

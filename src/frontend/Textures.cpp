@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <span>
 
 namespace hw::frontend {
 
@@ -150,8 +152,9 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
   const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
   return glm::length(pa - ba * h) - r;
 }
-// A convex or concave polygon (even-odd), counter-clockwise or not.
-float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+// A convex or concave polygon (even-odd), counter-clockwise or not. (A span: the painter calls
+// it for every pixel of a cell, a vector of corners would be made each time.)
+float Polygon(glm::vec2 p, std::span<const glm::vec2> v) {
   float d = glm::dot(p - v[0], p - v[0]);
   float s = 1;
   for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -162,6 +165,9 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
+}
+float Polygon(glm::vec2 p, std::initializer_list<glm::vec2> v) {
+  return Polygon(p, std::span<const glm::vec2>(v.begin(), v.size()));
 }
 glm::vec2 Rotate(glm::vec2 p, float degrees) {
   const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);

@@ -9,6 +9,7 @@
 
 #include "app/GameSession.h"
 #include "app/PlayLoop.h"
+#include "frontend/FrameStats.h"
 #include "frontend/Frontend.h"
 #include "frontend/Renderer.h"
 #include "frontend/Shaders.h"
@@ -342,6 +343,69 @@ TEST(Render, ManyTreesShareAFewDrawCalls) {
   EXPECT_LT(stats.drawCalls, 50);
 }
 
+// The renderer keeps its batches, lists and text layouts from frame to frame: once a scene has
+// been drawn, drawing it again allocates nothing (what the GL driver does aside).
+TEST(Render, ASteadyFrameDrawsWithoutAllocating) {
+  if (!frontend::DeviceCounts::CountsAllocations()) GTEST_SKIP() << "allocations not counted";
+  frontend::Window window;
+  frontend::Window::Options o;
+  o.width = kW;
+  o.height = kH;
+  o.offscreen = true;
+  o.vsync = false;
+  std::string error;
+  ASSERT_TRUE(window.Open(o, &error)) << error;
+  frontend::Renderer renderer;
+  ASSERT_TRUE(renderer.Init(false, &error)) << error;
+  GameOptions options;
+  options.persistent = false;
+  options.echoLog = false;
+  std::vector<std::string> errors;
+  auto session = GameSession::Create(options, errors);
+  ASSERT_TRUE(session) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(session->StartScene("harbour", errors)) << (errors.empty() ? "" : errors.front());
+  Game& game = session->GetGame();
+  long allocations = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    game.Frame(1.0f / 60.0f);
+    const long before = frontend::DeviceCounts::Totals().allocations;
+    renderer.Render(game, window.FramebufferSize());
+    if (frame >= 4) allocations += frontend::DeviceCounts::Totals().allocations - before;
+  }
+  EXPECT_GT(renderer.LastStats().meshInstances, 100);
+  EXPECT_GT(renderer.LastStats().sprites, 20) << "the interface and its texts are drawn too";
+  EXPECT_EQ(allocations, 0);
+}
+
+// Batches outlive a frame, so a material that changes its look between two frames moves its
+// meshes to the batch of the new look: here a red cube that turns see-through.
+TEST(Render, AMaterialThatTurnsSeeThroughIsBlendedTheNextFrame) {
+  Material* red = nullptr;
+  int frame = 0;
+  const Picture pic = Render(
+      [&](Game& g, Scene& s) {
+        red = AddMaterial(g, "Red", {1, 0, 0, 1});
+        Mesh(s, "Cube", MeshKind::Cube, red, {0, 0, 0}, glm::vec3(4));
+        LookAlongZ(s).backgroundColor = {0, 0, 1, 1};
+        GameObject& turner = s.CreateObject("Turner");
+        struct Turn : Component {
+          HW_COMPONENT_INLINE(Turn)
+         public:
+          Material* material = nullptr;
+          int* frame = nullptr;
+          void Update() override {
+            if (++*frame == 2) material->SetColor({1, 0, 0, 0.5f});
+          }
+        };
+        auto* turn = turner.AddComponent<Turn>();
+        turn->material = red;
+        turn->frame = &frame;
+      },
+      3);
+  ASSERT_FALSE(pic.rgba.empty());
+  EXPECT_TRUE(Near(pic.At(kW / 2, kH / 2), {128, 0, 127}, 8)) << "red over the blue sky, half";
+}
+
 TEST(Render, ShadersAlsoCompileForOpenGlEs3) {
   frontend::Window window;
   frontend::Window::Options o;
@@ -355,6 +419,8 @@ TEST(Render, ShadersAlsoCompileForOpenGlEs3) {
   frontend::MeshProgram mesh;
   frontend::SpriteProgram sprite;
   EXPECT_TRUE(frontend::BuildMeshProgram(mesh, true, true, &error)) << error;
+  frontend::MeshProgram plain;
+  EXPECT_TRUE(frontend::BuildMeshProgram(plain, true, false, &error, false)) << error;
   EXPECT_TRUE(frontend::BuildSpriteProgram(sprite, true, &error)) << error;
 }
 

@@ -246,6 +246,53 @@ bool BoxBox(const ColliderShape& a, const ColliderShape& b) {
   return true;
 }
 
+// Two upright boxes (the shapes of a level: the truck on flat ground, trees, zones): their y
+// axes are world y exactly, so the 15 axes reduce to world y and the four horizontal face axes
+// (the nine edge axes repeat these, up to rounding). The margins are BoxBox's own for those
+// axes, term for term; an answer is given only where every margin is clear of touching by
+// twice BoxBox's tolerance, so that BoxBox, whose edge margins differ from these by far less
+// than its tolerance, would decide every one of its axes the same way. Nearer pairs are left
+// to BoxBox (kUnsure).
+enum class Verdict : uint8_t { kApart, kOverlap, kUnsure };
+Verdict UprightBoxBox(const ColliderShape& a, const ColliderShape& b) {
+  const glm::vec3 tw = b.center - a.center;
+  const glm::vec3& ea = a.halfExtents;
+  const glm::vec3& eb = b.halfExtents;
+  const glm::vec3 &a0 = a.axis[0], &a2 = a.axis[2], &b0 = b.axis[0], &b2 = b.axis[2];
+  // world y: |t.y| against the half heights is what the reference measures there, exactly
+  const float ty = std::abs(tw.y);
+  const float my = ea.y + eb.y - ty;
+  if (my <= 0.0f) return Verdict::kApart;
+  const float tol =
+      2e-5f * (std::abs(tw.x) + ty + std::abs(tw.z) + ea.x + ea.y + ea.z + eb.x + eb.y + eb.z);
+  const float band = 2.0f * tol;
+  // The centre of one deep inside the other (the truck in a zone it stays in): every axis's
+  // margin is at least that depth.
+  const float t0 = tw.x * a0.x + tw.z * a0.z, t2 = tw.x * a2.x + tw.z * a2.z;  // in a's frame
+  if (ty < ea.y - band && std::abs(t0) < ea.x - band && std::abs(t2) < ea.z - band)
+    return Verdict::kOverlap;
+  if (ty < eb.y - band && std::abs(tw.x * b0.x + tw.z * b0.z) < eb.x - band &&
+      std::abs(tw.x * b2.x + tw.z * b2.z) < eb.z - band)
+    return Verdict::kOverlap;
+  // the axes' y components are zero: these are BoxBox's dot products
+  const float r00 = a0.x * b0.x + a0.z * b0.z, r02 = a0.x * b2.x + a0.z * b2.z;
+  const float r20 = a2.x * b0.x + a2.z * b0.z, r22 = a2.x * b2.x + a2.z * b2.z;
+  const float ar00 = std::abs(r00), ar02 = std::abs(r02), ar20 = std::abs(r20),
+              ar22 = std::abs(r22);
+  const float margins[4] = {
+      ea.x + eb.x * ar00 + eb.z * ar02 - std::abs(t0),
+      ea.z + eb.x * ar20 + eb.z * ar22 - std::abs(t2),
+      ea.x * ar00 + ea.z * ar20 + eb.x - std::abs(t0 * r00 + t2 * r20),
+      ea.x * ar02 + ea.z * ar22 + eb.z - std::abs(t0 * r02 + t2 * r22),
+  };
+  bool unsure = my <= band;
+  for (float m : margins) {
+    if (m < -band) return Verdict::kApart;
+    unsure |= m <= band;
+  }
+  return unsure ? Verdict::kUnsure : Verdict::kOverlap;
+}
+
 bool SphereBox(const ColliderShape& sphere, const ColliderShape& box) {
   glm::vec3 d = box.ClosestPoint(sphere.center) - sphere.center;
   return glm::dot(d, d) < sphere.radius * sphere.radius;
@@ -371,6 +418,7 @@ void ColliderShape::SetBox(const glm::vec3& c, const glm::quat& q, const glm::ve
                     off(glm::dot(axis[0], axis[2])) || off(glm::dot(axis[1], axis[2])) ||
                     off(glm::dot(glm::cross(axis[0], axis[1]), axis[2]) - 1));
   }
+  upright = orthonormal && q.x == 0.0f && q.z == 0.0f;
   boundsMin = center - extent;
   boundsMax = center + extent;
 }
@@ -382,6 +430,7 @@ void ColliderShape::SetSphere(const glm::vec3& c, float r) {
   halfExtents = glm::vec3(radius);
   axisAligned = true;
   orthonormal = true;
+  upright = false;  // not a box
   axis[0] = {1, 0, 0};
   axis[1] = {0, 1, 0};
   axis[2] = {0, 0, 1};
@@ -396,6 +445,19 @@ bool ColliderShape::BoundsOverlap(const ColliderShape& o) const {
 }
 
 bool ColliderShape::Overlap(const ColliderShape& a, const ColliderShape& b) {
+  if (!a.BoundsOverlap(b)) return false;
+  if (a.kind == Kind::Box && b.kind == Kind::Box) {
+    if (a.axisAligned && b.axisAligned) return true;  // the bounds test was exact
+    if (a.upright && b.upright) {
+      const Verdict v = UprightBoxBox(a, b);
+      if (v != Verdict::kUnsure) return v == Verdict::kOverlap;
+    }
+    return BoxBox(a, b);
+  }
+  return OverlapGeneral(a, b);
+}
+
+bool ColliderShape::OverlapGeneral(const ColliderShape& a, const ColliderShape& b) {
   if (!a.BoundsOverlap(b)) return false;
   if (a.kind == Kind::Box && b.kind == Kind::Box) return BoxBox(a, b);
   if (a.kind == Kind::Sphere && b.kind == Kind::Sphere) {

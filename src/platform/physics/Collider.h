@@ -23,6 +23,9 @@ struct ColliderShape {
   // overlap
   bool BoundsOverlap(const ColliderShape& other) const;
   static bool Overlap(const ColliderShape& a, const ColliderShape& b);
+  // The same answer by the general test of every shape (all 15 axes for two boxes), without the
+  // shortcut for upright boxes: the yardstick that shortcut is held to.
+  static bool OverlapGeneral(const ColliderShape& a, const ColliderShape& b);
   glm::vec3 ClosestPoint(const glm::vec3& p) const;  // p itself when inside
 
   // casts: the first contact at a distance in [0, maxDistance] along the unit vector `dir`.
@@ -37,6 +40,7 @@ struct ColliderShape {
   Kind kind = Kind::Box;
   bool axisAligned = true;   // box axes are the world axes: the bounds test is exact
   bool orthonormal = false;  // box axes checked orthonormal (right-handed): the fast box test
+  bool upright = false;      // orthonormal, turned about the world y axis only (axis[1] is +y)
   glm::vec3 center{0.0f};
   glm::vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box axes, unit length
   glm::vec3 halfExtents{0.0f};                            // box

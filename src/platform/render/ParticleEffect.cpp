@@ -55,6 +55,26 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::Clear() {
   particles_.clear();
+  pendingCount_ = 0;
+}
+
+const std::vector<ParticleEffect::Particle>& ParticleEffect::Particles() const {
+  if (pendingCount_ > 0) Move();
+  return particles_;
+}
+
+void ParticleEffect::Move() const {
+  const uint32_t steps = pendingCount_;
+  for (Particle& p : particles_) {
+    for (uint32_t i = p.moved; i < steps; ++i) {
+      const Step& s = pending_[i];
+      p.velocity.y -= s.gravity * s.dt;
+      p.position += p.velocity * s.dt;
+      p.spin += 180.0f * s.dt;
+    }
+    p.moved = 0;
+  }
+  pendingCount_ = 0;
 }
 
 float ParticleEffect::Random01() {
@@ -90,6 +110,7 @@ void ParticleEffect::Emit(int count) {
     p.spin = 360.0f * Random01();
     p.color =
         randomColors ? kConfetti[int(Random01() * 6.0f) % 6] * glm::vec4(1, 1, 1, color.a) : color;
+    p.moved = pendingCount_;  // it moves from the next frame's step on
     particles_.push_back(p);
   }
 }
@@ -97,6 +118,12 @@ void ParticleEffect::Emit(int count) {
 void ParticleEffect::Update() {
   if (!IsAlive()) return;
   const float dt = game().DeltaTime();
+  if (particles_.empty()) {
+    pendingCount_ = 0;
+  } else {
+    if (pendingCount_ == kPendingSteps) Move();
+    pending_[pendingCount_++] = {dt, gravity};  // this frame's step, for the particles alive now
+  }
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;
@@ -105,9 +132,6 @@ void ParticleEffect::Update() {
       particles_.pop_back();
       continue;
     }
-    p.velocity.y -= gravity * dt;
-    p.position += p.velocity * dt;
-    p.spin += 180.0f * dt;
     ++i;
   }
   if (playing_ && emitting) {

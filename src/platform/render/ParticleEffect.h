@@ -18,6 +18,12 @@ enum class ParticleLook { Soft, Square, Disc };
 // more come at every Play(). Particles live in the world once emitted, fall with `gravity`,
 // grow to `endSize` × `startSize` and fade out. Activating the object plays the effect when
 // `playOnAwake` is set. Its random numbers are its own, never the game's.
+//
+// Each frame ages the particles and drops the dead ones; their motion is worked out when
+// Particles() is read (the renderer, once a frame), step by step with the frames' times, as
+// exactly as if it had been done every frame. A particle that dies unseen, as every one does
+// headless, never costs its motion. At most kPendingSteps frames wait (kept in the component,
+// no allocation): then the motion is brought up to date anyway.
 class ParticleEffect : public Component {
   HW_COMPONENT(ParticleEffect)
  public:
@@ -46,9 +52,11 @@ class ParticleEffect : public Component {
     float age = 0.0f;
     float lifetime = 1.0f;
     float size = 0.2f;
-    float spin = 0.0f;  // degrees, square look only
+    float spin = 0.0f;   // degrees, square look only
+    uint32_t moved = 0;  // the pending steps before this one are in its motion
   };
-  const std::vector<Particle>& Particles() const { return particles_; }
+  const std::vector<Particle>& Particles() const;  // living ones, their motion up to date
+  static constexpr size_t kPendingSteps = 256;     // about 4 s: most particles die before
 
   bool emitting = true;
   float rateOverTime = 10.0f;
@@ -70,7 +78,13 @@ class ParticleEffect : public Component {
 
  private:
   float Random01();
-  std::vector<Particle> particles_;
+  void Move() const;  // every particle through the pending steps
+  struct Step {
+    float dt, gravity;
+  };
+  mutable std::vector<Particle> particles_;
+  mutable Step pending_[kPendingSteps];  // the frames since the motion was last worked out
+  mutable uint32_t pendingCount_ = 0;
   float emitDebt_ = 0.0f;
   uint32_t rng_ = 0x9e3779b9u;
   bool playing_ = false;

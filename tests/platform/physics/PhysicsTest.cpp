@@ -1031,6 +1031,81 @@ TEST(ColliderShape, TurnedBoxesMeetAsTheSeparatingAxesSay) {
   }
 }
 
+// Boxes turned about y only take a shortcut; its answers must be the general test's, pair for
+// pair, also where the boxes touch or nearly do (shared faces, a box standing on another,
+// corners at faces) and where the rounding of the two computations could part them.
+TEST(ColliderShape, UprightBoxesMeetAsTheGeneralTestSays) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  auto yaw = [&] { return glm::angleAxis(u(random) * 3.2f, glm::vec3(0, 1, 0)); };
+  auto size = [&] {
+    return glm::vec3(1.0f + u(random) * 0.9f, 0.6f + u(random) * 0.5f, 1.4f + u(random) * 0.9f);
+  };
+  int compared = 0, overlapping = 0;
+  auto compare = [&](const ColliderShape& a, const ColliderShape& b, int k) {
+    ASSERT_TRUE(a.upright && b.upright) << k;
+    const bool general = ColliderShape::OverlapGeneral(a, b);
+    ASSERT_EQ(ColliderShape::Overlap(a, b), general) << k;
+    ASSERT_EQ(ColliderShape::Overlap(b, a), ColliderShape::OverlapGeneral(b, a)) << k;
+    ++compared;
+    overlapping += general;
+  };
+  // anywhere near each other
+  for (int k = 0; k < 20000; ++k) {
+    const glm::vec3 at(u(random) * 200, u(random), u(random) * 200);
+    ColliderShape a, b;
+    a.SetBox(at, yaw(), size() * 0.5f);
+    // every fifth one a zone the other may stand in
+    const float zone = k % 5 ? 1.0f : 8.0f + u(random) * 6.0f;
+    b.SetBox(at + glm::vec3(u(random) * 2.5f * zone, u(random) * 0.6f, u(random) * 2.5f * zone),
+             k % 4 ? yaw() : glm::quat(1, 0, 0, 0), size() * 0.5f * glm::vec3(zone, 1, zone));
+    compare(a, b, k);
+  }
+  EXPECT_GT(overlapping, 3000);
+  EXPECT_LT(overlapping, compared - 3000);
+  // Touching and all but touching: b's face, or its corner, placed on a face of a along one of
+  // a's axes or on top of it, then moved by a few units of rounding up to a few thousandths,
+  // and turned by as little.
+  const float nudges[] = {0.0f,   1e-7f, -1e-7f, 3e-7f, -3e-7f, 1e-6f, -1e-6f, 1e-5f,
+                          -1e-5f, 4e-5f, -4e-5f, 1e-4f, -1e-4f, 1e-3f, -1e-3f};
+  const float turns[] = {0.0f, 1e-6f, -1e-5f, 1e-3f, 0.7853982f};  // the last: corner first
+  int k = 100000;
+  // (side 3: a box all but flat, or flat, its centre on a's face)
+  for (int side = 0; side < 4; ++side)
+    for (float nudge : nudges)
+      for (float turn : turns)
+        for (int repeat = 0; repeat < 40; ++repeat, ++k) {
+          const float angle = u(random) * 3.2f;
+          const glm::quat qa = glm::angleAxis(angle, glm::vec3(0, 1, 0));
+          const glm::quat qb = glm::angleAxis(angle + turn, glm::vec3(0, 1, 0));
+          const glm::vec3 ea = size() * 0.5f;
+          const glm::vec3 eb = side < 3 ? size() * 0.5f : size() * (repeat % 2 ? 1e-6f : 0.0f);
+          ColliderShape a, b;
+          const float far = repeat % 3 ? 2.0f : 60.0f;  // far out, rounding moves b more
+          a.SetBox({u(random) * far, u(random), u(random) * far}, qa, ea);
+          // b's extent along the axis, at its turn (a corner reaches sqrt2 further at 45 degrees)
+          const float c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+          glm::vec3 offset(0.0f);
+          if (side == 0) offset = a.axis[0] * (ea.x + eb.x * c + eb.z * s);
+          if (side == 1) offset = a.axis[2] * (ea.z + eb.z * c + eb.x * s);
+          if (side == 2) offset = glm::vec3(0, ea.y + eb.y, 0);
+          if (side == 3) offset = a.axis[repeat % 4 < 2 ? 0 : 2] * (repeat % 4 < 2 ? ea.x : ea.z);
+          const glm::vec3 slide = side == 2   ? glm::vec3(0)
+                                  : side == 3 ? glm::vec3(0, u(random) * 0.3f, 0)
+                                              : a.axis[side == 0 ? 2 : 0] * u(random);
+          b.SetBox(a.center + offset * (1.0f + nudge) + slide, qb, eb);
+          compare(a, b, k);
+        }
+  // exactly stacked: the shared face decides alone
+  for (float sink : {0.0f, 1e-6f, 1e-3f}) {
+    ColliderShape a, b;
+    a.SetBox({2, 0.5f, 3}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0)), {1, 0.5f, 2});
+    b.SetBox({2.5f, 1.75f - sink, 3}, glm::angleAxis(1.1f, glm::vec3(0, 1, 0)), {1, 0.75f, 1});
+    compare(a, b, -1);
+    EXPECT_EQ(ColliderShape::Overlap(a, b), sink > 0) << sink;
+  }
+}
+
 // --- casts ----------------------------------------------------------------------------
 
 class CastTest : public PhysicsTest {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/AssetStore.h"
@@ -139,6 +140,57 @@ TEST_F(Particles, ActivationPlaysTheBurstAndParticlesDieAtTheirLifetime) {
   EXPECT_EQ(p->Particles().size(), 30u);
   Run(0.4f);
   EXPECT_TRUE(p->Particles().empty());
+}
+
+// Motion is worked out when the particles are read: an effect read at every frame and one read
+// only now and then hold the same particles, bit for bit, whatever the frame times, the gravity
+// on the way and the number of frames between two looks.
+TEST_F(Particles, MotionIsTheSameWhetherReadEveryFrameOrSeldom) {
+  ParticleEffect* watched = Make();
+  ParticleEffect* unseen = Make();
+  for (ParticleEffect* p : {watched, unseen}) {
+    p->lifetime = 1.5f;  // 1.2 to 1.8 s: some die between two looks, some live through many
+    p->rateOverTime = 40;
+    p->gravity = 3.0f;
+    p->look = ParticleLook::Square;
+  }
+  const float times[] = {0.02f, 1.0f / 60.0f, 0.013f, 0.031f};
+  const int looks[] = {60, 1, 7, 300, 40, 257, 3};  // frames between two looks at `unseen`
+  int frame = 0;
+  for (int gap : looks) {
+    for (int i = 0; i < gap; ++i, ++frame) {
+      if (frame == 500) watched->gravity = unseen->gravity = -1.0f;
+      game.Frame(times[frame % 4]);
+      watched->Particles();
+    }
+    const auto& a = watched->Particles();
+    const auto& b = unseen->Particles();
+    ASSERT_EQ(a.size(), b.size()) << frame;
+    ASSERT_GT(a.size(), 10u) << frame;
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i].position, b[i].position) << frame << " " << i;
+      ASSERT_EQ(a[i].velocity, b[i].velocity) << frame << " " << i;
+      ASSERT_EQ(a[i].spin, b[i].spin) << frame << " " << i;
+      ASSERT_EQ(a[i].age, b[i].age) << frame << " " << i;
+    }
+  }
+  // emitted in a frame before the effect's update and after it
+  watched->Emit(5);
+  unseen->Emit(5);
+  game.Frame(0.02f);
+  watched->Emit(3);
+  unseen->Emit(3);
+  game.Frame(0.02f);
+  ASSERT_EQ(watched->Particles().size(), unseen->Particles().size());
+  for (size_t i = 0; i < watched->Particles().size(); ++i)
+    ASSERT_EQ(watched->Particles()[i].position, unseen->Particles()[i].position) << i;
+  // the oldest particle is where its speed took it: the motion is there at all
+  const auto& all = unseen->Particles();
+  const ParticleEffect::Particle& p = *std::max_element(
+      all.begin(), all.end(), [](const auto& x, const auto& y) { return x.age < y.age; });
+  EXPECT_GT(p.age, 0.5f);
+  EXPECT_GT(glm::length(p.velocity), 0.1f);
+  EXPECT_GT(glm::length(p.position - unseen->transform().Position()), 0.01f);
 }
 
 TEST(TrailRenderer, KeepsPointsWhileEmittingAndDropsOldOnes) {
