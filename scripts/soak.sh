@@ -11,6 +11,17 @@
 #     kill one run without a kill must win the levels asked for (--levels N, default 12),
 #     ending N levels further on.
 #
+#     Before the kills, two runs the random kills cannot reach (both also alone: the modes
+#     `purchase` and `second`):
+#       purchase  a shop purchase (tests/scenarios/shop_buy.jsonl with money to spend) is
+#                 stopped under gdb between its writes (after the payment, after the unlock)
+#                 and killed there: the store must hold the purchase whole or not at all (the
+#                 skin unlocked exactly when the money was paid); skipped without gdb;
+#       second    a second autopilot is started on the folder while the first plays: it must
+#                 say that it saves nothing, `prefs set` must be refused meanwhile, nothing may
+#                 go back in the store while both play, and the level must end exactly where
+#                 the first run's wins put it.
+#
 #   scripts/soak.sh memory [--levels N] [--every N] [--data-dir DIR] [--exe PATH]
 #     Plays N levels (default 1000) in one run of the sanitizer build (build/asan) and reads the
 #     process's resident memory at every --every-th level (default 100): from the second reading
@@ -36,14 +47,14 @@ while [ $# -gt 0 ]; do
     --max-delay) maxDelay=$2; shift 2 ;;
     --data-dir) dataDir=$2; shift 2 ;;
     --exe) exe=$2; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 case $mode in
-  crash) preset=release; levels=${levels:-12} ;;
+  crash|purchase|second) preset=release; levels=${levels:-12} ;;
   memory) preset=asan; levels=${levels:-1000} ;;
-  *) echo "soak: unknown mode $mode: crash or memory" >&2; exit 2 ;;
+  *) echo "soak: unknown mode $mode: crash, purchase, second or memory" >&2; exit 2 ;;
 esac
 for n in "$kills" "$levels" "$every"; do
   [[ $n =~ ^[0-9]+$ ]] || { echo "soak: $n is not a count" >&2; exit 2; }
@@ -165,7 +176,120 @@ randomDelay() {  # seconds, 0 to maxDelay, with millisecond steps
   awk -v max="$maxDelay" -v seed="$RANDOM$RANDOM" 'BEGIN { srand(seed); printf "%.3f", rand() * max }'
 }
 
+# A purchase stopped between its writes and killed there.
+purchaseKills() {
+  if ! command -v gdb >/dev/null; then
+    echo "soak: purchase: skipped: no gdb to stop the game between the writes of a purchase"
+    return 0
+  fi
+  local fn n=0 d out money unlocked selected
+  # Called between the writes of OnBuyBtn, whichever it makes first.
+  for fn in 'hw::Skin::Unlock' 'hw::PlayerSkin::Select' 'hw::Skin::SetSelected'; do
+    n=$((n + 1))
+    d=$work/purchase$n
+    mkdir -p "$d"
+    "$exe" prefs set PlayerMoney 1000 --data-dir "$d" >/dev/null 2>&1 ||
+      fail "purchase: could not prepare $d"
+    out=$(timeout 120 gdb -q -batch -nx -ex 'set pagination off' -ex 'set non-stop on' \
+      -ex 'set confirm off' -ex "break $fn" -ex run -ex 'shell sleep 0.5' -ex kill \
+      --args "$exe" run --scene clearing --frames 60 --input tests/scenarios/shop_buy.jsonl \
+      --data-dir "$d" 2>&1)
+    grep -q 'hit Breakpoint' <<<"$out" ||
+      fail "purchase: the purchase never reached $fn: $(tail -n 5 <<<"$out")"
+    dataDir=$d snapshot "$work/purchase" "a kill in a purchase at $fn"
+    money=$(money "$work/purchase")
+    unlocked=$(value skin_Lagoon_Unlock "$work/purchase")
+    selected=$(value skin_Lagoon_Selected "$work/purchase")
+    if [ "$money" = 1000 ] && [ -z "$unlocked$selected" ]; then
+      :
+    elif [ "$money" = 700 ] && [ "$unlocked" = 1 ] && [ "$selected" = 1 ]; then
+      :
+    else
+      fail "purchase: killed at $fn, the store holds half a purchase: money $money," \
+        "skin_Lagoon_Unlock=${unlocked:-absent}, skin_Lagoon_Selected=${selected:-absent}"
+    fi
+  done
+  # The same purchase without a kill is whole, so the runs above did stop inside it.
+  d=$work/purchase0
+  mkdir -p "$d"
+  "$exe" prefs set PlayerMoney 1000 --data-dir "$d" >/dev/null 2>&1
+  "$exe" run --scene clearing --frames 60 --input tests/scenarios/shop_buy.jsonl --data-dir "$d" \
+    >/dev/null 2>&1 || fail "purchase: the purchase run failed"
+  dataDir=$d snapshot "$work/purchase" "the purchase"
+  [ "$(money "$work/purchase")" = 700 ] && [ "$(value skin_Lagoon_Unlock "$work/purchase")" = 1 ] ||
+    fail "purchase: the purchase without a kill did not buy the skin"
+  echo "soak: purchase: killed between the writes of a purchase $n times; each time the store" \
+    "held all of it or none"
+}
+
+# A second game started on the folder while the first plays.
+secondInstance() {
+  local d=$work/second first second before after code target checks=0 refused=0
+  mkdir -p "$d"
+  dataDir=$d snapshot "$work/second.prev" "nothing ran"
+  before=$(levelOf "$work/second.prev")
+  target=$((before + 100))
+  "$exe" --headless --autopilot "${quiet[@]}" --levels 100 --data-dir "$d" \
+    >"$work/first.log" 2>&1 &
+  first=$!
+  pilotPid=$first
+  sleep 1
+  # Started later and playing longer: a writer, it would write its own level last.
+  "$exe" --headless --autopilot "${quiet[@]}" --levels 100 --data-dir "$d" \
+    >"$work/second.log" 2>&1 &
+  second=$!
+  while kill -0 "$first" 2>/dev/null; do
+    dataDir=$d snapshot "$work/second.cur" "a look while two games played"
+    problems=$(compare "$work/second.prev" "$work/second.cur") ||
+      fail "second: while two games played: $problems"
+    mv "$work/second.cur" "$work/second.prev"
+    checks=$((checks + 1))
+    if [ "$refused" -eq 0 ]; then
+      if "$exe" prefs set SoakProbe 1 --data-dir "$d" >"$work/set.log" 2>&1; then
+        kill -0 "$first" 2>/dev/null && fail "second: prefs set was taken while a game played"
+      else
+        grep -q 'is playing on' "$work/set.log" ||
+          fail "second: prefs set failed for another reason: $(cat "$work/set.log")"
+        refused=1
+      fi
+    fi
+    sleep 0.2
+  done
+  wait "$first"
+  code=$?
+  pilotPid=$second
+  [ "$code" -eq 0 ] || fail "second: the first run ended with status $code: $(tail -n 5 "$work/first.log")"
+  wait "$second"
+  code=$?
+  pilotPid=""
+  [ "$code" -eq 0 ] ||
+    fail "second: the second run ended with status $code: $(tail -n 5 "$work/second.log")"
+  grep -q 'is playing on the data directory' "$work/second.log" &&
+    grep -q 'saves nothing' "$work/second.log" ||
+    fail "second: the second run did not say it saves nothing: $(head -c 400 "$work/second.log")"
+  dataDir=$d snapshot "$work/second.cur" "both runs"
+  problems=$(compare "$work/second.prev" "$work/second.cur") || fail "second: after both runs: $problems"
+  after=$(levelOf "$work/second.cur")
+  [ "$after" -eq "$target" ] ||
+    fail "second: the level is $after, not $target: the second run wrote into the first one's folder"
+  [ "$refused" -eq 1 ] || echo "soak: second: (the first run ended before prefs set could be tried)"
+  echo "soak: second: a second game on the folder said it saves nothing and wrote nothing;" \
+    "prefs set was refused; $checks looks while both played, nothing went back;" \
+    "level $before -> $after"
+}
+
+if [ "$mode" = purchase ]; then
+  purchaseKills
+  exit 0
+fi
+if [ "$mode" = second ]; then
+  secondInstance
+  exit 0
+fi
+
 if [ "$mode" = crash ]; then
+  purchaseKills
+  secondInstance
   echo "soak: crash: $kills kills of $exe --headless --autopilot, data in $dataDir"
   snapshot "$work/prev" "nothing ran"
   start=$(levelOf "$work/prev")

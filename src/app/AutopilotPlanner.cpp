@@ -44,8 +44,8 @@ enum StandCode : int {
 
 constexpr float kArrowMatch = 1.0f;  // units between an arrow and the point it shows
 // units between a field's bounds and the truck waiting for it to grow back: the trailers trail
-// about ten units behind the truck's middle
-constexpr float kFieldClearance = 12.0f;
+// up to about fifteen units behind the truck's middle (three trailers)
+constexpr float kFieldClearance = 17.0f;
 constexpr float kOutsideHalf = 2.0f;  // the stand outside a field
 // units between that stand and a place that would take the load: the truck and its trailers
 constexpr float kPlaceClearance = 8.0f;

@@ -399,7 +399,13 @@ void AutopilotView::Read(Game& game, State& s) const {
     const TaskableBuilding* house = houses_[i].house.get();
     const HouseRef& ref = houses_[i];
     const bool paying = house && house->IsLoading();
-    if (ref.read && !paying && !ref.wasPaying) continue;
+    // not there until its tutorial reveals it; read again until it is
+    const bool hidden = house && !house->IsActive();
+    const House& cached = houseCache_[i];
+    const bool readHidden = ref.read && !cached.unlocked &&
+                            std::all_of(std::begin(cached.owed), std::end(cached.owed),
+                                        [](int owed) { return owed == 0; });
+    if (ref.read && !paying && !ref.wasPaying && !hidden && !readHidden) continue;
     if (ref.read && paying && s.time - ref.readAt < kPayingReadEvery && s.time >= ref.readAt)
       continue;
     ref.read = true;
@@ -417,7 +423,7 @@ void AutopilotView::Read(Game& game, State& s) const {
     h.unlocked = house->IsUnlocked();
     for (const RequiredBuildingMaterial& price : house->requiredBuildingMaterials) {
       const int k = KindOf(price.MaterialType());
-      if (k >= 0 && !h.unlocked) h.owed[k] += price.Amount();
+      if (k >= 0 && !h.unlocked && !hidden) h.owed[k] += price.Amount();
     }
     h.arrow = ArrowPoint(house->tutorialArrowPos.get(), house->gameObject());
   }

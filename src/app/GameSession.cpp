@@ -5,7 +5,12 @@
 
 #include "app/FailureScene.h"
 #include "app/GameTypes.h"
+#include "core/Feedback.h"
+#include "flow/Levels.h"
 #include "platform/animation/PlatformTypes.h"
+#include "platform/content/HandlerTable.h"
+#include "platform/engine/AssetStore.h"
+#include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/FileAnalytics.h"
@@ -48,6 +53,10 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options,
   if (!s->content_->LoadAssets(errors)) return nullptr;
   s->Preload();
   GameSession* session = s.get();
+  s->content_->AddCheck([session](ContentLoader&, std::vector<std::string>& problems) {
+    session->CheckSceneLists(problems);
+    session->CheckHandlers(problems);
+  });
   s->game_->SetSceneSource(
       [session](Game&, const std::string& name) { return session->LoadDuringPlay(name); });
   return s;
@@ -96,26 +105,176 @@ void GameSession::InstallServices() {
   if (!options_.persistent) return;  // the Game's own headless services
 #ifndef __EMSCRIPTEN__
   std::string error;
-  std::string dir = DataDirectory::Prepare(options_.dataDir, &error);
+  bool writable = true;
+  std::string dir = DataDirectory::Prepare(options_.dataDir, &error, &writable);
   if (dir.empty()) {
     warnings_.push_back(error + "; progress is kept in memory only");
+    savesProgress_ = false;
   } else {
+    // One writer per folder: a second game on it would write back the values it read at its
+    // start over the first one's progress.
+    std::string readOnlyWhy, hint = "pass --data-dir DIR to play and save elsewhere";
+    if (!writable) {
+      readOnlyWhy = "the data directory " + dir + " cannot be written";
+    } else {
+      DataFolderLock::Attempt attempt = DataFolderLock::Take(dir);
+      if (attempt.outcome == DataFolderLock::Outcome::Held)
+        lock_ = std::move(attempt.lock);
+      else if (attempt.outcome == DataFolderLock::Outcome::Busy) {
+        readOnlyWhy = "another haulwright" +
+                      (attempt.holder.empty() ? std::string() : " (" + attempt.holder + ")") +
+                      " is playing on the data directory " + dir;
+        hint = "close it to play and save here";
+      } else
+        readOnlyWhy = "the data directory " + dir + " cannot be locked (" +
+                      DataDirectory::LockFile(dir) + ": " + attempt.error + ")";
+    }
     std::string message;
     SqlitePrefStore::Options storeOptions;
     storeOptions.log = [&g](const std::string& line) { g.GetLog().Line(line); };
+    storeOptions.readOnly = !readOnlyWhy.empty();
     auto store = SqlitePrefStore::Open(DataDirectory::PrefsFile(dir), &message, storeOptions);
     if (!message.empty()) warnings_.push_back(message);
+    if (!readOnlyWhy.empty())
+      warnings_.push_back(readOnlyWhy + ": this session plays from the progress stored there (" +
+                          (store ? "read-only" : "none could be read") +
+                          ") and saves nothing, neither progress nor settings; " + hint);
+    savesProgress_ = store && !store->ReadOnly();
     if (store)
       g.SetPrefs(std::move(store));
     else
       warnings_.push_back("progress is kept in memory only");
-    g.SetAnalytics(std::make_unique<FileAnalytics>(DataDirectory::AnalyticsFile(dir), g.GetLog()));
+    if (savesProgress_)
+      g.SetAnalytics(
+          std::make_unique<FileAnalytics>(DataDirectory::AnalyticsFile(dir), g.GetLog()));
+  }
+  if (!savesProgress_) {
+    notice_ = "Progress is not being saved";
+    g.onSceneLoaded.push_back([this](Scene& scene) { ShowNotice(scene); });
   }
 #else
   warnings_.push_back("this build has no preference store on disk; progress is kept in memory");
 #endif
   g.SetHaptics(std::make_unique<StoredHaptics>(g.Prefs()));
   for (const std::string& w : warnings_) g.GetLog().Line(w);
+}
+
+void GameSession::ShowNotice(Scene&) {
+  if (notice_.empty() || !ToastManager::Instance()) return;
+  ToastManager::Show(notice_);
+  notice_.clear();
+}
+
+// --- content-wide checks ----------------------------------------------------------------
+
+namespace {
+// What is wrong with a level list, one line per problem, each starting with `where`.
+void CheckLevelList(const std::vector<std::string>& scenes, const std::string& where,
+                    const GameSession& session, const std::string& sceneDir,
+                    std::vector<std::string>& problems) {
+  if (scenes.empty())
+    problems.push_back(where + ": empty: the levels need at least one scene to play");
+  for (size_t i = 0; i < scenes.size(); ++i)
+    if (!session.HasScene(scenes[i]))
+      problems.push_back(where + "[" + std::to_string(i) + "]: no scene '" + scenes[i] + "' in " +
+                         sceneDir);
+}
+}  // namespace
+
+void GameSession::CheckSceneLists(std::vector<std::string>& problems) {
+  const std::string sceneDir = content_->ContentDir() + "/scenes";
+  for (const auto& [assetName, asset] : game_->Assets().All())
+    if (auto* list = dynamic_cast<SceneList*>(asset.get()))
+      CheckLevelList(list->scenes, "asset " + list->Name() + ": SceneList.scenes", *this, sceneDir,
+                     problems);
+  for (const auto& [name, text] : sceneTexts_) {
+    std::vector<std::string> ignored;  // a scene that does not build is reported by CheckAll
+    std::unique_ptr<Scene> scene = BuildScene(name, ignored);
+    if (!scene) continue;
+    for (LevelManager* manager : scene->FindObjectsOfType<LevelManager>(true)) {
+      if (manager->sceneList) continue;  // the asset's list, checked above
+      CheckLevelList(manager->allScenes,
+                     text.file + ": " + manager->gameObject().Path() + ": LevelManager.allScenes",
+                     *this, sceneDir, problems);
+    }
+  }
+}
+
+namespace {
+struct WiredHandler {
+  Ref<Component> owner;
+  std::string where;  // "OBJECT PATH: Type.field"
+  HandlerRef handler;
+};
+
+std::vector<WiredHandler> HandlersOf(Scene& scene) {
+  std::vector<WiredHandler> wired;
+  std::vector<Transform*> roots = scene.Roots();
+  for (Transform* root : roots)
+    VisitHandlers(root->gameObject(), [&](Component& owner, const std::string& field,
+                                          HandlerRef& handler) {
+      if (!handler) return;
+      wired.push_back(
+          {&owner, owner.gameObject().Path() + ": " + owner.Type().name + "." + field, handler});
+    });
+  return wired;
+}
+}  // namespace
+
+void GameSession::CheckHandlers(std::vector<std::string>& problems) {
+  // Only where nothing is at stake: firing replaces the store and the scene.
+  if (options_.persistent || game_->ActiveScene()) return;
+  Game& g = *game_;
+  constexpr float kFrame = 1.0f / 60.0f;
+  // Fires the handlers `which` selects (by their place in HandlersOf) in a fresh copy of the
+  // scene, after its first frame, inside a frame's input step as a tap would; the failures by
+  // place and message.
+  auto fire = [&](const std::string& name, const std::function<bool(size_t)>& which,
+                  std::vector<std::pair<size_t, std::string>>& failures,
+                  std::vector<WiredHandler>* seen) {
+    std::vector<std::string> ignored;
+    std::unique_ptr<Scene> scene = BuildScene(name, ignored);
+    if (!scene) return;
+    g.SetPrefs(std::make_unique<MemoryPrefStore>());  // each run from a new player's store
+    g.SetScene(std::move(scene));
+    g.Frame(kFrame);
+    g.CancelSceneLoad();
+    std::vector<WiredHandler> wired = HandlersOf(*g.ActiveScene());
+    g.inputStep = [&](Game&) {
+      for (size_t i = 0; i < wired.size(); ++i) {
+        if (!which(i)) continue;
+        try {
+          wired[i].handler();
+        } catch (const std::exception& e) {
+          failures.emplace_back(i, e.what());
+        } catch (...) {
+          failures.emplace_back(i, "unknown exception");
+        }
+      }
+    };
+    g.Frame(kFrame);
+    g.inputStep = nullptr;
+    g.CancelSceneLoad();
+    if (seen) *seen = std::move(wired);
+  };
+  for (const auto& [name, text] : sceneTexts_) {
+    std::vector<std::pair<size_t, std::string>> together;
+    std::vector<WiredHandler> wired;
+    fire(
+        name, [](size_t) { return true; }, together, &wired);
+    for (const auto& [index, what] : together) {
+      // One that fails only after the others ran depends on them; it is named when it fails
+      // on its own too.
+      std::vector<std::pair<size_t, std::string>> alone;
+      fire(
+          name, [index = index](size_t i) { return i == index; }, alone, nullptr);
+      if (alone.empty()) continue;
+      problems.push_back(text.file + ": " + wired[index].where + ": '" +
+                         wired[index].handler.target +
+                         "' fails in the freshly loaded scene: " + alone.front().second);
+    }
+  }
+  if (g.ActiveScene()) g.NewScene("");
 }
 
 GameSession::~GameSession() {

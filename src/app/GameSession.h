@@ -8,6 +8,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/services/DataDirectory.h"
 
 namespace hw {
 
@@ -36,6 +37,20 @@ struct SceneFailure {
 // directory cannot be used, the in-memory store, with a message in Warnings()), stored
 // haptics; else the headless recorders. Random is seeded with `seed`.
 //
+// One writer per data folder: a persistent session holds the folder's lock (DataFolderLock)
+// until it ends. A session that cannot write the folder (another haulwright holds it, or the
+// folder or the store is read-only or full) opens the store read-only: it plays from the stored
+// progress and saves nothing (no store write, no analytics), says so in Warnings() and the log,
+// and shows "Progress is not being saved" as a toast in its first scene that has a toast
+// manager. SavesProgress() tells which.
+//
+// `check` (ContentLoader::CheckAll) also runs the game's content-wide checks: every level list
+// (LevelManager, SceneList) names at least one scene, and only scenes of the content; and each
+// scene's handlers (buttons, input surfaces, any handler field) are fired once in a fresh copy
+// of the scene after its first frame, in a new memory store: one that fails there is named. The
+// firing runs only in a session that is not persistent and has no scene yet (as `check` makes
+// it): it replaces the store and the scene.
+//
 // Nothing is read from disk on the frame path: Create reads every scene text of the content
 // directory (DIR/scenes/*.json) and builds every template, so the scene source builds a scene
 // from memory. A scene added to the directory later is not seen until the next start.
@@ -54,6 +69,8 @@ class GameSession {
   const TypeRegistry& Types() const { return types_; }
   const std::vector<std::string>& Warnings() const { return warnings_; }
   const GameOptions& Options() const { return options_; }
+  // False when nothing of this session reaches the disk (see above).
+  bool SavesProgress() const { return savesProgress_; }
 
   // True when the content directory had the scene `name` at start.
   bool HasScene(const std::string& name) const { return sceneTexts_.count(name) > 0; }
@@ -77,14 +94,21 @@ class GameSession {
   void InstallServices();
   void Preload();
   std::unique_ptr<Scene> LoadDuringPlay(const std::string& name);
+  void ShowNotice(Scene& scene);
+  // content-wide checks (CheckAll)
+  void CheckSceneLists(std::vector<std::string>& problems);
+  void CheckHandlers(std::vector<std::string>& problems);
 
   GameOptions options_;
+  std::unique_ptr<DataFolderLock> lock_;  // released after the Game (and its store) is gone
   std::unique_ptr<Game> game_;
   TypeRegistry types_;
   std::unique_ptr<ContentLoader> content_;
   std::vector<std::string> warnings_;
   std::map<std::string, SceneText> sceneTexts_;
   std::unique_ptr<SceneFailure> failure_;
+  bool savesProgress_ = true;
+  std::string notice_;  // for the player, once: why nothing is saved
 };
 
 }  // namespace hw

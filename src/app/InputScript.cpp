@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentLoader.h"
@@ -86,8 +87,19 @@ bool InputScript::Parse(const std::string& text, const std::string& file,
         continue;
       }
       if (hasX) {
+        // Pixels: a finite number within reach of any screen; 1e308 would be infinite as a
+        // float and make the pad's position not a number.
+        const double x = j["x"].get<double>(), y = j["y"].get<double>();
+        auto bad = [](double v) { return !std::isfinite(v) || std::fabs(v) > kMaxCoordinate; };
+        if (bad(x) || bad(y)) {
+          errors.push_back(at + "\"" + std::string(bad(x) ? "x" : "y") + "\" is " +
+                           j[bad(x) ? "x" : "y"].dump() + ": a position is pixels from " +
+                           std::to_string(static_cast<int>(-kMaxCoordinate)) + " to " +
+                           std::to_string(static_cast<int>(kMaxCoordinate)));
+          continue;
+        }
         e.hasPosition = true;
-        e.position = {j["x"].get<float>(), j["y"].get<float>()};
+        e.position = {static_cast<float>(x), static_cast<float>(y)};
       }
     } else {
       const auto& keys = j["keys"];

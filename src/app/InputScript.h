@@ -16,12 +16,15 @@ namespace hw {
 //   {"frame": 12, "keys": {"W": true, "A": false}}          key states, kept until changed
 //
 // Positions are screen pixels with (0, 0) at the bottom-left corner, y up (the InputState
-// convention). Blank lines and lines starting with '#' are skipped. Events of one frame apply
-// in file order; frames must not go backwards. Edges follow the window's pointer: a press and
-// its release in one frame report both; a release and a new press in one frame report the new
-// press alone, with the pointer down at the end of the frame.
+// convention), finite and within ±kMaxCoordinate (off the screen is allowed, 1e308 is not). Blank
+// lines and lines starting with '#' are skipped. Events of one frame apply in file order; frames
+// must not go backwards. Edges follow the window's pointer: a press and its release in one frame
+// report both; a release and a new press in one frame report the new press alone, with the pointer
+// down at the end of the frame.
 class InputScript {
  public:
+  static constexpr double kMaxCoordinate = 100000.0;
+
   struct Event {
     int frame = 0;
     enum class Kind { Down, Move, Up, Keys } kind = Kind::Move;

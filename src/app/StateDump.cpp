@@ -21,10 +21,8 @@ void Collect(const Scene& scene, std::unordered_set<const void*>& live) {
 }
 
 Json StoreValue(PrefStore& store, const std::string& key) {
-  // A key holds an integer or a string; GetString answers its default for an integer key.
-  std::string a = store.GetString(key, "\x01"), b = store.GetString(key, "\x02");
-  if (a == b) return a;
-  return store.GetInt(key, 0);
+  if (store.HoldsInt(key)) return store.GetInt(key, 0);
+  return store.GetString(key);
 }
 }  // namespace
 

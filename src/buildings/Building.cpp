@@ -455,10 +455,9 @@ void GameManager::OnBuildingsFinished() {
   if (!lastBuilding) return;
   const Transform& site = lastBuilding->transform();
   const glm::vec3 sitePosition = site.Position();
-  if (confettiParticles) {
-    const Transform* parent = site.Parent();
-    confettiParticles->transform().SetPosition(parent ? parent->Position() : sitePosition);
-  }
+  // At the finished site itself: the sites of a level share one parent (the level's list of
+  // sites), which stands wherever the designers put the list, not at any building.
+  if (confettiParticles) confettiParticles->transform().SetPosition(sitePosition);
   if (cameraTransform) {
     Transform& rig = cameraTransform->transform();
     rig.SetPosition({sitePosition.x, rig.Position().y, sitePosition.z});

@@ -224,6 +224,9 @@ class GameObject;
 // (they are playing their completion), to the first incomplete site, so it ends on the site
 // completed last. A scene without any site is logged and never won. The content check refuses
 // a scene in which two sites share one name (they would share their stored progress).
+//
+// At the win the confetti moves to the site completed last (its own position) and goes off
+// kConfettiDelay later; the camera rig moves over the site, keeping its height, and orbits it.
 class GameManager : public Component, public ContentCheck {
   HW_COMPONENT(GameManager)
  public:

@@ -99,9 +99,9 @@ void FactoryBuilding::Awake() {
   if (GameObject* sign = emptySign) sign->SetActive(!canProduce());
 }
 
-bool FactoryBuilding::HouseUnlocked() const {
+bool FactoryBuilding::HouseOpen() const {
   const TaskableBuilding* house = taskableBuilding;
-  return house && house->IsUnlocked();
+  return house && house->IsUnlocked() && house->IsActive();
 }
 
 int FactoryBuilding::remainedInputCapacity() const {
@@ -118,7 +118,11 @@ int FactoryBuilding::remainedOutputCapacity() const {
 
 void FactoryBuilding::OnCarriageEnter(CarriageData&) {
   loadingZone.Enter();
-  if (!HouseUnlocked()) return;
+  StartLoading();
+}
+
+void FactoryBuilding::StartLoading() {
+  if (!HouseOpen()) return;
   if (firstEnter) {
     firstEnter = false;
     AudioPlayer::Play(firstEnterAudioClip);
@@ -132,7 +136,12 @@ void FactoryBuilding::OnCarriageExit(CarriageData&) {
 
 void FactoryBuilding::OnReleaseEnter(CarriageData&) {
   releaseZone.Enter();
-  if (HouseUnlocked()) isReleasing = true;
+  if (HouseOpen()) isReleasing = true;
+}
+
+void FactoryBuilding::NoticeTruckInside() {
+  if (!isLoading && loadingZone.Occupied()) StartLoading();
+  if (!isReleasing && releaseZone.Occupied() && HouseOpen()) isReleasing = true;
 }
 
 void FactoryBuilding::OnReleaseExit(CarriageData&) {
@@ -144,6 +153,7 @@ void FactoryBuilding::OnReleaseExit(CarriageData&) {
 Sequence FactoryBuilding::_LoadMaterials() {
   const EndOfFrame endOfFrame;
   for (;;) {
+    NoticeTruckInside();
     CarriageData* truck = carriage;
     const BuildingMaterial* kind = inputMaterial;
     BuildingMaterial* piece = nullptr;

@@ -58,9 +58,11 @@ class AudioClip;
 // A factory: takes pieces of its input kind off the truck into `inputStack`, turns one into a
 // piece of `outputMaterial` in `outputStack` every kProductionStep seconds (last loaded first),
 // and hands the products back to the truck at most one per kReleaseStep seconds (last made
-// first). Each zone counts the truck's colliders inside it and works from an enter while the
-// house (`taskableBuilding`) is unlocked until the truck's last collider has left; a truck
-// already in a zone when the house unlocks counts from the next entry of one of its colliders.
+// first). Each zone counts the truck's colliders inside it and works while the house
+// (`taskableBuilding`) is revealed and unlocked, from an enter or from the first frame the house
+// is open with the truck inside (the house may take its price where the factory takes its raw
+// pieces), until the truck's last collider has left. A hidden house's factory is not there for
+// the player: it takes and gives nothing.
 // The first entry into the loading zone of the unlocked factory in a level plays
 // `firstEnterAudioClip`.
 //
@@ -118,7 +120,9 @@ class FactoryBuilding : public Component {
   bool firstEnter = true;
 
  private:
-  bool HouseUnlocked() const;
+  bool HouseOpen() const;    // revealed and unlocked
+  void StartLoading();       // the loading zone works from now, when the house is open
+  void NoticeTruckInside();  // a truck inside a zone when the house opens: the zone works
   int remainedInputCapacity() const;
   int remainedOutputCapacity() const;
   bool canProduce() const { return !loadedMaterials.empty(); }

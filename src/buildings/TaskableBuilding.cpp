@@ -117,7 +117,7 @@ Sequence TaskableBuilding::LoadMaterials() {
       Unlock();
       co_return;
     }
-    if (isLoading) {
+    if (isLoading && IsActive()) {
       for (RequiredBuildingMaterial& entry : requiredBuildingMaterials) {
         const int amount = entry.Amount();
         CarriageData* truck = carriage;

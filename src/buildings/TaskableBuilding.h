@@ -29,6 +29,9 @@ class HandlerTable;
 //
 // Stored: the reveal flag under BuildingName() + "_Active" (default `defaultActive`, no level
 // number: a reveal lasts), and per entry the amount owed in this level (RequiredBuildingMaterial).
+// A building not yet revealed is not there for the player: its animator shows nothing of it
+// (the "Hidden" state of the content) and it takes no payment; the truck's colliders inside are
+// still counted, so a reveal while the truck stands there starts the payment at the next pass.
 // Unlocked: `defaultUnlocked`, an empty price, or every entry reading 0. The content check
 // allows one entry per kind (entries of one kind would share one stored amount).
 //

@@ -27,7 +27,7 @@ void UpgradeBuilding::OnDestroy() {
 
 void UpgradeBuilding::OnCarriageEnter(CarriageData& truck) {
   TaskableBuilding::OnCarriageEnter(truck);  // counts; while locked, the truck pays
-  if (IsUnlocked()) UpgradeBuildingPanelEvent::ShowPanel();
+  if (IsUnlocked() && IsActive()) UpgradeBuildingPanelEvent::ShowPanel();
 }
 
 void UpgradeBuilding::OnCarriageExit(CarriageData& truck) {

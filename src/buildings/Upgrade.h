@@ -10,7 +10,8 @@
 namespace hw {
 
 // The upgrade station: an unlockable building whose panel (UpgradeBuildingPanel) opens while
-// the truck stands in its trigger once it is unlocked, through UpgradeBuildingPanelEvent.
+// the truck stands in its trigger once it is revealed and unlocked, through
+// UpgradeBuildingPanelEvent.
 // Every collider of the truck that enters asks for the panel; it closes when the last has left.
 // The unlock opens the panel only while the truck is still inside (the last payment may land
 // after it drove off).

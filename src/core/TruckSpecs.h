@@ -31,15 +31,25 @@ struct TruckSpecsData {
 // The truck's upgrade levels, a value stored per level number under "L{0}_TruckSpecs" as the
 // JSON text of TruckSpecsData, so each level keeps its own upgrades and a level never upgraded
 // starts from the default record. Every setter assigns a whole new record: it is saved at once
-// and every listener gets the full record, whichever member changed. Nothing is clamped; the
-// upgrade station keeps each level within its maximum.
+// and every listener gets the full record, whichever member changed. The setters clamp nothing;
+// the upgrade station keeps each level within its maximum.
 //
 // A stored text that does not parse loads the default record and logs one line; the stored
-// text stays as it is until the next save.
-class TruckSpecs : public GameResourceOf<TruckSpecsData> {
+// text stays as it is until the next save. A stored record with a member the truck cannot play
+// with (no trailer, no stack position, a blade power below 0) or above what the station sells
+// (its maximum: a hand edit, a damaged file) is read clamped into that range, with one log
+// line, so the truck can always play; a smaller truck than the default stays as stored.
+//
+// Content: the default record needs at least one trailer with at least one stack position and
+// a blade power from 0, and every maximum at least the default.
+class TruckSpecs : public GameResourceOf<TruckSpecsData>, public ContentCheck {
   HW_ASSET(TruckSpecs)
  public:
   void Reflect(Fields& fields) override;
+  void CheckContent(std::vector<std::string>& problems) const override;
+  // `read` with every member brought into [1, max] (trailers, capacity) and [0, max] (power);
+  // a maximum below the default record counts as the default.
+  TruckSpecsData Clamped(const TruckSpecsData& read) const;
 
   // class-level: the specs of the current scene's manager
   static int TrailersCount();

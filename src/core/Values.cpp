@@ -37,8 +37,14 @@ int StoredIntResource::LoadValue() {
 
 void StoredIntResource::SaveValue() {
   const std::string key = PrefsKey();
-  if (!Prefs().SetInt(key, value()))
-    GetLog().Line(Name() + ": the preference store refused to store " + key);
+  if (Prefs().SetInt(key, value())) {
+    refusalLogged_ = false;
+    return;
+  }
+  if (refusalLogged_) return;
+  refusalLogged_ = true;
+  GetLog().Line(Name() + ": the preference store refused to store " + key + " (" +
+                std::to_string(value()) + "); the game goes on with the value in memory");
 }
 
 bool PrefFlags::SetBool(PrefStore& prefs, const std::string& key, bool value) {
@@ -106,6 +112,12 @@ int RealLevelNumber::LoadValue() {
   if (!Prefs().SetInt(PrefsKey(), 1))
     GetLog().Line(Name() + ": the preference store refused to store " + PrefsKey());
   return 1;
+}
+
+void RealLevelNumber::CheckContent(std::vector<std::string>& problems) const {
+  if (defaultValue < 1)
+    problems.push_back("defaultValue: " + std::to_string(defaultValue) +
+                       " is below 1 (the first level is 1)");
 }
 
 void RealLevelNumber::SetValue(int value) {

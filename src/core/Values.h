@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
@@ -119,12 +120,16 @@ class UnsavedResource : public GameResourceOf<T> {
 };
 
 // An integer value stored under PrefsKey: loads the stored integer (defaultValue when the key is
-// absent) and writes every change through at once. A write the store refuses is logged; the
-// value in memory keeps the new number.
+// absent) and writes every change through at once. A write the store refuses is logged (the
+// first of a spell of refusals; the store retries and reports the rest); the value in memory
+// keeps the new number.
 class StoredIntResource : public GameResourceOf<int> {
  protected:
   int LoadValue() override;
   void SaveValue() override;
+
+ private:
+  bool refusalLogged_ = false;
 };
 
 // The one encoding of a true/false flag in the preference store: the integer 1 for true, 0 for
@@ -172,10 +177,12 @@ class LevelNumber : public GameResourceOf<int> {
 
 // The number of the level the player is on, from 1 upward, stored under "RLN". It chooses the
 // level scene; it must stay at least 1. A stored number below 1 (a damaged or hand-edited
-// store) is read as 1, logged once per run, and 1 is written back for the store to commit.
-class RealLevelNumber : public StoredIntResource {
+// store) is read as 1, logged once per run, and 1 is written back for the store to commit. A
+// defaultValue below 1 is refused with the content.
+class RealLevelNumber : public StoredIntResource, public ContentCheck {
   HW_ASSET(RealLevelNumber)
  public:
+  void CheckContent(std::vector<std::string>& problems) const override;
   // class-level: the value of the current scene's manager
   static int Value();
   static void SetValue(int value);

@@ -57,7 +57,11 @@ void BuildingMaterialSourceSkin::Start() {
 void BuildingMaterialSourceSkin::OnPowerChanged(TruckSpecsData truckSpecs) {
   (void)truckSpecs;  // the current record is read, as every listener of the upgrades sees the same
   const TruckSpecs* current = CurrentSpecs();
-  const int power = current ? current->value().bladesPower : 0;
+  // A stored power the station never sells (an edited or older store) cuts as its nearest
+  // level, as the blades show it.
+  const int power =
+      current ? std::clamp(current->value().bladesPower, 0, std::max(current->maxBladesPower, 0))
+              : 0;
   cuttingDuration = defaultCuttingDuration * (1.0f - kPowerStep * static_cast<float>(power));
 }
 

@@ -28,9 +28,10 @@ class AudioClip;
 //
 // Cutting duration: cuttingDuration = defaultCuttingDuration x (1 - kPowerStep x BladesPower),
 // the scene's duration captured when created, recomputed before the first frame and at every
-// change of TruckSpecs. At a power whose factor is zero or negative a cut completes at the
-// first check, one frame after it starts. Without a value manager the power reads 0 and
-// nothing is registered.
+// change of TruckSpecs. The power is read within 0..maxBladesPower, as the blades read it. At a
+// power whose factor is zero or negative (a maximum set that high) a cut completes at the first
+// check, one frame after it starts. Without a value manager the power reads 0 and nothing is
+// registered.
 //
 // Every frame, while the source is cut and the truck has space, the truck's moveSpeedCoef is
 // held at 0 (recovering towards 1 at dt per frame while a full truck cuts on); otherwise a

@@ -20,6 +20,11 @@ HW_DEFINE_COMPONENT(GameplayPanel)
 HW_DEFINE_COMPONENT(VictoryPanel)
 HW_DEFINE_COMPONENT(GameOverPanel)
 
+bool LevelWon() {
+  const GameEventsManager* events = GameEventsManager::Instance();
+  return events && events->gamePrepareToVictoryEvent && GamePrepareToVictoryEvent::IsActive();
+}
+
 // start
 
 void StartPanel::RegisterHandlers(HandlerTable& table) {
@@ -28,11 +33,13 @@ void StartPanel::RegisterHandlers(HandlerTable& table) {
 }
 
 void StartPanel::Start() {
-  Show();
+  if (!LevelWon()) Show();
+  GamePrepareToVictoryEvent::Register(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
 }
 
 void StartPanel::TapToStart() {
   Hide();
+  if (LevelWon()) return;
   GameStartEvent::Invoke();
 }
 
@@ -51,10 +58,14 @@ void GameplayPanel::RegisterHandlers(HandlerTable& table) {
 }
 
 void GameplayPanel::Start() {
-  GameStartEvent::Register(Bind<GameUIPanel>(this, &GameUIPanel::Show));
+  GameStartEvent::Register(Bind(this, &GameplayPanel::OnGameStart));
   GamePrepareToVictoryEvent::Register(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
   if (InputManager* input = InputManager::Instance())
     input->OnDrag += Bind(this, &GameplayPanel::OnTouch);
+}
+
+void GameplayPanel::OnGameStart() {
+  if (!LevelWon()) Show();
 }
 
 void GameplayPanel::OnTouch(bool) {
@@ -64,15 +75,15 @@ void GameplayPanel::OnTouch(bool) {
 }
 
 void GameplayPanel::PrevLevelBtn() {
-  LevelManager::ForcePrevLevel();
+  if (!LevelWon()) LevelManager::ForcePrevLevel();
 }
 
 void GameplayPanel::NextLevelBtn() {
-  LevelManager::ForceNextLevel();
+  if (!LevelWon()) LevelManager::ForceNextLevel();
 }
 
 void GameplayPanel::RestartLevelBtn() {
-  LevelManager::RestartLevel();
+  if (!LevelWon()) LevelManager::RestartLevel();
 }
 
 // victory

@@ -16,20 +16,28 @@ namespace hw {
 
 class HandlerTable;
 
-// The start screen, up when the level begins; its tap starts the level.
+// True once the level being played is won (its prepare-to-victory event is active): from then
+// on the start and gameplay screens stay hidden and their buttons do nothing, so the victory
+// shot is not covered and the level number raised by the win is not moved again before the
+// victory screen's button loads the next level. False in a scene without events.
+bool LevelWon();
+
+// The start screen, up when the level begins (not over a level already won at load, which wins
+// in its first frame); its tap starts the level. The win hides it.
 class StartPanel : public GameUIPanel {
   HW_COMPONENT(StartPanel)
  public:
   static void RegisterHandlers(HandlerTable& table);
   void Start() override;
 
-  void TapToStart();  // Hide, then the game-start event
+  void TapToStart();  // Hide, then the game-start event; once won, only Hide
 };
 
 // The screen while the truck drives: shown at the start tap, hidden at the win. Its drag hint
 // goes away at the first touch of the play area and stays away for the level. Besides the
 // level jumps it offers a restart of the level (the same scene again, its stored progress kept,
-// the truck's load not).
+// the truck's load not). Once the level is won it does not show again and its buttons do
+// nothing.
 class GameplayPanel : public GameUIPanel {
   HW_COMPONENT(GameplayPanel)
  public:
@@ -42,6 +50,7 @@ class GameplayPanel : public GameUIPanel {
   void NextLevelBtn();
   void RestartLevelBtn();
 
+  void OnGameStart();          // the game-start listener: Show, unless the level is won
   void OnTouch(bool pressed);  // the input manager's OnDrag, once
 
   // designer-set

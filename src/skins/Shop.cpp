@@ -99,8 +99,9 @@ void ShopItemBtn::OnBuyBtn() {
   Cash* cash = GameResourceManager::GetCash();
   if (!skin || !cash || skin->IsUnlocked()) return;
   if (cash->value() < price) return;
-  if (!skin->Unlock()) return;
+  // Paid and unlocked in the same frame: the store commits both or neither.
   cash->setValue(cash->value() - price);
+  skin->Unlock();
   UpdateUI();
 }
 

@@ -36,9 +36,9 @@ bool Skin::IsSelected() const {
 }
 
 bool Skin::Unlock() {
-  if (!SetUnlocked(true)) return false;
+  const bool saved = SetUnlocked(true);  // unlocked for the session even when not saved
   Select();
-  return true;
+  return saved;
 }
 
 bool Skin::SetUnlocked(bool value) {
@@ -77,7 +77,7 @@ void PlayerSkin::Select() {
     return;
   }
   PlayerSkin* previous = holder->value().get();
-  if (!SetSelected(true)) return;
+  SetSelected(true);  // selected for the session even when the store does not save it
   if (previous && previous != this) previous->SetSelected(false);
   holder->setValue(this);
 }

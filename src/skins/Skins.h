@@ -37,8 +37,8 @@ class Skin : public Component {
   bool IsLocked() const { return !IsUnlocked(); }
   bool IsSelected() const;
 
-  // Stores the unlocked flag as true, then selects the skin. False, selecting nothing, when
-  // the store refuses the unlocked flag (logged); the shop takes no money then.
+  // Stores the unlocked flag as true, then selects the skin. The skin is unlocked and selected
+  // for the session either way; false when the store could not save the flag (logged).
   bool Unlock();
 
   // designer-set
@@ -48,7 +48,8 @@ class Skin : public Component {
   Sprite* sprite = nullptr;      // the skin's picture in the shop
 
  protected:
-  // False, with a line in the log, when the store refuses the write.
+  // False, with a line in the log, when the store could not save the write (the flag still
+  // reads as written for the session).
   bool SetUnlocked(bool value);
   bool SetSelected(bool value);
 
@@ -67,9 +68,10 @@ class PlayerSkin : public Skin {
 
   std::string skinType() const override { return "skin"; }
   // Stores this skin's selected flag, then clears the flag of the skin that was current, then
-  // makes this one current (its listeners hear it, even when it was current already). The new
-  // flag is stored first, so an interruption leaves two skins selected, never none; when the
-  // store refuses it, or the scene has no PlayerSkinsHolder, nothing changes (logged).
+  // makes this one current (its listeners hear it, even when it was current already). The
+  // flags are written in one frame, so the store keeps both or neither; a refusal is logged
+  // and the choice holds for the session. Without a PlayerSkinsHolder in the scene nothing
+  // changes (logged).
   void Select() override;
 
   Animator* Anim() const { return anim.get(); }  // the state machine on the model, or null

@@ -325,7 +325,14 @@ bool TruckData::TryToFindFreeSpace(BuildingMaterial* piece, glm::vec3& targetPos
   stack->push_back(piece);
   piece->SetStackPos(column);
   piece->transform().SetParent(&column->container->transform(), true);
+  if (!HasFreeCell()) SetHasSpace(false);  // the last cell is taken: full now, not at the next
   return true;
+}
+
+bool TruckData::HasFreeCell() const {
+  for (const auto& column : stackPoses)
+    if (column->freeCells > 0 && column->container) return true;
+  return false;
 }
 
 // --- loading --------------------------------------------------------------------------------
@@ -477,6 +484,7 @@ void TruckData::OnTruckSpecsChanged(TruckSpecsData truckSpecsData) {
   std::vector<Ref<BuildingMaterial>> pieces = TakeAllFromColumns();
   GenerateStackPoses(inUse);
   PlaceAll(pieces);
+  SetHasSpace(HasFreeCell());  // a bigger layout has room again
 }
 
 HW_DEFINE_COMPONENT(LoadedMaterialsCounterUI)

@@ -73,9 +73,10 @@ class LoadedMaterialsCounterUI : public Component {
 // on. A piece still waiting to arrive may be popped too: it leaves the queue unseen and its
 // counter is not lowered.
 //
-// HasSpace turns false when a piece finds no column (the toast "Truck is full!" and the full
-// markers show once, at that change) and true again at every successful pop. While it is
-// false every piece is refused.
+// HasSpace turns false when the last free cell is taken, and when a piece finds no column (the
+// toast "Truck is full!" and the full markers show once, at that change); it is true again at
+// every successful pop and after a new layout with a free cell. While it is false every piece
+// is refused, and the blades start no cut.
 class TruckData : public Component, public ContentCheck {
   HW_COMPONENT(TruckData)
  public:
@@ -116,6 +117,7 @@ class TruckData : public Component, public ContentCheck {
   bool HasMaterial(const std::string& materialType) const;
   bool HasSpace() const { return _HasSpace; }
   void SetHasSpace(bool value);
+  bool HasFreeCell() const;  // some column of the layout has a cell not yet taken
   bool IsBusy() const { return isLoading || IsCutting; }
   bool IsLoading() const { return isLoading; }
 

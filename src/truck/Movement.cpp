@@ -242,6 +242,8 @@ void TruckMovement::Start() {
   const glm::vec3 facing = GroundMath::OnGround(transform().Forward(), {0, 0, 1});
   trailer1_Direction = facing;
   trailer2_Direction = facing;
+  if (truck && trailer1)
+    hitch1 = truck->transform().InverseTransformPoint(trailer1->transform().Position());
 }
 
 void TruckMovement::OnGameStart() {
@@ -286,31 +288,45 @@ void TruckMovement::Move(glm::vec3 Direction, float distance) {
 
   // 5-8: the trailers, the second following the first
   const float coef = truckData->moveSpeedCoef;
+  const float settle = std::clamp(kFacingRate * dt, 0.0f, 1.0f);
   Follow(trailer1_Direction, h, std::clamp(kTrailer1Rate * dt * coef, 0.0f, 1.0f));
-  Settle(trailer1, trailer1_Direction, std::clamp(kFacingRate * dt, 0.0f, 1.0f));
+  Settle(trailer1, trailer1_Direction, settle, h);
   Follow(trailer2_Direction, trailer1_Direction, std::clamp(kTrailer2Rate * dt * coef, 0.0f, 1.0f));
-  Settle(trailer2, trailer2_Direction, std::clamp(kFacingRate * dt, 0.0f, 1.0f));
+  if (trailer1)
+    Settle(trailer2, trailer2_Direction, settle,
+           GroundMath::OnGround(trailer1->transform().Forward(), trailer1_Direction));
 
-  // 9
+  // 9, then the first trailer back on its hitch behind the body (the second hangs from it)
   body.SetForward(h);
+  if (trailer1)
+    trailer1->transform().SetPosition(glm::vec3(body.LocalToWorld() * glm::vec4(hitch1, 1.0f)));
+}
+
+glm::vec3 TruckMovement::WithinLimits(const glm::vec3& direction, const glm::vec3& leader) const {
+  const float angle = SignedAngleAboutUp(leader, direction);
+  if (angle > trailerMaxAngle) return TurnAboutUp(leader, trailerMaxAngle);
+  if (angle < trailerMinAngle) return TurnAboutUp(leader, trailerMinAngle);
+  return direction;
 }
 
 void TruckMovement::Follow(glm::vec3& direction, const glm::vec3& leader, float k) const {
   if (glm::length(direction) <= GroundMath::kEpsilon) direction = leader;
   bool stalled = false;
   direction = GroundMath::Blend(direction, leader, k, kStallTurn, stalled);
-  const float angle = SignedAngleAboutUp(leader, direction);
-  if (angle > trailerMaxAngle) direction = TurnAboutUp(leader, trailerMaxAngle);
-  if (angle < trailerMinAngle) direction = TurnAboutUp(leader, trailerMinAngle);
+  direction = WithinLimits(direction, leader);
 }
 
-void TruckMovement::Settle(GameObject* trailer, const glm::vec3& direction, float k) {
+void TruckMovement::Settle(GameObject* trailer, const glm::vec3& direction, float k,
+                           const glm::vec3& leader) const {
   if (!trailer) return;
   Transform& t = trailer->transform();
   const glm::vec3 facing = GroundMath::OnGround(t.Forward(), direction);
   bool stalled = false;
-  const glm::vec3 next = GroundMath::Blend(facing, direction, k, kStallTurn, stalled);
-  if (glm::length(next) > GroundMath::kEpsilon) t.SetForward(next);
+  glm::vec3 next = GroundMath::Blend(facing, direction, k, kStallTurn, stalled);
+  if (glm::length(next) <= GroundMath::kEpsilon) return;
+  // The facing lags its direction; in a quick turn the lag must not fold it past the limits.
+  next = WithinLimits(GroundMath::OnGround(next, facing), GroundMath::OnGround(leader, facing));
+  t.SetForward(next);
 }
 
 HW_DEFINE_COMPONENT(TruckCameraPos)

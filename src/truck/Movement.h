@@ -158,6 +158,14 @@ class AudioClip;
 // trailerMinAngle..trailerMaxAngle of what pulls it. Nothing moves before the game start event
 // or while no drag is under way.
 //
+// Hitches. `trailer1` hangs from a point fixed to the body: where it stands relative to the body
+// at Start (the content places it behind the cab), carried round with the heading at every
+// move, so it stays at the back of the cab whichever way the truck faces. `trailer2` is a child
+// of `trailer1` and hangs from its back the same way. Both the directions and the facings keep
+// within the angle limits of what pulls them (the facing of the body for the first, of the
+// first trailer for the second), so content that spaces the hitches for those limits never
+// lets a trailer overlap the cab or the trailer before it.
+//
 // Directions live on the ground plane. A blend that collapses to zero (a drag exactly opposite
 // at a frame of 0.1 s) turns by kStallTurn degrees towards the drag instead, and the truck does
 // not move that frame.
@@ -204,9 +212,14 @@ class TruckMovement : public Component {
 
  private:
   Ref<PlayArea> playArea;  // none: the truck is free
+  glm::vec3 hitch1{0.0f};  // trailer1's point in the body's frame, from Start
   // Pulls `direction` towards `leader` by k, then keeps it within the trailer limits of it.
   void Follow(glm::vec3& direction, const glm::vec3& leader, float k) const;
-  static void Settle(GameObject* trailer, const glm::vec3& direction, float k);
+  // Turns `trailer`'s facing towards `direction` by k, kept within the trailer limits of
+  // `leader` (the facing of what pulls it).
+  void Settle(GameObject* trailer, const glm::vec3& direction, float k,
+              const glm::vec3& leader) const;
+  glm::vec3 WithinLimits(const glm::vec3& direction, const glm::vec3& leader) const;
 };
 
 // The player's truck's driving.

@@ -43,6 +43,10 @@ Sequence UnlockBuildingTutorial::TutorialProcess() {
     const CarriageData* truck = carriage();
     return truck && truck->HasMaterial(MaterialTypes::kWood);
   };
+  // Unlocked already (paid before this ran): nothing to show, but the reveal is stored all the
+  // same, so that a level where the building starts hidden shows it once this tutorial is done.
+  if (Unlocked())
+    if (TaskableBuilding* house = House()) house->SetIsActive(true);
   while (!Unlocked()) {
     if (!hasWood()) co_await RunNested(mineTreesTutorial.get());
     if (TaskableBuilding* house = House()) house->SetIsActive(true);
@@ -84,7 +88,7 @@ int LoadFactoryTutorial::RawOnBoard() const {
 
 Sequence LoadFactoryTutorial::TutorialProcess() {
   const EndOfFrame endOfFrame;
-  if (!HouseUnlocked()) co_await RunNested(unlockTutorial.get());
+  if (!HouseOpen()) co_await RunNested(unlockTutorial.get());
   ShowArrow();
   for (;;) {
     while (RawOnBoard() < kRawNeeded) {
@@ -138,6 +142,16 @@ Building* LoadProductTutorial::FindSite() const {
   return nullptr;
 }
 
+void LoadProductTutorial::Start() {
+  TutorialBase::Start();
+  places.Find(scene());
+}
+
+int LoadProductTutorial::OnBoard() const {
+  const CarriageData* truck = carriage();
+  return truck ? truck->MaterialStackCount(ProductKind()) : 0;
+}
+
 bool LoadProductTutorial::ProductToDeliver() const {
   const CarriageData* truck = carriage();
   return building && Needed(*building) > 0 && truck && truck->HasMaterial(ProductKind());
@@ -145,7 +159,7 @@ bool LoadProductTutorial::ProductToDeliver() const {
 
 Sequence LoadProductTutorial::TutorialProcess() {
   const EndOfFrame endOfFrame;
-  if (!(house && house->IsUnlocked())) {
+  if (!(house && house->IsUnlocked() && house->IsActive())) {
     co_await RunNested(unlockTutorial.get());
     ShowArrow();
   }
@@ -154,12 +168,19 @@ Sequence LoadProductTutorial::TutorialProcess() {
     ShowArrow();
     if (NestedEndedAtOnce()) co_await endOfFrame;
   }
-  while (Produced() < kToCollect) co_await endOfFrame;
+  while (Produced() + OnBoard() < kToCollect && Loaded() > 0 && building && Needed(*building) > 0)
+    co_await endOfFrame;
   ShowArrow();
   for (;;) {
     const CarriageData* truck = carriage();
-    if (!truck || !truck->HasSpace() || Produced() < 1) break;
-    PointAt(factory ? factory->tutorialArrowPos.get() : nullptr);
+    if (!truck || Produced() < 1) break;
+    glm::vec3 room;
+    if (truck->HasSpace())
+      PointAt(factory ? factory->tutorialArrowPos.get() : nullptr);
+    else if (!truck->HasMaterial(ProductKind()) && places.Nearest(*truck, room))
+      PointAtPosition(room);
+    else
+      break;
     co_await endOfFrame;
   }
   while (ProductToDeliver()) {
@@ -170,7 +191,7 @@ Sequence LoadProductTutorial::TutorialProcess() {
 }
 
 void LoadWoodPlanksTutorial::Start() {
-  TutorialBase::Start();
+  LoadProductTutorial::Start();
   house = scene().FindObjectOfType<CarpentryBuilding>(true);
   factory = scene().FindObjectOfType<CarpentryFactory>(true);
   unlockTutorial = scene().FindObjectOfType<UnlockCarpentryFactoryTutorial>();
@@ -179,7 +200,7 @@ void LoadWoodPlanksTutorial::Start() {
 }
 
 void LoadBricksTutorial::Start() {
-  TutorialBase::Start();
+  LoadProductTutorial::Start();
   house = scene().FindObjectOfType<BrickFactoryBuilding>(true);
   factory = scene().FindObjectOfType<BrickFactory>(true);
   unlockTutorial = scene().FindObjectOfType<UnlockBrickFactoryTutorial>();

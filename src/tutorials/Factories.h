@@ -15,8 +15,9 @@ namespace hw {
 // building); wait kRevealShare of `showAnimationClip` (a missing clip counts as 0 s, which
 // still waits one frame); then point at the building while the truck holds wood and the
 // building is locked. Running out of wood sends the player back to the trees and round again;
-// a building unlocked at the start ends the run at once with nothing shown. Only the wood on
-// board is looked at, whatever the price asks.
+// a building unlocked at the start ends the run at once with nothing shown, its reveal stored
+// (a level where it starts hidden shows it once this tutorial is done). Only the wood on board
+// is looked at, whatever the price asks.
 //
 // It needs the building with its point and a runnable MineTreesTutorial. Each building is the
 // scene's single one of its class (the first the scene search returns, its object active or
@@ -87,10 +88,10 @@ class UnlockUpgradeBuildingTutorial : public UnlockBuildingTutorial {
   Ref<UpgradeBuilding> upgradeBuilding;
 };
 
-// Fill a factory with its raw kind. With the house locked, run its unlock tutorial nested
-// first. Then each frame, until the goal: while the truck holds fewer than kRawNeeded pieces
-// of the raw kind, run the mining tutorial nested (the player fetches more); then test the
-// goal and point at the house (its point, not the factory's).
+// Fill a factory with its raw kind. With the house locked (or not yet revealed: its factory
+// takes nothing), run its unlock tutorial nested first. Then each frame, until the goal: while the
+// truck holds fewer than kRawNeeded pieces of the raw kind, run the mining tutorial nested (the
+// player fetches more); then test the goal and point at the house (its point, not the factory's).
 //
 // A truck full with fewer than kRawNeeded raw pieces (too small, or other cargo on board)
 // makes the mining tutorial end in the frame it starts: the tutorial then points at the house
@@ -116,7 +117,8 @@ class LoadFactoryTutorial : public TutorialBase {
   Ref<UnlockBuildingTutorial> unlockTutorial;
 
  private:
-  bool HouseUnlocked() const { return house && house->IsUnlocked(); }
+  // revealed and unlocked: its factory works
+  bool HouseOpen() const { return house && house->IsUnlocked() && house->IsActive(); }
   int RawOnBoard() const;
 };
 
@@ -149,11 +151,15 @@ class LoadBrickFactoryTutorial : public LoadFactoryTutorial {
 };
 
 // Carry a factory's product to a construction site that needs it:
-//   1. with the house locked, run its unlock tutorial nested;
+//   1. with the house locked or not yet revealed, run its unlock tutorial nested;
 //   2. while the factory holds at most kFilled pieces in and at most kFilled out, run its fill
 //      tutorial nested (a fill run that ends in the frame it starts waits out that frame);
-//   3. wait, the pointer left as it is, until the factory has made kToCollect products;
-//   4. point at the factory while the truck has space and the factory has a product;
+//   3. wait, the pointer left as it is, until kToCollect products are made (those in the
+//      factory and those already on the truck: a truck on the release pad takes each as it is
+//      made), while the factory has input to make them from and the site needs them;
+//   4. while the factory has a product: point at the factory while the truck has space; with
+//      the truck full and none of the product on board, at the place nearest it that takes some
+//      of its load (LoadPlaces: often the factory's own input pad), so that it has room;
 //   5. point at the site while it still needs the product and the truck holds some.
 // Goal: no product on board, or the site needs no more of it. The site is the first that the
 // scene search returns needing the product when the tutorial starts.
@@ -166,6 +172,7 @@ class LoadProductTutorial : public TutorialBase {
   static constexpr int kFilled = 9;      // step 2 ends when more are in or out
   static constexpr int kToCollect = 10;  // products made before pointing at the factory
 
+  void Start() override;
   Sequence TutorialProcess() override;
 
  protected:
@@ -186,7 +193,10 @@ class LoadProductTutorial : public TutorialBase {
  private:
   int Loaded() const { return factory ? factory->LoadedMaterialsCount() : 0; }
   int Produced() const { return factory ? factory->ProducedMaterialsCount() : 0; }
+  int OnBoard() const;  // pieces of the product on the truck
   bool ProductToDeliver() const;
+
+  LoadPlaces places;  // found by the base Start
 };
 
 // Wood planks from the carpentry to the first site needing them. Done flag:

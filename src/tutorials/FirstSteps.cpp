@@ -1,11 +1,39 @@
 #include "tutorials/FirstSteps.h"
 
 #include "core/BuildingMaterial.h"
+#include "core/Feedback.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 
 namespace hw {
+
+void MiningTutorial::FindGuides(const ResourcesAreaData* field) {
+  places.Find(scene());
+  fieldGuide.Find(scene(), field);
+}
+
+void MiningTutorial::PointForPieces(const ResourcesAreaData* field, const char* kind) {
+  const CarriageData* truck = carriage();
+  if (!truck) return;
+  glm::vec3 p;
+  if (!truck->HasSpace() && !truck->HasMaterial(kind) && places.Nearest(*truck, p)) {
+    PointAtPosition(p);
+    return;
+  }
+  if (const ResourcesAreaData* standing = fieldGuide.FieldWithStanding(field, *truck)) {
+    steppingOut = false;
+    PointAt(standing->tutorialArrowPos.get());
+    return;
+  }
+  if (fieldGuide.StepOutPoint(*truck, p)) {
+    if (!steppingOut) ToastManager::Show(GrowBackToast());
+    steppingOut = true;
+    PointAtPosition(p);
+    return;
+  }
+  PointAt(field ? field->tutorialArrowPos.get() : nullptr);
+}
 
 HW_DEFINE_COMPONENT(MineTreesTutorial)
 
@@ -20,6 +48,7 @@ void MineTreesTutorial::Start() {
   }
   if (!jungleData) game().GetLog().Line(kJungleNull);
   if (!carriage()) game().GetLog().Line(kCarriageNull);
+  FindGuides(jungleData.get());
 }
 
 bool MineTreesTutorial::CanRun() const {
@@ -35,7 +64,7 @@ Sequence MineTreesTutorial::TutorialProcess() {
   const EndOfFrame endOfFrame;
   ShowArrow();
   while (!GoalMet()) {
-    PointAt(jungleData ? jungleData->tutorialArrowPos.get() : nullptr);
+    PointForPieces(jungleData.get(), MaterialTypes::kWood);
     co_await endOfFrame;
   }
   HidePointer();
@@ -46,6 +75,7 @@ HW_DEFINE_COMPONENT(MineRocksTutorial)
 void MineRocksTutorial::Start() {
   TutorialBase::Start();
   rocksAreaData = scene().FindObjectOfType<RocksAreaData>();
+  FindGuides(rocksAreaData.get());
 }
 
 bool MineRocksTutorial::CanRun() const {
@@ -62,7 +92,7 @@ Sequence MineRocksTutorial::TutorialProcess() {
   const EndOfFrame endOfFrame;
   ShowArrow();
   while (!GoalMet()) {
-    PointAt(rocksAreaData ? rocksAreaData->tutorialArrowPos.get() : nullptr);
+    PointForPieces(rocksAreaData.get(), MaterialTypes::kStone);
     co_await endOfFrame;
   }
   HidePointer();

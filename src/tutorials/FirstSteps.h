@@ -4,22 +4,45 @@
 #include "fields/Sources.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/render/VirtualCamera.h"
+#include "tutorials/Guidance.h"
 #include "tutorials/Tutorial.h"
 
 namespace hw {
 
-// Cut trees until the truck is full: points at the jungle area marked choosedForTutorial until
-// the truck holds wood and has refused a piece (HasSpace false). Other tutorials run it nested
-// whenever the truck lacks wood. Done flag: "MineTreesTutorial".
+// The two mining tutorials: each frame until their goal they point, in this order of need,
+//   - with the truck full and none of their kind on board, at the place nearest the truck that
+//     takes some of its load (a full truck cuts nothing; LoadPlaces);
+//   - at their field while one of its sources stands, else at the nearest other field of
+//     their kind with one standing;
+//   - with every source down, at a point out of the fields (the sources grow back only while
+//     the truck is out of them), with the toast `GrowBackToast()` as the arrow goes there.
+class MiningTutorial : public TutorialBase {
+ protected:
+  void FindGuides(const ResourcesAreaData* field);  // in Start, after the base step
+  // One frame's pointing for `kind` ("Wood" or "Stone") in `field`; the caller waits the frame.
+  void PointForPieces(const ResourcesAreaData* field, const char* kind);
+  virtual const char* GrowBackToast() const = 0;
+
+ private:
+  LoadPlaces places;
+  FieldGuide fieldGuide;
+  bool steppingOut = false;
+};
+
+// Cut trees until the truck is full: points as MiningTutorial says, at the jungle area marked
+// choosedForTutorial first, until the truck holds wood and has no space left (its last cell
+// taken). Other tutorials run it nested whenever the truck lacks wood. Done flag:
+// "MineTreesTutorial".
 //
 // Before the first frame it logs ">>>>>>>> jungleNull" without a marked jungle and
 // ">>>>>>>> carriageNull" without a truck. Without a marked jungle (or its point) it cannot
 // run: the manager passes it over unstored, and a nested run waits without pointing.
-class MineTreesTutorial : public TutorialBase {
+class MineTreesTutorial : public MiningTutorial {
   HW_COMPONENT(MineTreesTutorial)
  public:
   static constexpr const char* kJungleNull = ">>>>>>>> jungleNull";
   static constexpr const char* kCarriageNull = ">>>>>>>> carriageNull";
+  static constexpr const char* kGrowBackToast = "Trees grow back while you are away";
 
   void Start() override;
   Sequence TutorialProcess() override;
@@ -29,6 +52,7 @@ class MineTreesTutorial : public TutorialBase {
  protected:
   std::string PrefsKey() const override { return "MineTreesTutorial"; }
   bool CanRun() const override;
+  const char* GrowBackToast() const override { return kGrowBackToast; }
 
  private:
   bool GoalMet() const;  // wood on board and no space left
@@ -36,13 +60,15 @@ class MineTreesTutorial : public TutorialBase {
   Ref<JungleData> jungleData;  // the first jungle area marked choosedForTutorial
 };
 
-// Break rocks for stone: points at the scene's rock area until the truck holds kEnoughStones
-// stones, or holds some and is full. Other tutorials run it nested whenever the truck lacks
-// stone. Without a rock area (or its point) it cannot run. Done flag: "MineRocksTutorial".
-class MineRocksTutorial : public TutorialBase {
+// Break rocks for stone: points as MiningTutorial says, at the scene's rock area first, until
+// the truck holds kEnoughStones stones, or holds some and is full. Other tutorials run it
+// nested whenever the truck lacks stone. Without a rock area (or its point) it cannot run.
+// Done flag: "MineRocksTutorial".
+class MineRocksTutorial : public MiningTutorial {
   HW_COMPONENT(MineRocksTutorial)
  public:
   static constexpr int kEnoughStones = 20;
+  static constexpr const char* kGrowBackToast = "Rocks grow back while you are away";
 
   void Start() override;
   Sequence TutorialProcess() override;
@@ -50,6 +76,7 @@ class MineRocksTutorial : public TutorialBase {
  protected:
   std::string PrefsKey() const override { return "MineRocksTutorial"; }
   bool CanRun() const override;
+  const char* GrowBackToast() const override { return kGrowBackToast; }
 
  private:
   bool GoalMet() const;

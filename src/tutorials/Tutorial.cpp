@@ -93,9 +93,12 @@ void TutorialBase::HidePointer() {
 }
 
 bool TutorialBase::PointAt(const GameObject* targetPoint) {
+  return targetPoint && PointAtPosition(targetPoint->transform().Position());
+}
+
+bool TutorialBase::PointAtPosition(const glm::vec3& target) {
   const GameObject* from = carriage_ ? carriage_->tutorialArrowPos.get() : nullptr;
-  if (!targetPoint || !from) return false;
-  const glm::vec3 target = targetPoint->transform().Position();
+  if (!from) return false;
   ArrowOnTarget(target);
   ArrowPointToTarget(from->transform().Position(), target);
   return true;

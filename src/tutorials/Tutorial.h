@@ -87,6 +87,7 @@ class TutorialBase : public Component {
   // position, then ArrowPointToTarget from the carriage's tutorialArrowPos. False, pointing at
   // nothing, when the target or the carriage's point is missing. The caller waits the frame.
   bool PointAt(const GameObject* targetPoint);
+  bool PointAtPosition(const glm::vec3& target);  // the same at a world position
 
   // Runs `other`'s TutorialProcess nested (nothing when it is missing); the caller resumes
   // where it ends. NestedEndedAtOnce then tells whether it ended in the frame it started, so a

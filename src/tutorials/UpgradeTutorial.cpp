@@ -28,6 +28,11 @@ void UpgradeTutorial::Start() {
   upgradePanel = scene().FindObjectOfType<UpgradeBuildingPanel>(true);
   arrowUIAnimator =
       uiArrowTransform ? uiArrowTransform->gameObject().GetComponent<Animator>() : nullptr;
+  places.Find(scene());
+}
+
+int UpgradeTutorial::WoodNeeded() const {
+  return upgradePanel ? Price(*upgradePanel) : FixedWoodNeeded();
 }
 
 bool UpgradeTutorial::CanRun() const {
@@ -79,14 +84,22 @@ Sequence UpgradeTutorial::TutorialProcess() {
     const int level = Level();
     if (level >= MaxLevel() || level != startLevel) break;
     const bool enoughWood = Wood() >= WoodNeeded();
+    const CarriageData* truck = carriage();
+    const bool full = truck && !truck->HasSpace();
+    glm::vec3 room;
     if (PanelShown() && enoughWood) {
       PointOnPanel();
     } else {
       ShowArrow();
       HideScreenArrow();
-      PointAt(upgradeBuilding ? upgradeBuilding->tutorialArrowPos.get() : nullptr);
+      // room for the wood first: where the rest is taken, else (nobody wants it) anywhere
+      if (!enoughWood && full &&
+          (places.Nearest(*truck, room, MaterialTypes::kWood) || places.Nearest(*truck, room)))
+        PointAtPosition(room);
+      else
+        PointAt(upgradeBuilding ? upgradeBuilding->tutorialArrowPos.get() : nullptr);
     }
-    if (!enoughWood) {
+    if (!enoughWood && !full) {
       co_await RunNested(mineTreesTutorial.get());
       ShowArrow();
     }

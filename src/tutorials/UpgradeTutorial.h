@@ -4,6 +4,7 @@
 #include "platform/engine/ComponentType.h"
 #include "tutorials/Factories.h"
 #include "tutorials/FirstSteps.h"
+#include "tutorials/Guidance.h"
 
 namespace hw {
 
@@ -15,8 +16,15 @@ class RectTransform;
 //   - with the panel shown and WoodNeeded() wood on board, the 3D arrow hides and the screen
 //     arrow (`uiArrowTransform`, "TopDown" set, upright) stands over the panel's point for this
 //     upgrade; the guide line stays where it is;
-//   - otherwise the screen arrow hides and the 3D arrow and the guide line point at the station;
-//   - with less wood than that, MineTreesTutorial runs nested (the player fetches more).
+//   - otherwise the screen arrow hides and the 3D arrow and the guide line point at the station,
+//     or, with less wood than that and the truck full, at the place nearest it that takes some
+//     of the rest of its load (LoadPlaces), else at any place that takes something (the ship
+//     buys it all), so that it has room for the wood;
+//   - with less wood than that and room on the truck, MineTreesTutorial runs nested (the
+//     player fetches more).
+// The wood needed is the panel's price of this upgrade (what the purchase takes: upgrades are
+// stored per level, so the truck may be a new player's whatever an earlier level bought); the
+// class's fixed number stands in without a panel.
 // A purchase of another upgrade does not end it. At its end both arrows hide and the guide
 // line goes out of sight.
 //
@@ -34,9 +42,11 @@ class UpgradeTutorial : public TutorialBase {
 
  protected:
   bool CanRun() const override;
-  virtual int Level() const = 0;       // the watched upgrade level (TruckSpecs)
-  virtual int MaxLevel() const = 0;    // its maximum
-  virtual int WoodNeeded() const = 0;  // wood on board before the screen arrow shows
+  virtual int Level() const = 0;            // the watched upgrade level (TruckSpecs)
+  virtual int MaxLevel() const = 0;         // its maximum
+  int WoodNeeded() const;                   // wood on board before the screen arrow shows
+  virtual int FixedWoodNeeded() const = 0;  // without a panel
+  virtual int Price(const UpgradeBuildingPanel& panel) const = 0;
   virtual GameObject* PanelPoint(const UpgradeBuildingPanel& panel) const = 0;
 
  private:
@@ -53,10 +63,11 @@ class UpgradeTutorial : public TutorialBase {
   Ref<UnlockUpgradeBuildingTutorial> unlockUpgradeBuildingTutorial;
   Ref<UpgradeBuildingPanel> upgradePanel;
   Ref<Animator> arrowUIAnimator;
+  LoadPlaces places;
 };
 
-// Blade power, 20 wood, at the panel's powerTutorialArrowPos. Done flag:
-// "UpgradePowerTutorial".
+// Blade power, the panel's morePowerPrice of wood (20 without a panel), at its
+// powerTutorialArrowPos. Done flag: "UpgradePowerTutorial".
 class UpgradePowerTutorial : public UpgradeTutorial {
   HW_COMPONENT(UpgradePowerTutorial)
  public:
@@ -66,13 +77,15 @@ class UpgradePowerTutorial : public UpgradeTutorial {
   std::string PrefsKey() const override { return "UpgradePowerTutorial"; }
   int Level() const override;
   int MaxLevel() const override;
-  int WoodNeeded() const override { return kWoodNeeded; }
+  int FixedWoodNeeded() const override { return kWoodNeeded; }
+  int Price(const UpgradeBuildingPanel& panel) const override { return panel.morePowerPrice; }
   GameObject* PanelPoint(const UpgradeBuildingPanel& panel) const override {
     return panel.powerTutorialArrowPos.get();
   }
 };
 
-// Trailer capacity, 30 wood, at the panel's capacityTutorialArrowPos. Done flag:
+// Trailer capacity, the panel's moreCapacityPrice of wood (30 without one), at its
+// capacityTutorialArrowPos. Done flag:
 // "UpgradeCapacityTutorial".
 class UpgradeCapacityTutorial : public UpgradeTutorial {
   HW_COMPONENT(UpgradeCapacityTutorial)
@@ -83,13 +96,15 @@ class UpgradeCapacityTutorial : public UpgradeTutorial {
   std::string PrefsKey() const override { return "UpgradeCapacityTutorial"; }
   int Level() const override;
   int MaxLevel() const override;
-  int WoodNeeded() const override { return kWoodNeeded; }
+  int FixedWoodNeeded() const override { return kWoodNeeded; }
+  int Price(const UpgradeBuildingPanel& panel) const override { return panel.moreCapacityPrice; }
   GameObject* PanelPoint(const UpgradeBuildingPanel& panel) const override {
     return panel.capacityTutorialArrowPos.get();
   }
 };
 
-// One more trailer, 50 wood, at the panel's trailersTutorialArrowPos. Done flag:
+// One more trailer, the panel's trailerPrice of wood (50 without one), at its
+// trailersTutorialArrowPos. Done flag:
 // "UpgradeTrailersTutorial".
 class UpgradeTrailersTutorial : public UpgradeTutorial {
   HW_COMPONENT(UpgradeTrailersTutorial)
@@ -100,7 +115,8 @@ class UpgradeTrailersTutorial : public UpgradeTutorial {
   std::string PrefsKey() const override { return "UpgradeTrailersTutorial"; }
   int Level() const override;
   int MaxLevel() const override;
-  int WoodNeeded() const override { return kWoodNeeded; }
+  int FixedWoodNeeded() const override { return kWoodNeeded; }
+  int Price(const UpgradeBuildingPanel& panel) const override { return panel.trailerPrice; }
   GameObject* PanelPoint(const UpgradeBuildingPanel& panel) const override {
     return panel.trailersTutorialArrowPos.get();
   }

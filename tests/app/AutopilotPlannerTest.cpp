@@ -268,7 +268,7 @@ const Case kCases[] = {
        s.tutorial.arrowAt = s.areas[0].arrow;
      },
      Type::Stand,
-     {-4, 10 + 3 * 1.41421356f + 12},
+     {-4, 10 + 3 * 1.41421356f + 17},
      "out of their field"},
     {"every tree down and the ship by the nearest way out: another way out, clear of it",
      [](State& s) {
@@ -277,14 +277,14 @@ const Case kCases[] = {
        for (Source& src : s.sources) src.standing = false;
        s.areas[0].hasBounds = true;
        s.areas[0].bounds = ZoneAt({-4, 10});
-       s.truck.position = {-4, 12};
+       s.truck.position = {-3.5f, 12};  // east of the middle: the north-east way out
        s.ship.present = true;
        s.ship.zone = ZoneAt({-4, 28});
        s.tutorial.arrow = true;
        s.tutorial.arrowAt = s.areas[0].arrow;
      },
      Type::Stand,
-     {-4 + 3 + 6 * 1.41421356f, 10 + 3 + 6 * 1.41421356f},
+     {-4 + 3 + 17 / 1.41421356f, 10 + 3 + 17 / 1.41421356f},
      "out of their field"},
     {"the tutorial points at a factory's house with raw pieces on board: its loading zone",
      [](State& s) {

@@ -109,13 +109,13 @@ TEST_F(CommandLineTest, RunnerGivesByteIdenticalDumpsForTheSameSceneSeedAndInput
 
 TEST_F(CommandLineTest, DumpListsTheStoreThatPrefsWrote) {
   std::string data = dir + "/data";
-  ASSERT_EQ(RunExe({"prefs", "set", "RLN", "-3", "--data-dir", data}).code, 0);
+  ASSERT_EQ(RunExe({"prefs", "set", "PlayerMoney", "-3", "--data-dir", data}).code, 0);
   ASSERT_EQ(RunExe({"prefs", "set", "Name", "a b", "--data-dir", data}).code, 0);
   Result r = RunExe({"run", "--content", Fixture("content/play"), "--scene", "runner", "--frames",
                      "1", "--dump", "-", "--data-dir", data});
   ASSERT_EQ(r.code, 0) << r.err;
   Json j = Json::parse(r.out);  // the progress line went to stderr
-  EXPECT_EQ(j["store"], Json::parse(R"({"Name": "a b", "RLN": -3})"));
+  EXPECT_EQ(j["store"], Json::parse(R"({"Name": "a b", "PlayerMoney": -3})"));
   EXPECT_NE(r.err.find("frame 1/1"), std::string::npos);
 }
 

@@ -100,6 +100,10 @@ TEST(InputScript, BadLinesAreNamedByFileAndLine) {
       {"{\"frame\": 1, \"keys\": {}, \"speed\": 2}", "unknown key \"speed\""},
       {"frame 1 down", "not a JSON object"},
       {"[[[[[[[[1]]]]]]]]", "nested too deeply"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e308, \"y\": 1}",
+       "\"x\" is 1e+308: a position is pixels from -100000 to 100000"},
+      {"{\"frame\": 1, \"pointer\": \"move\", \"x\": 5, \"y\": -1e308}", "\"y\" is -1e+308"},
+      {"{\"frame\": 1, \"pointer\": \"up\", \"x\": 100001, \"y\": 0}", "\"x\" is 100001"},
   };
   for (const Case& c : cases) {
     InputScript script;
@@ -114,6 +118,18 @@ TEST(InputScript, BadLinesAreNamedByFileAndLine) {
   EXPECT_FALSE(
       script.Parse("{\"frame\": 5, \"keys\": {}}\n{\"frame\": 4, \"keys\": {}}\n", "in", errors));
   EXPECT_NE(errors.at(0).find("frame 4 comes after frame 5"), std::string::npos);
+}
+
+// Off the screen is a position; only what no screen has is refused.
+TEST(InputScript, PositionsOffTheScreenAreKept) {
+  InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse("{\"frame\": 0, \"pointer\": \"down\", \"x\": -100000, \"y\": 99999.5}\n",
+                           "in", errors))
+      << ::testing::PrintToString(errors);
+  InputState input;
+  script.Apply(0, input);
+  EXPECT_EQ(input.pointerPosition, glm::vec2(-100000.0f, 99999.5f));
 }
 
 }  // namespace

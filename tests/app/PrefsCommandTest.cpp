@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/PrefsCommand.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/ReadOnlyFolder.h"
 #include "platform/services/SqlitePrefStore.h"
 #include "support/TempDir.h"
 
@@ -66,9 +71,10 @@ TEST_F(PrefsCommandTest, SetsGetsListsAndDeletes) {
 
   EXPECT_EQ(Run({"get", "RLN"}), 0);
   EXPECT_EQ(out.str(), "4\n");
-  EXPECT_EQ(Run({"set", "RLN", "five"}), 0);  // the key changes kind
-  EXPECT_EQ(Run({"get", "RLN"}), 0);
-  EXPECT_EQ(out.str(), "five\n");
+  EXPECT_EQ(Run({"set", "Name", "5"}), 0);  // a key the game does not read changes kind
+  EXPECT_EQ(Run({"get", "Name"}), 0);
+  EXPECT_EQ(out.str(), "5\n");
+  EXPECT_TRUE(SqlitePrefStore::Open(dir.File("prefs.sqlite"), nullptr)->HoldsInt("Name"));
   EXPECT_EQ(Run({"delete", "RLN"}), 0);
   EXPECT_EQ(Run({"get", "RLN"}), 1);
   EXPECT_NE(err.str().find("no key 'RLN'"), std::string::npos) << err.str();
@@ -155,9 +161,104 @@ TEST_F(PrefsCommandTest, AnOutputThatRefusesTheListIsAnError) {
   EXPECT_EQ(RunPrefsCommand({"get", "Cash"}, dir.Path(), refusing, errors), 1);
 }
 
+// A key the game reads takes only its kind: "12abc" for the level would be read as no level at
+// all and the next run would start at level 1 and write over it.
+TEST_F(PrefsCommandTest, AKeyTheGameReadsTakesOnlyItsKind) {
+  ASSERT_EQ(Run({"set", "RLN", "6"}), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case refused[] = {
+      {{"set", "RLN", "12abc"}, "RLN is the real level number and takes an integer of 1 or more"},
+      {{"set", "RLN", "five"}, "'five' is not one"},
+      {{"set", "RLN", "0"}, "takes 1 or more; 0 is below"},
+      {{"set", "PlayerMoney", "1.5"}, "PlayerMoney is the player's money and takes an integer"},
+      {{"set", "3_House_rw", "-1"}, "what a construction site still needs"},
+      {{"set", "L2_Carpentry_Wood", "x"}, "what a building is still owed"},
+      {{"set", "3_House", "2"}, "takes 0 or 1; '2' is neither"},
+      {{"set", "skin_Lagoon_Unlock", "yes"}, "a skin's flag"},
+      {{"set", "MineTreesTutorial", "true"}, "a tutorial's done flag"},
+      {{"set", "L2_TruckSpecs", "{"}, "the truck's specs record and takes its JSON text"},
+      {{"set", "L2_TruckSpecs", "5"}, "the truck's specs record"},
+      {{"set", "", "1"}, "a key cannot be empty"},
+      {{"set", "Line\nBreak", "1"}, "a key cannot hold a control character"},
+      {{"set", "A=B", "1"}, "a key cannot hold '='"},
+      {{"set", "Note", "two\nlines"}, "a value cannot hold a line break"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Run(c.args), 2);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "RLN=6\n") << "nothing was written";
+
+  const std::vector<std::vector<std::string>> taken = {
+      {"set", "RLN", "12"},         {"set", "PlayerMoney", "-3"}, {"set", "3_House_rw", "0"},
+      {"set", "3_House", "1"},      {"set", "HapticsEnabled", "0"},
+      {"set", "L2_TruckSpecs", R"({"trailersCount":3,"trailersCapacity":35,"bladesPower":1})"}};
+  for (const auto& args : taken) EXPECT_EQ(Run(args), 0) << err.str();
+  auto store = SqlitePrefStore::Open(dir.File("prefs.sqlite"), nullptr);
+  EXPECT_EQ(store->GetInt("RLN"), 12);
+  EXPECT_TRUE(store->HoldsInt("3_House"));
+  EXPECT_FALSE(store->HoldsInt("L2_TruckSpecs"));
+}
+
+// A stored value of the other kind (put in with the sqlite3 tool) is named by list.
+TEST_F(PrefsCommandTest, ListNamesAKeyTheGameReadsHoldingTheOtherKind) {
+  ASSERT_EQ(Run({"set", "Cash", "10"}), 0);
+  Sql(dir.File("prefs.sqlite"), "INSERT INTO prefs VALUES ('RLN', '12abc'), ('L1_TruckSpecs', 3)");
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "Cash=10\nL1_TruckSpecs=3\nRLN=12abc\n");
+  EXPECT_NE(err.str().find("RLN holds a text where the game reads an integer"), std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("L1_TruckSpecs holds an integer where the game reads a text"),
+            std::string::npos)
+      << err.str();
+}
+
+// list and get only read: a missing directory is named, not made; a directory without a store
+// lists nothing and stays empty; a read-only folder lists; a damaged store is reported as it is.
+TEST_F(PrefsCommandTest, ListAndGetOnlyRead) {
+  const std::string missing = dir.File("no/such/dir");
+  std::ostringstream o, e;
+  EXPECT_EQ(RunPrefsCommand({"list"}, missing, o, e), 1);
+  EXPECT_NE(e.str().find("no data directory " + missing + " (nothing is stored there yet)"),
+            std::string::npos)
+      << e.str();
+  EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
+  EXPECT_EQ(RunPrefsCommand({"get", "RLN"}, missing, o, e), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
+
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "nothing was created";
+
+  ASSERT_EQ(Run({"set", "RLN", "6"}), 0);
+  {
+    test::ReadOnlyFolder readOnly(dir.Path());
+    if (!readOnly.Usable()) GTEST_SKIP() << "this process can write to any folder";
+    EXPECT_EQ(Run({"list"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "RLN=6\n");
+    EXPECT_EQ(Run({"get", "RLN"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "6\n");
+    EXPECT_EQ(Run({"set", "RLN", "7"}), 1);
+    EXPECT_NE(err.str().find("not writable"), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(Run({"get", "RLN"}), 0);
+  EXPECT_EQ(out.str(), "6\n");
+}
+
 TEST_F(PrefsCommandTest, ReportsADamagedStoreAndAnUnusableDirectory) {
   WriteFile(dir.File("prefs.sqlite"), "not a store");
-  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(Run({"list"}), 1);
+  EXPECT_NE(err.str().find("cannot read the preference store " + dir.File("prefs.sqlite")),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("it was left as it is"), std::string::npos) << err.str();
+  EXPECT_EQ(test::ReadFile(dir.File("prefs.sqlite")), "not a store");
+  EXPECT_EQ(Run({"set", "Cash", "1"}), 0) << "a write moves it aside and starts afresh";
   EXPECT_NE(err.str().find("moved to " + dir.File("prefs.sqlite.corrupt-")), std::string::npos)
       << err.str();
 
@@ -165,9 +266,33 @@ TEST_F(PrefsCommandTest, ReportsADamagedStoreAndAnUnusableDirectory) {
   out.str("");
   err.str("");
   EXPECT_EQ(RunPrefsCommand({"list"}, dir.File("blocker/sub"), out, err), 1);
+  EXPECT_NE(err.str().find("no data directory " + dir.File("blocker/sub")), std::string::npos)
+      << err.str();
+  err.str("");
+  EXPECT_EQ(RunPrefsCommand({"set", "Cash", "1"}, dir.File("blocker/sub"), out, err), 1);
   EXPECT_NE(err.str().find("cannot create the data directory " + dir.File("blocker/sub")),
             std::string::npos)
       << err.str();
+}
+
+// While a game holds the folder, set and delete change nothing: the game would write its own
+// values over them. list still reads.
+TEST_F(PrefsCommandTest, WritesWaitForTheGameToClose) {
+  ASSERT_EQ(Run({"set", "RLN", "5"}), 0);
+  {
+    DataFolderLock::Attempt game = DataFolderLock::Take(dir.Path());
+    ASSERT_EQ(game.outcome, DataFolderLock::Outcome::Held);
+    EXPECT_EQ(Run({"set", "RLN", "9"}), 1);
+    EXPECT_NE(err.str().find("a haulwright (process " + std::to_string(getpid()) +
+                             ") is playing on " + dir.Path() + "; close it first; nothing was "
+                             "changed"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(Run({"delete", "RLN"}), 1);
+    EXPECT_EQ(Run({"list"}), 0);
+    EXPECT_EQ(out.str(), "RLN=5\n");
+  }
+  EXPECT_EQ(Run({"set", "RLN", "9"}), 0) << err.str();
 }
 
 }  // namespace

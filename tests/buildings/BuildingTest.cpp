@@ -137,8 +137,8 @@ TEST(GameManager, TheWinRaisesTheLevelOnceStagesTheShotAndShowsVictoryFiveSecond
   EXPECT_FLOAT_EQ(rig.transform().Position().x, site.x);
   EXPECT_FLOAT_EQ(rig.transform().Position().y, 30.0f) << "the rig keeps its height";
   EXPECT_FLOAT_EQ(rig.transform().Position().z, site.z);
-  EXPECT_EQ(confetti.transform().Position(), w.Find("Level/Sites")->transform().Position())
-      << "confetti goes to the site's parent";
+  EXPECT_EQ(confetti.transform().Position(), site) << "confetti goes over the site itself";
+  EXPECT_NE(confetti.transform().Position(), w.Find("Level/Sites")->transform().Position());
   EXPECT_FALSE(confetti.ActiveSelf());
 
   w.Run(0.4f);

@@ -2,6 +2,8 @@
 // rules for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameSession.h"
 #include "buildings/Building.h"
 #include "buildings/Factory.h"
@@ -9,6 +11,8 @@
 #include "buildings/TaskableBuilding.h"
 #include "buildings/Upgrade.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldText.h"
 #include "support/ShippedSession.h"
 
 namespace hw {
@@ -60,6 +64,7 @@ TEST(BuildingsContent, SawmillsCarpentryCostsTenWoodAndHasGridsOfTwenty) {
   ASSERT_TRUE(session);
   std::vector<std::string> errors;
   ASSERT_TRUE(session->StartScene("sawmill", errors));
+  session->GetGame().Prefs().SetInt("CarpentryBuilding_Active", 1);  // revealed: it shows
   session->GetGame().Frame(1.0f / 60);
   Scene& scene = *session->GetGame().ActiveScene();
   CarpentryBuilding* house = CarpentryBuilding::Instance();
@@ -76,7 +81,8 @@ TEST(BuildingsContent, SawmillsCarpentryCostsTenWoodAndHasGridsOfTwenty) {
   EXPECT_EQ(factory->taskableBuilding.get(), house);
   EXPECT_STREQ(factory->inputMaterial->MaterialType(), "Wood");
   EXPECT_STREQ(factory->outputMaterial->MaterialType(), "WoodPlank");
-  EXPECT_NE(factory->carriageTrigger.get(), house->carriageTrigger.get());
+  EXPECT_EQ(factory->carriageTrigger.get(), house->carriageTrigger.get())
+      << "the price is paid on the input pad";
   EXPECT_NE(factory->releaseTrigger.get(), house->carriageTrigger.get());
   EXPECT_EQ(factory->carriage.get(), scene.FindObjectOfType<CarriageData>());
   for (FactoryStack* stack : {factory->inputStack.get(), factory->outputStack.get()}) {
@@ -169,6 +175,75 @@ TEST(BuildingsContent, TheCheckRefusesSitesSharingANameOrEndingInAKeySuffix) {
     EXPECT_FALSE(scene) << c.first << "/" << c.second;
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find(c.problem), std::string::npos) << errors.front();
+  }
+}
+
+// What of a building the player sees: its renderers and texts shown in the hierarchy.
+int Drawn(const GameObject& root) {
+  int drawn = 0;
+  for (const MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true))
+    drawn += r->gameObject().ActiveInHierarchy();
+  for (const WorldText* t : root.GetComponentsInChildren<WorldText>(true))
+    drawn += t->gameObject().ActiveInHierarchy();
+  return drawn;
+}
+
+// The level plan hides the carpentry, the brick factory and the upgrade station until their
+// tutorial reveals them (harbour shows all three from the start). A hidden one draws nothing;
+// revealed in play it pops in over its reveal clip, growing past its size and settling on it,
+// locked; revealed before, it stands there from the first frame.
+TEST(BuildingsContent, TheHousesAreHiddenUntilRevealedAndPopInWhenRevealed) {
+  struct Case {
+    const char* scene;
+    const char* house;
+    const char* part;  // a part of its look that the reveal grows
+    bool shownAtStart;
+  };
+  const Case cases[] = {{"sawmill", "Carpentry", "House", false},
+                        {"kiln", "BrickFactory", "House", false},
+                        {"workshop", "UpgradeStation", "Garage", false},
+                        {"harbour", "Carpentry", "House", true},
+                        {"harbour", "BrickFactory", "House", true},
+                        {"harbour", "UpgradeStation", "Garage", true}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.scene) + " " + c.house;
+    for (bool revealedBefore : {false, true}) {
+      auto session = test::ShippedSession();
+      ASSERT_TRUE(session);
+      Game& game = session->GetGame();
+      std::vector<std::string> errors;
+      ASSERT_TRUE(session->StartScene(c.scene, errors)) << what;
+      GameObject* root = game.ActiveScene()->Find(c.house);
+      ASSERT_TRUE(root) << what;
+      auto* house = root->GetComponent<TaskableBuilding>();
+      if (revealedBefore) game.Prefs().SetInt(house->BuildingName() + "_Active", 1);
+      game.Frame(1.0f / 60);
+      const bool shown = c.shownAtStart || revealedBefore;
+      EXPECT_EQ(house->IsActive(), shown) << what;
+      if (shown) {
+        EXPECT_GT(Drawn(*root), 5) << what << ": it stands there from the first frame";
+        continue;
+      }
+      EXPECT_EQ(Drawn(*root), 0) << what << ": nothing of it is drawn";
+
+      house->SetIsActive(true);
+      GameObject* part = game.ActiveScene()->Find(std::string(c.house) + "/" + c.part);
+      ASSERT_TRUE(part) << what;
+      const glm::vec3 full = part->transform().LocalScale();
+      game.Frame(1.0f / 60);
+      game.Frame(1.0f / 60);
+      EXPECT_GT(Drawn(*root), 5) << what << ": shown at once";
+      EXPECT_LT(part->transform().LocalScale().x, 0.5f * full.x) << what << ": small at first";
+      float most = 0.0f;
+      for (int frame = 0; frame < 60; ++frame) {
+        game.Frame(1.0f / 60);
+        most = std::max(most, part->transform().LocalScale().x / full.x);
+      }
+      EXPECT_GT(most, 1.05f) << what << ": it pops past its size";
+      EXPECT_NEAR(part->transform().LocalScale().x, full.x, 1e-4f) << what << ": and settles";
+      EXPECT_TRUE(house->lockedContent->ActiveInHierarchy()) << what;
+      EXPECT_FALSE(house->unlockedContent->ActiveInHierarchy()) << what;
+    }
   }
 }
 

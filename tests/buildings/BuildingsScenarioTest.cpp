@@ -20,6 +20,10 @@ constexpr int kLevelRuns = 23;       // both scripts: the level has started, the
 constexpr int kCabinFilled = 1000;   // clearing_cabin.jsonl: 30 logs on board by frame 917
 constexpr int kSawmillFilled = 900;  // sawmill_barn.jsonl: 28 logs by frame 837
 constexpr int kFiveSeconds = 300;    // frames
+// The carpentry revealed in an earlier session: these scripts stop short of a full truck, the
+// moment its tutorial reveals it in a new player's first visit.
+const std::vector<std::pair<std::string, int>> kCarpentryRevealed = {
+    {"CarpentryBuilding_Active", 1}};
 
 Building* Site(ScriptedPlay& play, const std::string& name) {
   GameObject* o = play.Find("Level/Sites/" + name);
@@ -112,7 +116,7 @@ TEST(BuildingsScenario, RestartingMidDeliveryKeepsWhatTheCabinReceived) {
 
 TEST(BuildingsScenario, SawmillUnlocksAndRunsTheCarpentryAndCompletesTheBarn) {
   TempDir dir;
-  ScriptedPlay play(dir.Path(), "sawmill", "sawmill_barn.jsonl");
+  ScriptedPlay play(dir.Path(), "sawmill", "sawmill_barn.jsonl", kCarpentryRevealed);
   ASSERT_TRUE(play.Ok());
   play.RunTo(kLevelRuns);
   CarpentryBuilding* house = CarpentryBuilding::Instance();
@@ -150,7 +154,7 @@ float BladeOutOfPad(ScriptedPlay& play, const CarriageTrigger& pad) {
 // the pad still hands it every plank, as the body and the trailers stand on it.
 TEST(BuildingsScenario, TheOutputPadServesATruckWhoseBladePokesOut) {
   TempDir dir;
-  ScriptedPlay play(dir.Path(), "sawmill", "sawmill_release_blade_out.jsonl");
+  ScriptedPlay play(dir.Path(), "sawmill", "sawmill_release_blade_out.jsonl", kCarpentryRevealed);
   ASSERT_TRUE(play.Ok());
   constexpr int kParked = 1640;  // the lift at 1634, the truck standing
   play.RunTo(kParked);

@@ -241,5 +241,26 @@ TEST(FactoryStack, CellsAreHandedOutInOrderAndGivenBackLastFirst) {
   EXPECT_EQ(none.CellAt(0).size, glm::vec3(0.0f));
 }
 
+// The factory of a house not yet revealed takes no input and hands out nothing, even unlocked;
+// revealed, it works from the truck's next entry.
+TEST(FactoryBuilding, AHiddenHousesFactoryTakesAndGivesNothing) {
+  Yard y;
+  Carpentry c = AddCarpentry(y, 20, 20);
+  c.house->defaultActive = false;
+  y.Go();
+  FactoryBuilding& f = *c.factory;
+  y.LoadArrived(5);
+  y.Enter(f.carriageTrigger.get());
+  y.Enter(f.releaseTrigger.get());
+  y.Run(1);
+  EXPECT_EQ(f.LoadedMaterialsCount(), 0);
+  EXPECT_EQ(y.OnBoard("Wood"), 5);
+  EXPECT_FALSE(f.IsReleasing());
+  c.house->SetIsActive(true);
+  y.Leave(f.carriageTrigger.get());
+  y.Enter(f.carriageTrigger.get());
+  ASSERT_TRUE(y.RunUntil([&] { return y.OnBoard("Wood") == 0; }, 2));
+}
+
 }  // namespace
 }  // namespace hw

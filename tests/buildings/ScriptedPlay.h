@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -24,7 +25,9 @@ class ScriptedPlay {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  ScriptedPlay(const std::string& dataDir, const std::string& scene, const std::string& script) {
+  // `stored`: integers in the store before the scene starts (what earlier sessions left).
+  ScriptedPlay(const std::string& dataDir, const std::string& scene, const std::string& script,
+               const std::vector<std::pair<std::string, int>>& stored = {}) {
     GameOptions options;
     options.dataDir = dataDir;
     options.persistent = true;
@@ -40,6 +43,7 @@ class ScriptedPlay {
       return;
     }
     Game& game = session->GetGame();
+    for (const auto& [key, value] : stored) game.Prefs().SetInt(key, value);
     game.Input().screenSize = {720, 1280};
     game.inputStep = [this](Game& g) { input.Apply(frame, g.Input()); };
     if (!session->StartScene(scene, errors)) ADD_FAILURE() << errors.front();

@@ -157,5 +157,24 @@ TEST(TaskableBuilding, TheContentCheckAllowsOneEntryPerKind) {
   EXPECT_NE(problems[1].find("requiredBuildingMaterials[3].buildingMaterial"), std::string::npos);
 }
 
+// A house not yet revealed is not there for the player: a truck standing in its zone with the
+// price on board pays nothing. Revealed while the truck stands there, it takes the price.
+TEST(TaskableBuilding, AHiddenHouseTakesNoPaymentUntilItIsRevealed) {
+  Yard y;
+  auto& house = y.AddHouse<CarpentryBuilding>("Carpentry", {{y.wood, 5}});
+  house.defaultActive = false;
+  y.Go();
+  EXPECT_FALSE(house.unlockAnimator->GetBool("Active"));
+  y.LoadArrived(8);
+  y.Enter(house.carriageTrigger.get());
+  y.Run(1);
+  EXPECT_EQ(y.OnBoard("Wood"), 8);
+  EXPECT_EQ(house.requiredBuildingMaterials[0].Amount(), 5);
+  EXPECT_EQ(house.UIAnimator->TriggerCount("Bounce"), 0);
+  house.SetIsActive(true);
+  ASSERT_TRUE(y.RunUntil([&] { return house.IsUnlocked(); }, 2));
+  EXPECT_EQ(y.OnBoard("Wood"), 3);
+}
+
 }  // namespace
 }  // namespace hw

@@ -186,5 +186,19 @@ TEST(UpgradeBuildingPanel, TheUnlockOpensThePanelOnlyWhileTheTruckIsStillThere) 
   }
 }
 
+// An unlocked station not yet revealed opens no panel for the truck that drives in.
+TEST(UpgradeBuildingPanel, AHiddenStationOpensNoPanel) {
+  Yard y;
+  Station s = AddStation(y);
+  s.house->defaultActive = false;
+  y.Go();
+  y.Enter(s.house->carriageTrigger.get());
+  EXPECT_FALSE(Shown(s));
+  y.Leave(s.house->carriageTrigger.get());
+  s.house->SetIsActive(true);
+  y.Enter(s.house->carriageTrigger.get());
+  EXPECT_TRUE(Shown(s));
+}
+
 }  // namespace
 }  // namespace hw

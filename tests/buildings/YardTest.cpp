@@ -198,9 +198,10 @@ TEST(ZoneOccupancy, AColliderLostInsideTheZoneLeavesIt) {
   }
 }
 
-// A locked house's factory ignores the truck but counts its colliders, so a truck standing in
-// the zone when the house unlocks works from the next entry of one of them until the last is out.
-TEST(ZoneOccupancy, ATruckInsideWhenTheHouseUnlocksWorksFromItsNextEntry) {
+// A locked house's factory ignores the truck but counts its colliders. The house may take its price
+// on the factory's input pad: a truck standing there when the house opens is served from then on,
+// its colliders counted while locked.
+TEST(ZoneOccupancy, ATruckInsideWhenTheHouseUnlocksIsServedFromThen) {
   ColliderYard y;
   auto& house = y.AddHouse<CarpentryBuilding>("CarpentryHouse", {{nullptr, 0}});
   house.requiredBuildingMaterials[0].buildingMaterial = y.wood;
@@ -215,10 +216,7 @@ TEST(ZoneOccupancy, ATruckInsideWhenTheHouseUnlocksWorksFromItsNextEntry) {
   ASSERT_TRUE(y.RunUntil([&] { return house.IsUnlocked(); }, 1));
   y.Leave(house.carriageTrigger.get());
   y.game.Frame(0.02f);
-  EXPECT_FALSE(f.IsLoading()) << "no entry since the unlock";
-  y.DriveTo(kBladeOut);
-  y.DriveTo(kBothIn);  // the blade comes in again
-  EXPECT_TRUE(f.IsLoading());
+  EXPECT_TRUE(f.IsLoading()) << "standing in the open factory's zone";
   y.DriveTo(kBladeOut);
   EXPECT_TRUE(f.IsLoading()) << "the body, counted while locked, is still inside";
   y.DriveTo(kAway);

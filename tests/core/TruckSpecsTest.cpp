@@ -119,6 +119,43 @@ TEST(TruckSpecs, AnUnreadableRecordLoadsTheDefaultLogsOnceAndStaysStoredUntilThe
   EXPECT_EQ(w.GetLog().lines.size(), 1u);
 }
 
+// A stored record the truck cannot play with (no trailer, no stack position, a power below 0)
+// or beyond what the station sells (an edit, a damaged file) is read within [1 or 0, maximum],
+// with one log line; a smaller truck than the default is kept as stored. The stored text stays
+// until the next upgrade saves the record.
+TEST(TruckSpecs, AStoredRecordBeyondWhatCanBePlayedIsReadWithinRange) {
+  struct Case {
+    const char* text;
+    TruckSpecsData read;
+    bool logged;
+  };
+  const Case cases[] = {
+      {R"({"trailersCount":-4,"trailersCapacity":15,"bladesPower":0})", {1, 15, 0}, true},
+      {R"({"trailersCount":0,"trailersCapacity":0,"bladesPower":-3})", {1, 1, 0}, true},
+      {R"({"trailersCount":2000000000,"trailersCapacity":900000000,"bladesPower":99})",
+       {3, 55, 2},
+       true},
+      {R"({"trailersCount":1,"trailersCapacity":1,"bladesPower":0})", {1, 1, 0}, false},
+      {R"({"trailersCount":3,"trailersCapacity":55,"bladesPower":2})", {3, 55, 2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SpineWorld w;
+    w.Prefs().SetString("L4_TruckSpecs", c.text);
+    EnterLevel(w, 4);
+    EXPECT_EQ(w.assets.truckSpecs->value(), c.read);
+    ASSERT_EQ(w.GetLog().lines.size(), c.logged ? 1u : 0u)
+        << ::testing::PrintToString(w.GetLog().lines);
+    if (c.logged) {
+      EXPECT_NE(w.GetLog().lines[0].find("L4_TruckSpecs (" + std::string(c.text) + ")"),
+                std::string::npos)
+          << w.GetLog().lines[0];
+      EXPECT_NE(w.GetLog().lines[0].find("read as " + c.read.ToJson()), std::string::npos);
+    }
+    EXPECT_EQ(w.Prefs().GetString("L4_TruckSpecs"), c.text);
+  }
+}
+
 TEST(TruckSpecsData, ReadsTheStoredFormInAnyMemberOrder) {
   const std::pair<const char*, TruckSpecsData> good[] = {
       {R"({"trailersCount":3,"trailersCapacity":55,"bladesPower":2})", {3, 55, 2}},

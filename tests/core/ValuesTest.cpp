@@ -239,7 +239,7 @@ TEST(PrefFlags, OnlyAStoredOneReadsTrue) {
   EXPECT_EQ(prefs.GetInt("f", -1), 0);
   prefs.failWrites = true;
   EXPECT_FALSE(PrefFlags::SetBool(prefs, "t", false)) << "a refused write is reported";
-  EXPECT_TRUE(PrefFlags::GetBool(prefs, "t"));
+  EXPECT_FALSE(PrefFlags::GetBool(prefs, "t")) << "and reads back as written, never the old value";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tests/scenarios/cut_clearing.jsonl through the haulwright executable and the shipped content,
 // as a tester runs it: the truck drives from its start into the jungle of clearing, cuts its way
-// in, and comes back out.
+// in, and comes back out. tests/scenarios/full_truck.jsonl: it cuts until its last cell is
+// filled, then drives into one more tree.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +57,47 @@ TEST_F(CutClearingScenario, TheTruckCutsItsWayInCarriesTheLogsAndTheJungleGrowsB
   }
 
   EXPECT_EQ(Run("second"), first) << "the same script gives the same dump";
+}
+
+class FullTruckScenario : public test::ScenarioRun {
+ protected:
+  Json Run(int frames) {
+    return RunScene("clearing", frames, "full_truck.jsonl", "data" + std::to_string(frames));
+  }
+  static int CutTrees(const Json& dump) {
+    int cut = 0;
+    for (const Json& o : dump["objects"]) {
+      const std::string path = o.value("path", "");
+      if (path.rfind("Jungle/", 0) == 0 && path.size() > 12 &&
+          path.compare(path.size() - 12, 12, "/Skin/Visual") == 0 && !o["active"].get<bool>())
+        ++cut;
+    }
+    return cut;
+  }
+  static std::string Text(const Json& dump, const std::string& path) {
+    return Object(dump, path)["components"]["UiText"].value("text", "");
+  }
+};
+
+TEST_F(FullTruckScenario, TheLastCellFilledShowsTheTruckFullAndItCutsNoMoreTrees) {
+  // Just after the thirtieth log: the markers and the toast say so, with nothing refused yet.
+  const Json full = Run(870);
+  ASSERT_TRUE(full.is_object());
+  EXPECT_EQ(CutTrees(full), 15);
+  EXPECT_EQ(Text(full, "HUD/Badges/WoodBadge/Amount"), "30");
+  EXPECT_FALSE(Object(full, "Truck")["components"]["CarriageData"]["IsCutting"].get<bool>());
+  for (const char* marker : {"Truck/Trailer1/Bed/Full", "Truck/Trailer1/Trailer2/Bed/Full"})
+    EXPECT_TRUE(Active(full, marker)) << marker;
+  EXPECT_TRUE(Object(full, "HUD/Toast/Panel")["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(Text(full, "HUD/Toast/Panel/Text"), "Truck is full!");
+
+  // Driven through the nearest standing tree: it stands, and no log was lost to it.
+  const Json after = Run(1000);
+  ASSERT_TRUE(after.is_object());
+  EXPECT_TRUE(Active(after, "Jungle/Tree (13)/Skin/Visual")) << "the tree driven into stands";
+  EXPECT_EQ(CutTrees(after), 15);
+  EXPECT_EQ(Text(after, "HUD/Badges/WoodBadge/Amount"), "30");
+  EXPECT_TRUE(Active(after, "Truck/Trailer1/Bed/Full"));
 }
 
 }  // namespace

@@ -60,9 +60,29 @@ TEST(TreeSkin, CuttingTakesTheBladePowersShareOfTheDefaultAndFollowsUpgrades) {
   EXPECT_NEAR(f.trees[0].skin->cuttingDuration, 0.12f, 1e-5f);
 }
 
+// A stored power the station never sells cuts as the nearest level it does (the maximum here
+// is 2), as the blades show it: no instant cuts from an edited store.
+TEST(TreeSkin, AStoredPowerOutsideTheStationsRangeCutsAsItsNearestLevel) {
+  struct Case {
+    int power;
+    float duration;
+  };
+  for (const Case c : {Case{3, 0.12f}, Case{5, 0.12f}, Case{-1, 0.6f}}) {
+    FieldWorld f({kTreeZ}, {2, 6, c.power});
+    EXPECT_NEAR(f.trees[0].skin->cuttingDuration, c.duration, 1e-5f) << "power " << c.power;
+    const int frames = FramesToCut(f, f.trees[0]);
+    EXPECT_GE(frames * kDt, c.duration - 1e-4f) << "power " << c.power;
+    EXPECT_LE(frames * kDt, c.duration + kDt + 1e-4f) << "power " << c.power;
+  }
+}
+
+// A maximum the designers set past the factor's reach: its top levels complete at the first
+// check.
 TEST(TreeSkin, APowerBeyondTheFactorsReachCompletesAtTheFirstCheck) {
   for (int power : {3, 5}) {
     FieldWorld f({kTreeZ}, {2, 6, power});
+    f.w.assets.truckSpecs->maxBladesPower = 5;
+    TruckSpecs::SetBladesPower(power);  // read again within the new maximum
     EXPECT_LE(f.trees[0].skin->cuttingDuration, 0.0f);
     EXPECT_EQ(FramesToCut(f, f.trees[0]), 1) << "power " << power;
     EXPECT_EQ(f.Haptics().vibrations, std::vector<int>{10});

@@ -151,7 +151,9 @@ TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
     if (panel) {
       EXPECT_EQ(panel->morePowerPrice, 20);
       EXPECT_EQ(panel->moreCapacityPrice, 30);
-      EXPECT_EQ(panel->trailerPrice, 50);
+      // Upgrades are stored per level: in harbour a player may meet the trailer's tutorial with
+      // a new player's thirty cells (its second chance), so the trailer costs no more there.
+      EXPECT_EQ(panel->trailerPrice, plan.revealed ? 30 : 50);
     }
     EXPECT_EQ(scene.FindObjectsOfType<Ship>(true).size(), plan.ship ? 1u : 0u);
     EXPECT_EQ(scene.FindObjectsOfType<ObstacleTrigger>(true).size(), plan.obstacles);
@@ -232,7 +234,8 @@ TEST(LevelPlan, EveryLevelGivesTheTutorialsAndThePlayerWhatTheyNeed) {
     EXPECT_LE(hi.y - lo.y, 120.0f);
 
     // Zones of different targets do not overlap, so the truck is never served twice at once;
-    // a site's zone may hold nothing else.
+    // a site's zone may hold nothing else. A factory's house takes its price on the factory's
+    // input pad (one zone: the house's while locked, the factory's once open).
     std::vector<std::pair<std::string, const Collider*>> zones;
     for (const auto& site : sites)
       zones.push_back(
@@ -241,7 +244,8 @@ TEST(LevelPlan, EveryLevelGivesTheTutorialsAndThePlayerWhatTheyNeed) {
       zones.push_back(
           {house->BuildingName(), house->carriageTrigger->gameObject().GetComponent<Collider>()});
     for (FactoryBuilding* factory : scene.FindObjectsOfType<FactoryBuilding>(true)) {
-      zones.push_back({"input", factory->carriageTrigger->gameObject().GetComponent<Collider>()});
+      if (factory->carriageTrigger.get() != factory->taskableBuilding->carriageTrigger.get())
+        zones.push_back({"input", factory->carriageTrigger->gameObject().GetComponent<Collider>()});
       zones.push_back({"output", factory->releaseTrigger->gameObject().GetComponent<Collider>()});
     }
     for (Ship* ship : scene.FindObjectsOfType<Ship>(true))

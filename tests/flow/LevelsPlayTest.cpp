@@ -1,7 +1,8 @@
 // Every shipped level can be won with the truck a player has there, steered only through the
 // pointer: a player that reads the scene (what the sites, houses and factories still want and
 // what the truck holds) drags towards the next target, cuts until it carries what is wanted,
-// and waits in each zone until it is served. Each level is played from a fresh store.
+// and waits in each zone until it is served (a house not yet revealed is not there: it fills up
+// with wood, which its tutorial asks for first). Each level is played from a fresh store.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +156,11 @@ class Player {
     }
     int missing = 0;
     for (const char* k : {"Wood", "Stone"}) missing += std::max(0, want[k] - Held(k));
+    // A house still hidden shows up once the truck is full of wood (its tutorial's arrow keeps
+    // pointing at the trees until then): fill up.
+    for (const Works& w : works_)
+      if (Wanted(w) && !w.factory->taskableBuilding->IsActive() && truck_->HasSpace())
+        missing = std::max(missing, 1);
 
     // Deliver when full, or when nothing more needs cutting.
     if (!truck_->HasSpace() || missing == 0) {
@@ -175,6 +181,7 @@ class Player {
       for (const Works& w : works_) {
         if (!Wanted(w)) continue;
         TaskableBuilding& house = *w.factory->taskableBuilding;
+        if (!house.IsActive()) continue;  // not there yet
         if (!house.IsUnlocked() && Held("Wood") > 0)
           consider(house.carriageTrigger->transform().Position(), 0.8f,
                    "pay " + house.BuildingName());

@@ -1,6 +1,8 @@
 // The level flow through the haulwright executable and the shipped content, as a tester runs it:
 // `haulwright prefs set ...`, then `haulwright run ... --dump`.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/ScenarioRun.h"
 
@@ -64,7 +66,57 @@ TEST_F(LevelScenario, ALevelWonBeforeTheProgramEndedIsWonAgainAndRaisesTheNumber
   EXPECT_NEAR((*rig)["position"][0].get<double>(), 15.0, 1e-4);
   EXPECT_NEAR((*rig)["position"][1].get<double>(), 12.0, 1e-4);
   EXPECT_NEAR((*rig)["position"][2].get<double>(), 10.0, 1e-4);
-  EXPECT_EQ((*Find(dump, "Level/VictoryConfetti"))["active"], true);
+  // The confetti goes off over B itself, not at the list of sites (Level/Sites, 15 units away).
+  const Json& confetti = *Find(dump, "Level/VictoryConfetti");
+  EXPECT_EQ(confetti["active"], true);
+  EXPECT_NEAR(confetti["position"][0].get<double>(), 15.0, 1e-4);
+  EXPECT_NEAR(confetti["position"][2].get<double>(), 10.0, 1e-4);
+}
+
+TEST_F(LevelScenario, TheVictoryConfettiGoesOffOverTheSiteTheShotShows) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> sites;  // the first is the one the shot shows: all won at load
+  };
+  const Case cases[] = {
+      {"clearing", {"Cabin"}}, {"quarry", {"Well"}},           {"sawmill", {"Barn"}},
+      {"kiln", {"Tower"}},     {"workshop", {"Mill", "Dock"}}, {"harbour", {"Hall", "Lighthouse"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir + "/data");
+    for (const char* site : c.sites) Prefs(std::string("1_") + site, "1");
+    const Json dump = RunScene(c.scene, 60);  // the win at once, the confetti half a second on
+    ASSERT_TRUE(dump.is_object()) << err;
+    const Json& burst = Object(dump, "Level/VictoryConfetti/Burst");
+    const Json& site = Object(dump, std::string("Level/Sites/") + c.sites.front());
+    EXPECT_TRUE(burst.value("activeInHierarchy", false)) << c.scene;
+    for (int axis : {0, 2})
+      EXPECT_NEAR(burst["position"][axis].get<double>(), site["position"][axis].get<double>(), 0.01)
+          << c.scene << ": axis " << axis;
+    EXPECT_GT(burst["position"][1].get<double>(), site["position"][1].get<double>())
+        << c.scene << ": over it";
+  }
+}
+
+TEST_F(LevelScenario, AHouseNotYetRevealedIsNotDrawnAndOneRevealedBeforeIs) {
+  struct Case {
+    const char* scene;
+    const char* key;
+    const char* look;  // the part of the house that is drawn
+  };
+  const Case cases[] = {{"sawmill", "CarpentryBuilding_Active", "Carpentry/House"},
+                        {"kiln", "BrickFactoryBuilding_Active", "BrickFactory/House"},
+                        {"workshop", "UpgradeBuilding_Active", "UpgradeStation/Garage"}};
+  for (const Case& c : cases) {
+    for (bool revealed : {false, true}) {
+      std::filesystem::remove_all(dir + "/data");
+      if (revealed) Prefs(c.key, "1");
+      const Json dump = RunScene(c.scene, 5);
+      ASSERT_TRUE(dump.is_object()) << err;
+      EXPECT_EQ(Object(dump, c.look).value("activeInHierarchy", !revealed), revealed)
+          << c.scene << (revealed ? ": revealed before" : ": a new player");
+    }
+  }
 }
 
 }  // namespace

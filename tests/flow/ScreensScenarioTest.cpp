@@ -5,7 +5,12 @@
 namespace hw {
 namespace {
 
-using ScreensScenario = test::ScenarioRun;
+class ScreensScenario : public test::ScenarioRun {
+ protected:
+  void Prefs(const std::string& key, const std::string& value) {
+    ASSERT_EQ(Exe({"prefs", "set", key, value, "--data-dir", dir + "/data"}), 0) << err;
+  }
+};
 
 TEST_F(ScreensScenario, TapToStartShowsTheGameplayScreenAndTheFirstTouchTakesTheHintAway) {
   const Json before = RunScene("clearing", 5, "");
@@ -68,6 +73,50 @@ TEST_F(ScreensScenario, TheRestartButtonPlaysTheLevelAgainWithItsStoredProgress)
   EXPECT_EQ(Object(restarted, "Truck")["position"], truckAtStart);
   EXPECT_EQ(restarted["store"], driven["store"]) << "the stored progress stays as it was";
   EXPECT_FALSE(restarted["store"].contains("RLN")) << "the level number did not move";
+}
+
+TEST_F(ScreensScenario, ALevelWonAgainKeepsItsScreensHiddenAndSkipsNoLevel) {
+  // Level 2, with level 1 built: the previous-level button plays level 1 again, which is won at
+  // once; its start screen does not cover the victory shot, and neither a tap where it was nor
+  // the next-level button moves the level number, which the win has put back to 2.
+  Prefs("RLN", "2");
+  Prefs("1_Cabin", "1");
+  const Json shot = RunScene("boot", 400, "prev_level_won.jsonl");
+  ASSERT_TRUE(shot.is_object());
+  EXPECT_EQ(shot["scene"], "clearing");
+  EXPECT_EQ(shot["store"]["RLN"], 2);
+  EXPECT_FALSE(Active(shot, "Screens/Start/Content")) << "no 'Tap to start' under the victory";
+  EXPECT_FALSE(Active(shot, "Screens/Gameplay/Content"));
+  EXPECT_TRUE(Active(shot, "Screens/Victory/Content"));
+  EXPECT_FALSE(Object(shot, "Truck")["components"]["CarriageMovement"]["CanMove"].get<bool>());
+
+  // The victory screen's button goes on to level 2, which was never built.
+  const Json next = RunScene("boot", 480, "prev_level_won.jsonl");
+  ASSERT_TRUE(next.is_object());
+  EXPECT_EQ(next["scene"], "quarry");
+  EXPECT_EQ(next["store"]["RLN"], 2);
+  EXPECT_TRUE(Active(next, "Screens/Start/Content"));
+}
+
+TEST_F(ScreensScenario, TheOpenUpgradePanelLetsADragAboveItsCardDriveTheTruckAway) {
+  Prefs("UpgradeBuilding_Active", "1");
+  Prefs("L1_UpgradeBuilding_Wood", "0");  // paid for: the truck's entry opens the panel
+  auto body = [](const Json& dump) { return Object(dump, "Truck/Body")["position"]; };
+  const Json open = RunScene("workshop", 119, "upgrade_panel_drag.jsonl", "data");
+  ASSERT_TRUE(open.is_object());
+  EXPECT_TRUE(Active(open, "UpgradePanel/Content"));
+
+  // A drag that starts on the card beside its buttons is the card's: the truck stays.
+  const Json onCard = RunScene("workshop", 170, "upgrade_panel_drag.jsonl", "data");
+  ASSERT_TRUE(onCard.is_object());
+  EXPECT_EQ(body(onCard), body(open));
+  EXPECT_TRUE(Active(onCard, "UpgradePanel/Content"));
+
+  // One above the card drives it north, out of the station: the panel closes.
+  const Json away = RunScene("workshop", 320, "upgrade_panel_drag.jsonl", "data");
+  ASSERT_TRUE(away.is_object());
+  EXPECT_GT(body(away)[2].get<double>() - body(open)[2].get<double>(), 3.0);
+  EXPECT_FALSE(Active(away, "UpgradePanel/Content"));
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST(ShopItemBtn, BuyingWithExactlyEnoughMoneySpendsItAllAndSelectsTheSkin) {
   EXPECT_TRUE(w.Skin("Lagoon").IsSelected());
   EXPECT_FALSE(w.Skin("Classic").IsSelected());
   EXPECT_EQ(w.Prefs().order,
-            (std::vector<std::string>{"skin_Lagoon_Unlock=1", "skin_Lagoon_Selected=1",
-                                      "skin_Classic_Selected=0", "PlayerMoney=0"}));
+            (std::vector<std::string>{"PlayerMoney=0", "skin_Lagoon_Unlock=1",
+                                      "skin_Lagoon_Selected=1", "skin_Classic_Selected=0"}));
   EXPECT_EQ(LookOf(w, "Lagoon"), kOwnedAndSelected);
   EXPECT_EQ(LookOf(w, "Classic"), kOwned);
   EXPECT_EQ(w.Shown(), (std::vector<std::string>{"Lagoon"}));
@@ -93,17 +93,22 @@ TEST(ShopItemBtn, TooLittleMoneyALockedTapAndAnOwnedSkinBuyNothing) {
   }
 }
 
-// A refused unlock takes no money.
-TEST(ShopItemBtn, ARefusedUnlockTakesNoMoney) {
+// An unlock the store cannot save is still bought for the session, paid and unlocked alike:
+// the player never loses the money without the skin, nor gets the skin without paying.
+TEST(ShopItemBtn, AnUnlockTheStoreRefusesIsBoughtAndPaidForTheSession) {
   SkinWorld w(true);
   w.Enter();
   Cash::SetValue(1000);
   w.Prefs().refuse = "skin_Midnight_Unlock";
   w.Item("Midnight").OnBuyBtn();
-  EXPECT_EQ(Cash::Value(), 1000);
-  EXPECT_TRUE(w.Skin("Midnight").IsLocked());
-  EXPECT_EQ(LookOf(w, "Midnight"), kForSale);
-  EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[0]);
+  EXPECT_EQ(Cash::Value(), 400);
+  EXPECT_TRUE(w.Skin("Midnight").IsUnlocked());
+  EXPECT_EQ(LookOf(w, "Midnight"), kOwnedAndSelected);
+  EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[2]);
+  ASSERT_FALSE(w.GetLog().lines.empty());
+  EXPECT_NE(w.GetLog().lines.back().find("refused to store skin_Midnight_Unlock"),
+            std::string::npos)
+      << w.GetLog().lines.back();
 }
 
 // Selecting item B while A shows the selected frame redraws A with the normal frame.

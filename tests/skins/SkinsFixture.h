@@ -18,13 +18,15 @@
 
 namespace hw::test {
 
-// Records the order of the integer writes the store takes.
+// Records the order of the integer writes the store takes. A refused write still changes the
+// value in memory, as every store's does (the values are the session's truth).
 class WriteOrderPrefStore : public MemoryPrefStore {
  public:
   bool SetInt(const std::string& key, int value) override {
+    const bool taken = MemoryPrefStore::SetInt(key, value);
     if (refuse == key) return false;
     order.push_back(key + "=" + std::to_string(value));
-    return MemoryPrefStore::SetInt(key, value);
+    return taken;
   }
   std::vector<std::string> order;
   std::string refuse;  // a key whose writes are refused

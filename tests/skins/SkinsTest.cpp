@@ -143,9 +143,9 @@ TEST(PlayerSkins, SelectingTheCurrentSkinAgainRebuildsTheModel) {
   EXPECT_EQ(w.Shown(), (Names{"Classic"}));
 }
 
-// Unlocking stores the unlocked flag and selects; a refused unlock selects nothing, and a
-// refused selection leaves the old one as it was.
-TEST(PlayerSkins, UnlockingSelectsAndARefusedWriteChangesNothing) {
+// Unlocking stores the unlocked flag and selects. A write the store refuses is logged and the
+// choice holds for the session all the same: the skin is unlocked and selected in memory.
+TEST(PlayerSkins, UnlockingSelectsAndARefusedWriteHoldsForTheSession) {
   SkinWorld w;
   w.Enter();
   EXPECT_TRUE(w.Skin("Midnight").Unlock());
@@ -156,16 +156,20 @@ TEST(PlayerSkins, UnlockingSelectsAndARefusedWriteChangesNothing) {
   w.Prefs().order.clear();
   w.Prefs().refuse = "skin_Lagoon_Unlock";
   EXPECT_FALSE(w.Skin("Lagoon").Unlock());
-  EXPECT_TRUE(w.Skin("Lagoon").IsLocked());
-  EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[2]);
+  EXPECT_TRUE(w.Skin("Lagoon").IsUnlocked());
+  EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[1]);
+  EXPECT_EQ(w.Prefs().order, (Names{"skin_Lagoon_Selected=1", "skin_Midnight_Selected=0"}));
 
+  w.Prefs().order.clear();
   w.Prefs().refuse = "skin_Classic_Selected";
   w.Skin("Classic").Select();
-  EXPECT_TRUE(w.Prefs().order.empty());
-  EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[2]);
-  EXPECT_TRUE(w.Skin("Midnight").IsSelected());
-  EXPECT_EQ(w.Shown(), (Names{"Midnight"}));
+  EXPECT_EQ(w.Prefs().order, (Names{"skin_Lagoon_Selected=0"}));
+  EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[0]);
+  EXPECT_TRUE(w.Skin("Classic").IsSelected());
+  EXPECT_FALSE(w.Skin("Lagoon").IsSelected());
+  EXPECT_EQ(w.Shown(), (Names{"Classic"}));
   ASSERT_EQ(w.GetLog().lines.size(), 2u);
+  EXPECT_NE(w.GetLog().lines[0].find("refused to store skin_Lagoon_Unlock"), std::string::npos);
   EXPECT_NE(w.GetLog().lines[1].find("refused to store skin_Classic_Selected"), std::string::npos);
 }
 

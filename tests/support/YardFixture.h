@@ -146,8 +146,8 @@ struct Yard {
     return *b;
   }
 
-  // An unlockable house of class T at "<name>" with its trigger ("<name>/Trigger"), price
-  // entries with their texts ("<name>/Price<i>"), both contents and both animators.
+  // An unlockable house of class T at "<name>", revealed, with its trigger ("<name>/Trigger"),
+  // price entries with their texts ("<name>/Price<i>"), both contents and both animators.
   template <class T>
   T& AddHouse(const std::string& name,
               const std::vector<std::pair<BuildingMaterial*, int>>& price) {
@@ -155,6 +155,7 @@ struct Yard {
     GameObject& house = s.CreateObject(name);
     house.transform().SetPosition({30, 0, 0});
     T* b = house.AddComponent<T>();
+    b->defaultActive = true;  // revealed: a hidden house takes nothing
     b->carriageTrigger =
         s.CreateObject("Trigger", &house.transform()).AddComponent<CarriageTrigger>();
     b->lockedContent = &s.CreateObject("Locked", &house.transform());

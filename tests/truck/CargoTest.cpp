@@ -177,11 +177,46 @@ TEST(TruckDataFull, TheTruckTurnsFullOnceWithTheToastAndMarkersUntilAPieceLeaves
   EXPECT_TRUE(w.truck->HasSpace());
   for (GameObject* marker : w.markers) EXPECT_FALSE(marker->ActiveSelf());
   EXPECT_EQ(w.Toasts(), 1u);
-  // Filling up again is a new change to full: a second toast.
-  EXPECT_EQ(w.Load(4, "Stone", 1).size(), 4u);
+  // Filling up again is a new change to full, at the piece that takes the last cell: a second
+  // toast then, and none for the piece refused after it.
+  EXPECT_EQ(w.Load(3, "Stone", 1).size(), 3u);
   EXPECT_TRUE(w.truck->HasSpace());
+  EXPECT_EQ(w.Toasts(), 1u);
+  EXPECT_EQ(w.Load(1, "Stone", 1).size(), 1u);
+  EXPECT_FALSE(w.truck->HasSpace());
+  EXPECT_EQ(w.Toasts(), 2u);
   EXPECT_TRUE(w.Load(1, "Stone", 1).empty());
   EXPECT_EQ(w.Toasts(), 2u);
+}
+
+// A truck whose last cell is taken is full at once: the toast and every full marker show as the
+// piece that fills it is accepted, before any piece is refused, and a bigger layout has room
+// again.
+TEST(TruckDataFull, TheTruckIsFullTheMomentItsLastCellIsTaken) {
+  struct Case {
+    TruckSpecsData specs;
+    int cells;  // per piece
+    int fill;   // pieces that take every cell
+  };
+  const Case cases[] = {{{2, 6, 0}, 4, 12}, {{1, 3, 0}, 2, 6}, {{2, 1, 0}, 1, 8}};
+  for (const Case& c : cases) {
+    TruckWorld w(c.specs);
+    const std::string what = std::to_string(c.fill) + " pieces of " + std::to_string(c.cells);
+    ASSERT_EQ(w.Load(c.fill - 1, "Wood", c.cells).size(), static_cast<size_t>(c.fill - 1)) << what;
+    EXPECT_TRUE(w.truck->HasSpace()) << what;
+    for (GameObject* marker : w.markers) EXPECT_FALSE(marker->ActiveSelf()) << what;
+    ASSERT_EQ(w.Load(1, "Wood", c.cells).size(), 1u) << what;
+    EXPECT_FALSE(w.truck->HasSpace()) << what;
+    EXPECT_EQ(w.Toasts(), 1u) << what;
+    for (GameObject* marker : w.markers) EXPECT_TRUE(marker->ActiveSelf()) << what;
+    w.Run(0.1f);
+    EXPECT_EQ(w.toasts->toastTxt->Text(), "Truck is full!") << what;
+    EXPECT_EQ(w.truck->MaterialStackCount("Wood"), c.fill) << what;
+    // One more trailer: room again, the markers go.
+    TruckSpecs::SetTrailersCount(c.specs.trailersCount + 1);
+    EXPECT_TRUE(w.truck->HasSpace()) << what;
+    for (GameObject* marker : w.markers) EXPECT_FALSE(marker->ActiveSelf()) << what;
+  }
 }
 
 TEST(TruckDataArrival, PiecesShowOnePerStepWithTheirCounterThenOneLabelPerBatch) {

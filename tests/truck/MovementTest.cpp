@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Game.h"
@@ -193,6 +194,37 @@ TEST(TruckMovement, ATrailerNeverLagsMoreThanItsLimitBehindWhatPullsIt) {
         SignedAngleAboutUp(d.movement().trailer1_Direction, d.movement().trailer2_Direction), c.a2,
         1e-3f);
   }
+}
+
+TEST(TruckMovement, TheTrailersHangFromTheBackOfWhatPullsThemWhileTheTruckTurnsOnTheSpot) {
+  DrivingWorld d;
+  // As the shipped truck has it: the second trailer hangs from the first.
+  GameObject& first = *d.w.trailerObjects[0];
+  GameObject& second = *d.w.trailerObjects[1];
+  second.transform().SetParent(&first.transform(), true);
+  d.StartGame();
+  d.truck().moveSpeedCoef = 0.0f;  // held still by a cut: only the heading turns
+  float most1 = 0.0f, most2 = 0.0f;
+  for (int frame = 0; frame < 160; ++frame) {
+    const float angle = frame < 80 ? 170.0f : -100.0f;  // right round, then back the other way
+    d.MoveOnce(TurnAboutUp(d.Heading(), angle), 0.02f);
+    const glm::vec3 heading = d.Heading();
+    const glm::vec3 facing1 = first.transform().Forward(), facing2 = second.transform().Forward();
+    // four units behind the body, then four behind the first trailer, as the content places them
+    const glm::vec3 hitch1 = d.rig.body->transform().Position() - heading * 4.0f;
+    const glm::vec3 hitch2 = first.transform().Position() - facing1 * 4.0f;
+    ASSERT_LT(glm::length(first.transform().Position() - hitch1), 1e-4f) << frame;
+    ASSERT_LT(glm::length(second.transform().Position() - hitch2), 1e-4f) << frame;
+    const float a1 = std::abs(SignedAngleAboutUp(heading, facing1));
+    const float a2 = std::abs(SignedAngleAboutUp(facing1, facing2));
+    ASSERT_LE(a1, 70.0f + 1e-3f) << frame << ": the first trailer's facing";
+    ASSERT_LE(a2, 70.0f + 1e-3f) << frame << ": the second trailer's facing";
+    most1 = std::max(most1, a1);
+    most2 = std::max(most2, a2);
+  }
+  EXPECT_EQ(d.Position(), glm::vec3(0.0f)) << "on the spot";
+  EXPECT_NEAR(most1, 70.0f, 1e-3f) << "the turn took the first trailer to its limit";
+  EXPECT_GT(most2, 10.0f);
 }
 
 TEST(TruckMovement, ATiltedBodyStillDrivesOnTheGround) {

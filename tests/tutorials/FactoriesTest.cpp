@@ -152,14 +152,16 @@ TEST(UnlockBuildingTutorials, RevealTheHouseWaitForItsClipThenPointUntilItIsPaid
   }
 }
 
-// A house unlocked when its tutorial starts ends the tutorial at once: nothing is revealed or
-// shown, and it is stored as done.
-TEST(UnlockBuildingTutorials, AnUnlockedHouseEndsItAtOnceWithNothingShown) {
+// A house unlocked when its tutorial starts ends the tutorial at once, with nothing shown and
+// stored as done; its reveal is stored too, so that no level hides it once the tutorial that
+// reveals it is done.
+TEST(UnlockBuildingTutorials, AnUnlockedHouseEndsItAtOnceWithNothingShownAndIsRevealed) {
   TutorialYard y;
-  AddFactories(y, 0, {"UnlockCarpentryFactoryTutorial"});
+  Factories f = AddFactories(y, 0, {"UnlockCarpentryFactoryTutorial"});
   y.Go();
   EXPECT_TRUE(y.Stored("UnlockCarpentryFactoryTutorial"));
-  EXPECT_FALSE(y.Prefs().HasKey("CarpentryBuilding_Active"));
+  EXPECT_EQ(y.Prefs().GetInt("CarpentryBuilding_Active", -1), 1);
+  EXPECT_TRUE(f.carpentry->unlockAnimator->GetBool("Active"));
   EXPECT_FALSE(y.ArrowShown());
 }
 
@@ -223,6 +225,7 @@ TEST(LoadFactoryTutorials, TheGoalsCountTheFactorysPiecesInAndOut) {
     release.transform().SetPosition({50, 0, 50});
     y.AddTutorial<DebugTargetTutorial>("Hold").target = &release;
     Factories f = AddFactories(y, 0, {c.key});
+    f.carpentry->defaultActive = f.brickHouse->defaultActive = true;  // revealed: they work
     FactoryBuilding* factory = c.carpentry ? static_cast<FactoryBuilding*>(f.carpentryFactory)
                                            : static_cast<FactoryBuilding*>(f.brickFactory);
     const char* raw = c.carpentry ? "Wood" : "Stone";
@@ -281,6 +284,32 @@ TEST(LoadProductTutorials, PlanksGoFromTheFilledCarpentryToTheSiteThatNeedsThem)
   EXPECT_EQ(f.site->RemainedWoodPlanks(), 0);
   EXPECT_FALSE(y.ArrowShown());
   EXPECT_TRUE(y.GuideHidden());
+}
+
+// A truck that drives onto the release pad as soon as the brick factory is filled takes each
+// brick as it is made, so the factory never holds ten: the wait for ten made counts those on
+// the truck too, and the arrow moves on to the site.
+TEST(LoadProductTutorials, ATruckOnTheReleasePadTakesEachProductAndTheWaitStillEnds) {
+  TutorialYard y({3, 30, 0});
+  Factories f = AddFactories(y, 0, {"LoadBricksTutorial"}, {"Hall", 0, 0, 0, 12});
+  const glm::vec3 sitePoint = PointOf(f.site->tutorialArrowPos.get());
+  BrickFactory& factory = *f.brickFactory;
+  y.Go();
+  y.LoadArrived(40, "Stone");
+  y.Frames(1);
+  y.Enter(factory.carriageTrigger.get());
+  ASSERT_TRUE(y.RunUntil(
+      [&] { return factory.LoadedMaterialsCount() + factory.ProducedMaterialsCount() >= 20; },
+      60.0f));
+  y.Frames(1);  // the fill ends: twenty stones in, hardly a brick made yet
+  y.Leave(factory.carriageTrigger.get());
+  y.Enter(factory.releaseTrigger.get());
+  ASSERT_TRUE(y.RunUntil([&] { return y.ArrowAt() == sitePoint; }, 30.0f))
+      << "bricks in the factory " << factory.ProducedMaterialsCount() << ", on the truck "
+      << y.OnBoard("Brick");
+  EXPECT_LT(factory.ProducedMaterialsCount(), LoadProductTutorial::kToCollect);
+  EXPECT_GE(y.OnBoard("Brick"), LoadProductTutorial::kToCollect - 1);
+  EXPECT_TRUE(y.ArrowShown());
 }
 
 // Each factory tutorial needs every object it uses, the nested tutorials too: missing one, it

@@ -1,9 +1,15 @@
-// The mining tutorials: cutting trees until a piece is refused, breaking rocks up to the 20th
+// The mining tutorials: cutting trees until the truck is full, breaking rocks up to the 20th
 // stone, the first site's camera shot and their passing over where their objects are missing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <type_traits>
+#include <vector>
 
+#include "fields/SourceSkins.h"
+#include "platform/physics/BoxCollider.h"
+#include "truck/Triggers.h"
 #include "tutorials/FirstSteps.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialYard.h"
@@ -31,9 +37,10 @@ void LoadCargo(TutorialYard& y, const Cargo& c) {
   }
 }
 
-// Full of wood is not enough: the tutorial ends only once the truck has refused a piece, and
-// then only when some of its load is wood. Until then it points at the jungle.
-TEST(MineTreesTutorial, EndsOnlyAfterARefusedPieceWithWoodOnBoard) {
+// The tutorial ends once the truck is full, the moment its last cell is taken (no piece need be
+// refused first), and then only when some of its load is wood. Until then it points at the
+// jungle.
+TEST(MineTreesTutorial, EndsOnceTheTruckIsFullWithWoodOnBoard) {
   struct Case {
     const char* what;
     Cargo cargo;
@@ -41,9 +48,9 @@ TEST(MineTreesTutorial, EndsOnlyAfterARefusedPieceWithWoodOnBoard) {
   };
   const Case cases[] = {
       {"29 logs", {29, 0, false}, false},
-      {"30 logs, full, nothing refused yet", {30, 0, false}, false},
+      {"30 logs: the last cell is taken", {30, 0, false}, true},
       {"30 logs and a refused one", {30, 0, true}, true},
-      {"15 logs, 15 stones and a refused log", {15, 15, true}, true},
+      {"15 logs and 15 stones", {15, 15, false}, true},
       {"30 stones and a refused log", {0, 30, true}, false},
   };
   for (const Case& c : cases) {
@@ -74,7 +81,8 @@ TEST(MineRocksTutorial, EndsAtTheTwentiethStoneOrFullWithSomeStone) {
   const Case cases[] = {
       {"19 stones", {0, 19, false}, false},
       {"20 stones", {0, 20, false}, true},
-      {"20 logs and 10 stones, nothing refused", {20, 10, false}, false},
+      {"19 logs and 10 stones: room for one more", {19, 10, false}, false},
+      {"20 logs and 10 stones: full", {20, 10, false}, true},
       {"20 logs, 10 stones and a refused log", {20, 10, true}, true},
       {"30 logs and a refused one", {30, 0, true}, false},
   };
@@ -241,6 +249,113 @@ TEST(GotoFirstBuildingTutorial, EndsWhenTheWoodIsDeliveredOrTheSiteNeedsNoMore) 
     EXPECT_EQ(site.RemainedWoods(), 0);
     EXPECT_FALSE(y.ArrowShown());
     EXPECT_TRUE(y.GuideHidden());
+  }
+}
+
+// A field of `T` (JungleData or RocksAreaData) at `at` with its bounds (20 x 20) and `sources`
+// standing trees or rocks in it; their skins, to cut them down (hidden) or let them stand.
+template <class T>
+std::vector<GameObject*> AddField(TutorialYard& y, const std::string& name, const glm::vec3& at,
+                                  int sources) {
+  T& area = y.AddArea<T>(name, at);
+  Scene& s = *y.building;
+  GameObject& bounds = s.CreateObject("Bounds", &area.transform());
+  auto* box = bounds.AddComponent<BoxCollider>();
+  box->SetSize({20, 4, 20});
+  box->SetIsTrigger(true);
+  area.boundingTrigger = bounds.AddComponent<BoundingTrigger>();
+  std::vector<GameObject*> skins;
+  for (int i = 0; i < sources; ++i) {
+    GameObject& root = s.CreateObject(name + "Source" + std::to_string(i), &area.transform());
+    root.transform().SetLocalPosition({static_cast<float>(i) * 3.0f - 3.0f, 0.0f, 0.0f});
+    BuildingMaterialSource* source = nullptr;
+    BuildingMaterialSourceSkin* skin = nullptr;
+    GameObject& skinObject = s.CreateObject("Skin", &root.transform());
+    if constexpr (std::is_same_v<T, JungleData>) {
+      source = root.AddComponent<TreeData>();
+      skin = skinObject.AddComponent<TreeSkinNormal>();
+    } else {
+      source = root.AddComponent<RockData>();
+      skin = skinObject.AddComponent<RockSkin1>();
+    }
+    source->resourcesAreaData = &area;
+    skin->parentData = source;
+    skins.push_back(&skinObject);
+  }
+  return skins;
+}
+
+// With its grove cut down the tree tutorial points at another jungle that has a tree standing;
+// with every tree down, at a point out of all the fields (the trees grow back only while the
+// truck is out of them), with a toast as it goes there; a tree standing again brings it back.
+TEST(MineTreesTutorial, AnEmptiedGroveSendsThePlayerOnOrOutOfTheFieldsToLetThemGrow) {
+  TutorialYard y;
+  std::vector<GameObject*> grove = AddField<JungleData>(y, "Jungle", {-30, 0, 0}, 2);
+  std::vector<GameObject*> other = AddField<JungleData>(y, "Other", {30, 0, 0}, 1);
+  JungleData* marked = y.building->Find("Jungle")->GetComponent<JungleData>();
+  JungleData* second = y.building->Find("Other")->GetComponent<JungleData>();
+  second->choosedForTutorial = false;
+  y.AddTutorial<MineTreesTutorial>("MineTrees");
+  y.Go();
+  EXPECT_EQ(y.ArrowAt(), PointOf(marked->tutorialArrowPos.get())) << "trees stand there";
+  for (GameObject* tree : grove) tree->SetActive(false);  // cut down
+  y.Frames(1);
+  EXPECT_EQ(y.ArrowAt(), PointOf(second->tutorialArrowPos.get())) << "the other jungle";
+  other[0]->SetActive(false);
+  y.Frames(1);
+  const glm::vec3 out = y.ArrowAt();
+  for (const glm::vec3& field : {glm::vec3(-30, 0, 0), glm::vec3(30, 0, 0)}) {
+    const glm::vec2 d(std::abs(out.x - field.x) - 10.0f, std::abs(out.z - field.z) - 10.0f);
+    EXPECT_GT(glm::length(glm::max(d, glm::vec2(0.0f))), 15.0f)
+        << "the truck and its trailers stand clear of each field";
+  }
+  EXPECT_EQ(y.toasts->Waiting() + (y.toasts->IsActive() ? 1 : 0), 1u);
+  y.Frames(30);
+  EXPECT_EQ(y.ArrowAt(), out) << "it waits there";
+  EXPECT_EQ(y.toasts->Waiting() + (y.toasts->IsActive() ? 1 : 0), 1u) << "one toast";
+  grove[1]->SetActive(true);  // grown back
+  y.Frames(1);
+  EXPECT_EQ(y.ArrowAt(), PointOf(marked->tutorialArrowPos.get()));
+  EXPECT_FALSE(y.Stored("MineTreesTutorial"));
+}
+
+// A full truck cuts nothing: one holding none of the mining tutorial's kind is sent first to
+// the place nearest it that takes some of its load; with room again, to the field.
+TEST(MiningTutorials, AFullTruckWithoutTheirKindIsSentWhereItsLoadIsTakenFirst) {
+  struct Case {
+    const char* what;
+    bool trees;
+    const char* load;  // what fills the truck
+  };
+  const Case cases[] = {{"trees, a truck full of stones", true, "Stone"},
+                        {"rocks, a truck full of logs", false, "Wood"}};
+  for (const Case& c : cases) {
+    TutorialYard y;
+    GameObject* field = nullptr;
+    if (c.trees) {
+      AddField<JungleData>(y, "Field", {-30, 0, 0}, 2);
+      y.AddTutorial<MineTreesTutorial>("Mine");
+    } else {
+      AddField<RocksAreaData>(y, "Field", {-30, 0, 0}, 2);
+      y.AddTutorial<MineRocksTutorial>("Mine");
+    }
+    field = y.building->Find("Field");
+    Building& site = y.AddSite({"Well", c.trees ? 0 : 5, c.trees ? 5 : 0, 0, 0}, {30, 0, 30});
+    site.tutorialArrowPos = &y.AddPoint(site.gameObject());
+    Building& other = y.AddSite({"Shed", 0, 0, 5, 0}, {-30, 0, 30});  // needs planks: no use
+    other.tutorialArrowPos = &y.AddPoint(other.gameObject());
+    y.Go();
+    const glm::vec3 fieldPoint =
+        PointOf(field->GetComponent<ResourcesAreaData>()->tutorialArrowPos.get());
+    EXPECT_EQ(y.ArrowAt(), fieldPoint) << c.what;
+    y.LoadArrived(30, c.load);
+    y.Frames(1);
+    EXPECT_EQ(y.ArrowAt(), PointOf(site.tutorialArrowPos.get())) << c.what << ": unload first";
+    BuildingMaterial* piece = nullptr;
+    ASSERT_TRUE(y.truck->PopMaterial(c.load, piece));
+    y.scene->DestroyImmediate(piece->gameObject());
+    y.Frames(1);
+    EXPECT_EQ(y.ArrowAt(), fieldPoint) << c.what << ": room again";
   }
 }
 

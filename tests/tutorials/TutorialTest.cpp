@@ -178,13 +178,13 @@ TEST(TutorialBase, RunNestedTellsWhetherTheNestedRunEndedAtOnce) {
   }
 }
 
-TEST(TutorialBase, ARefusedDoneFlagIsLoggedAndTheTutorialRunsAgainInTheNextLevel) {
+TEST(TutorialBase, ARefusedDoneFlagIsLoggedAndHoldsForTheSession) {
   TutorialWorld w = OneTutorial();
   w.Enter();
   w.Prefs().failWrites = true;
   w.Tutorial("Step").goalMet = true;
   w.Frames(1);
-  EXPECT_FALSE(w.Stored("Step"));
+  EXPECT_TRUE(w.Stored("Step")) << "done in memory, though the store could not save it";
   const auto& lines = static_cast<MemoryLog&>(w.game.GetLog()).lines;
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("Tutorials/Step: the preference store refused to store Step"),
@@ -193,7 +193,7 @@ TEST(TutorialBase, ARefusedDoneFlagIsLoggedAndTheTutorialRunsAgainInTheNextLevel
   w.Prefs().failWrites = false;
   w.journal.clear();
   w.Enter();
-  EXPECT_EQ(w.journal, (std::vector<std::string>{"start:Step"}));
+  EXPECT_TRUE(w.journal.empty()) << ::testing::PrintToString(w.journal);
 }
 
 using Journal = std::vector<std::string>;

@@ -216,5 +216,59 @@ TEST(UpgradeTutorials, ArePassedOverUnstoredWithoutAnObjectTheyUse) {
   }
 }
 
+// Upgrades are stored per level, so a level's truck may be a new player's whatever an earlier
+// level bought: each upgrade tutorial asks for the wood its purchase takes, the panel's price,
+// not a fixed number (a trailer at 30 wood on a truck of 30 cells, not 50).
+TEST(UpgradeTutorials, TheWoodAskedForIsThePanelsPriceOfTheUpgrade) {
+  struct Case {
+    const Upgrade* upgrade;
+    int UpgradeBuildingPanel::*price;
+    int cost;
+  };
+  const Case cases[] = {{&kUpgrades[0], &UpgradeBuildingPanel::morePowerPrice, 12},
+                        {&kUpgrades[1], &UpgradeBuildingPanel::moreCapacityPrice, 18},
+                        {&kUpgrades[2], &UpgradeBuildingPanel::trailerPrice, 30}};
+  for (const Case& c : cases) {
+    for (int wood : {c.cost - 1, c.cost}) {
+      const std::string what = std::string(c.upgrade->key) + " with " + std::to_string(wood);
+      TutorialYard y({2, 15, 0});
+      TutorialYard::Station st = AddUpgradeChain(y, *c.upgrade);
+      (*st.panel).*c.price = c.cost;
+      y.Go();
+      y.LoadArrived(wood);
+      y.LoadArrived(30 - wood, "Stone");  // full: the nested tree run ends
+      y.Enter(st.house->carriageTrigger.get());
+      y.Frames(2);
+      ASSERT_TRUE(st.panel->Shown()) << what;
+      EXPECT_EQ(y.screenArrow->ActiveSelf(), wood >= c.cost) << what;
+    }
+  }
+}
+
+// A truck full of other pieces with too little wood for the upgrade cannot cut more: the 3D
+// arrow sends it first where its load is taken (here a site that needs planks); with room
+// again it goes to the trees.
+TEST(UpgradeTutorials, AFullTruckShortOfWoodIsSentToMakeRoomFirst) {
+  TutorialYard y({2, 15, 0});
+  TutorialYard::Station st = AddUpgradeChain(y, kUpgrades[0]);  // 20 wood
+  Building& hall = y.AddSite({"Hall", 0, 0, 25, 0}, {40, 0, 40});
+  hall.tutorialArrowPos = &y.AddPoint(hall.gameObject());
+  y.Go();
+  y.LoadArrived(10);
+  std::vector<BuildingMaterial*> planks = y.LoadArrived(20, "WoodPlank");
+  ASSERT_FALSE(y.truck->HasSpace());
+  y.Frames(2);
+  EXPECT_TRUE(y.ArrowShown());
+  EXPECT_EQ(y.ArrowAt(), PointOf(hall.tutorialArrowPos.get())) << "not the station";
+  for (int i = 0; i < 5; ++i) {
+    BuildingMaterial* piece = nullptr;
+    ASSERT_TRUE(y.truck->PopMaterial("WoodPlank", piece));
+    y.scene->DestroyImmediate(piece->gameObject());
+  }
+  y.Frames(2);
+  EXPECT_EQ(y.ArrowAt(), PointOf(y.scene->Find("Jungle/ArrowPoint"))) << "room: the trees";
+  EXPECT_NE(y.ArrowAt(), PointOf(st.house->tutorialArrowPos.get()));
+}
+
 }  // namespace
 }  // namespace hw

@@ -312,6 +312,7 @@ std::vector<std::string> ContentLoader::CheckAll() {
   }
   for (const std::string& t : templates) Template(t, errors);
   for (const std::string& s : scenes) BuildScene(s, errors);
+  for (const WholeCheck& check : checks_) check(*this, errors);
   return errors;
 }
 

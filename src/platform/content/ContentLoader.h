@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,7 +66,12 @@ class ContentLoader {
 
   // Every asset, template and scene under the directory; one line per problem. A directory
   // that does not exist or holds no content (no assets, templates or scenes) is a problem too.
+  // Once every file has loaded, the checks added with AddCheck run, in the order added.
   std::vector<std::string> CheckAll();
+  // A check of the content as a whole that the game's maker adds (the scenes a level list
+  // names, what a scene's handlers need): it appends one line per problem.
+  using WholeCheck = std::function<void(ContentLoader&, std::vector<std::string>& problems)>;
+  void AddCheck(WholeCheck check) { checks_.push_back(std::move(check)); }
 
   // listing (names without ".json", sorted)
   std::vector<std::string> SceneNames() const;
@@ -122,6 +128,7 @@ class ContentLoader {
   bool overLimit_ = false;
   std::set<std::string> failedTemplates_;  // refused in this build: not read again
   size_t objectLimit_ = kMaxObjectsPerBuild;
+  std::vector<WholeCheck> checks_;
 };
 
 // Reads a whole file; false when it cannot be read (or is larger than `maxBytes`).

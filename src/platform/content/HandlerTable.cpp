@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Reflect.h"
 
 namespace hw {
 
@@ -112,6 +113,63 @@ std::string HandlerTable::AssetName(const std::string& text) {
 
 std::string HandlerTable::TemplateName(const std::string& text) {
   return text.rfind("template:", 0) == 0 ? text.substr(9) : std::string();
+}
+
+namespace {
+// Finds the handler fields of one component, lists and nested records included.
+class HandlerFinder : public Fields {
+ public:
+  HandlerFinder(Component& owner,
+                const std::function<void(Component&, const std::string&, HandlerRef&)>& visit)
+      : owner_(owner), visit_(visit) {}
+  void Bool(const char*, bool&) override {}
+  void Int(const char*, int&) override {}
+  void Float(const char*, float&) override {}
+  void String(const char*, std::string&) override {}
+  void Vec2(const char*, glm::vec2&) override {}
+  void Vec3(const char*, glm::vec3&) override {}
+  void Vec4(const char*, glm::vec4&) override {}
+  void Quat(const char*, glm::quat&) override {}
+  void Ref(const char*, const RefSlot&) override {}
+  void List(const char* name, const ListSlot& slot) override {
+    const size_t n = slot.size(slot.field);
+    for (size_t i = 0; i < n; ++i) {
+      const std::string item = std::string(name) + "[" + std::to_string(i) + "]";
+      Nested(item, [&] { slot.element(slot.field, i, *this, ""); });
+    }
+  }
+  void Struct(const char* name, const StructSlot& slot) override {
+    Nested(std::string(name) + ".", [&] { slot.reflect(slot.field, *this); });
+  }
+  void Handler(const char* name, HandlerRef& v) override { visit_(owner_, prefix_ + name, v); }
+
+ private:
+  template <class F>
+  void Nested(const std::string& part, F&& f) {
+    const std::string outer = prefix_;
+    prefix_ += part;
+    f();
+    prefix_ = outer;
+  }
+  Component& owner_;
+  const std::function<void(Component&, const std::string&, HandlerRef&)>& visit_;
+  std::string prefix_;
+};
+}  // namespace
+
+void VisitHandlers(GameObject& root,
+                   const std::function<void(Component& owner, const std::string& field,
+                                            HandlerRef& handler)>& visit) {
+  std::vector<Component*> components;
+  root.Visit(true, [&](const GameObject& o) {
+    for (const auto& c : o.Components())
+      if (!c->IsDestroyed()) components.push_back(c.get());
+    return true;
+  });
+  for (Component* c : components) {
+    HandlerFinder finder(*c, visit);
+    c->Reflect(finder);
+  }
 }
 
 }  // namespace hw

@@ -42,6 +42,8 @@ namespace hw {
 //   }
 //
 // A handler registered on a base class serves every subclass.
+struct HandlerRef;
+
 class HandlerTable {
  public:
   enum class Arg { None, Int, Float, Bool, String, Asset, Template };
@@ -163,6 +165,13 @@ class HandlerTable {
 
   std::map<std::string, std::vector<Entry>> entries_;  // by method name
 };
+
+// Every handler field of the components of `root` and its descendants (inactive ones too), in
+// hierarchy order, with the field's name as content writes it ("onClick[1]", "steps[0].onDone").
+// `visit` must not add, remove or move objects.
+void VisitHandlers(GameObject& root,
+                   const std::function<void(Component& owner, const std::string& field,
+                                            HandlerRef& handler)>& visit);
 
 // Registers a component class and, when it has one, its static RegisterHandlers(HandlerTable&).
 template <class T>

@@ -99,7 +99,7 @@ void Component::SetEnabled(bool enabled) {
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
   Sequence::Handle h = sequence.Release();
-  if (!h || engine_.destroyed) {
+  if (!h || engine_.destroyed || h.promise().OwnerGone()) {
     if (h) h.destroy();
     return {};
   }

@@ -99,8 +99,8 @@ class Component {
   void StopAllSequences();
   bool HasSequences() const { return !sequences_.empty(); }  // started here and not ended
 
-  // delayed call of a method of this component after `seconds` of game time; dropped when the
-  // component is destroyed
+  // delayed call of a method of this component after `seconds` of game time (none when below 0
+  // or not a number: at the next delayed-call step); dropped when the component is destroyed
   void Invoke(std::function<void()> call, float seconds);
   template <class T>
   void Invoke(void (T::*method)(), float seconds) {

@@ -43,7 +43,11 @@ Game::~Game() {
   // The scene's OnDestroy hooks act on this game, even when another one is current.
   Game* const other = current_ == this ? nullptr : current_;
   current_ = this;
+  pendingSceneObject_.reset();  // never live: no hook of theirs ran
+  overridden_.clear();
   TearDownScene();
+  pendingSceneObject_.reset();  // asked for by a dying component
+  overridden_.clear();
   physics_.reset();
   SetFailureHook(nullptr);
   current_ = other;
@@ -51,6 +55,7 @@ Game::~Game() {
 
 void Game::SetPrefs(std::unique_ptr<PrefStore> s) {
   prefs_ = std::move(s);
+  prefs_->SetDefaultLog([this](const std::string& line) { log_->Line(line); });
 }
 void Game::SetAudio(std::unique_ptr<AudioOut> s) {
   audio_ = std::move(s);
@@ -73,16 +78,24 @@ void Game::SetLog(std::unique_ptr<Log> s) {
 bool Game::LoadScene(const std::string& name) {
   if (!sceneSource_ || name.empty()) return false;
   pendingScene_ = name;
+  if (pendingSceneObject_) overridden_.push_back(std::move(pendingSceneObject_));
   return true;
 }
 
+void Game::CancelSceneLoad() {
+  pendingScene_.clear();
+  if (pendingSceneObject_) overridden_.push_back(std::move(pendingSceneObject_));
+}
+
 void Game::TearDownScene() {
+  ++dispatching_;
   if (scene_) {
     std::unique_ptr<Scene> old = std::move(scene_);
     old.reset();  // OnDisable / OnDestroy of every component; sequences end with them
     Compact();
   }
   DropSceneManagers();
+  --dispatching_;
 }
 
 void Game::DropSceneManagers() {
@@ -96,13 +109,22 @@ void Game::DropSceneManagers() {
 
 Scene& Game::SetScene(std::unique_ptr<Scene> scene) {
   assert(scene && &scene->GetGame() == this);
+  if (dispatching_ > 0) {  // under the game's code: at the next frame's safe point
+    pendingScene_.clear();
+    if (pendingSceneObject_) overridden_.push_back(std::move(pendingSceneObject_));
+    pendingSceneObject_ = std::move(scene);
+    return *pendingSceneObject_;
+  }
   current_ = this;
   TearDownScene();
+  overridden_.clear();
   prefs_->Checkpoint();  // housekeeping at a scene load, never on the frame path
   scene_ = std::move(scene);
+  ++dispatching_;
   scene_->Activate();
   for (auto& listener : onSceneLoaded)
     Contained(*this, nullptr, "scene-loaded listener", [&] { listener(*scene_); });
+  --dispatching_;
   return *scene_;
 }
 
@@ -125,7 +147,9 @@ struct Game::PhysicsStepScope {
 void Game::Frame(float dt) {
   current_ = this;
   // 1. pending scene load
-  if (!pendingScene_.empty()) {
+  if (pendingSceneObject_) {
+    SetScene(std::move(pendingSceneObject_));
+  } else if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     std::unique_ptr<Scene> next = sceneSource_ ? sceneSource_(*this, name) : nullptr;
@@ -134,6 +158,13 @@ void Game::Frame(float dt) {
     else
       log_->Line("Scene '" + name + "' could not be loaded; staying in the current scene");
   }
+  overridden_.clear();
+  // From here on the game's code runs: a scene change it asks for waits for the next frame.
+  struct Dispatch {
+    explicit Dispatch(int& d) : depth(d) { ++depth; }
+    ~Dispatch() { --depth; }
+    int& depth;
+  } dispatch(dispatching_);
 
   // 2. time
   dt = std::max(0.0f, dt);
@@ -165,8 +196,8 @@ void Game::Frame(float dt) {
 
   // 5. input
   if (inputStep) {
-    inputStep(*this);
-    if (pointerRouter_) pointerRouter_(*this);
+    Contained(*this, nullptr, "input step", [this] { inputStep(*this); });
+    if (pointerRouter_) Contained(*this, nullptr, "pointer routing", [this] { pointerRouter_(*this); });
   }
 
   // 6. Update
@@ -399,8 +430,8 @@ void Game::EndDeadFrames(SequenceRoot* r) {
   // The outermost frame of the chain that runs on a destroyed component.
   H dead;
   for (H h = H::from_address(r->leaf.address()); h; h = h.promise().continuation) {
-    Component* owner = h.promise().owner;
-    if (owner && owner->IsDestroyed()) dead = h;
+    const Sequence::promise_type& p = h.promise();
+    if (p.owner && (!p.ownerLife || p.owner->IsDestroyed())) dead = h;
   }
   if (!dead) return;
   H caller = dead.promise().continuation;
@@ -472,7 +503,9 @@ void Game::ForgetMovedTransform(Transform& t) {
 // --- delayed calls --------------------------------------------------------------------
 
 void Game::AddDelayedCall(Component& owner, std::function<void()> call, float seconds) {
-  delayed_.push_back({&owner, time_ + std::max(0.0f, seconds), std::move(call)});
+  // Not a number waits no time, as Seconds{NaN} does.
+  const double wait = std::isnan(seconds) ? 0.0 : std::max(0.0f, seconds);
+  delayed_.push_back({&owner, time_ + wait, std::move(call)});
 }
 
 void Game::CancelDelayedCalls(Component& owner) {

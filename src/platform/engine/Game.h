@@ -59,7 +59,7 @@ class FixedStepSystem {
 //      each step FixedUpdate, then trigger reports (exit / enter / stay, in a stable order)
 //   5. input: the input step (the device, a script or an autopilot fills the input state),
 //      then the pointer router hands this frame's pointer-down/up to UI buttons first, then
-//      to the input surface
+//      to the input surface (a failure escaping either is logged and the frame goes on)
 //   6. Update
 //   7. resume sequences waiting one frame or a number of seconds; run due delayed calls
 //   8. LateUpdate (late camera updates)
@@ -93,10 +93,15 @@ class Game {
   using SceneSource = std::function<std::unique_ptr<Scene>(Game&, const std::string& name)>;
   void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
   bool LoadScene(const std::string& name);  // false when no source knows the name
-  bool SceneLoadPending() const { return !pendingScene_.empty(); }
-  // Makes `scene` current now (tests, tools): tears down the old one, runs the load wave.
+  bool SceneLoadPending() const { return !pendingScene_.empty() || pendingSceneObject_; }
+  void CancelSceneLoad();  // forgets a pending load (tools that stop after a frame)
+  // Makes `scene` current (tests, tools): tears down the old one, runs the load wave. Called
+  // between frames it does so at once; called from the game's code (a hook, a handler, a
+  // sequence, a load wave or a teardown) it would free the caller under it, so the switch waits
+  // for step 1 of the next frame like a load by name (the latest request wins; a scene a later
+  // request replaces is dropped at that step). Returns the scene, live at once or at that step.
   Scene& SetScene(std::unique_ptr<Scene> scene);
-  // A new, empty, live scene in place of the current one.
+  // A new, empty scene in place of the current one, on the same terms.
   Scene& NewScene(const std::string& name);
   // Scene-load listeners run after a new scene's load wave (housekeeping such as checkpoints).
   std::vector<std::function<void(Scene&)>> onSceneLoaded;
@@ -231,6 +236,9 @@ class Game {
   std::unique_ptr<Scene> scene_;
   SceneSource sceneSource_;
   std::string pendingScene_;
+  std::unique_ptr<Scene> pendingSceneObject_;       // SetScene from the game's code
+  std::vector<std::unique_ptr<Scene>> overridden_;  // requests a later one replaced
+  int dispatching_ = 0;                             // inside a frame, a load wave or a teardown
 
   static inline Game* current_ = nullptr;
   // By detail::SlotId: the scene's managers, and its state (owned by sceneStateHeld_, in the

@@ -48,6 +48,10 @@ void Scene::AssertNotVisiting() const {
 void Scene::Attach(GameObject& object, Transform* parent) {
   assert(object.detached_);
   AssertNotVisiting();
+  if (parent && parent->gameObject().destroyed_) {  // made under a dead object: dies unwoken
+    DestroyNow(object);
+    return;
+  }
   object.detached_ = false;
   object.transform_.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&object.transform_);

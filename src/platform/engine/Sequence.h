@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Ref.h"
 
 namespace hw {
 
@@ -17,7 +18,8 @@ class Game;
 //
 //   co_await NextFrame{};      resumes in the next frame's sequence phase
 //   co_await Seconds{0.5f};    resumes in the first sequence phase at least 0.5 s of game time
-//                              later (never in the frame it started waiting)
+//                              later (never in the frame it started waiting); a wait of no
+//                              time, below 0 or not a number resumes in the next frame
 //   co_await EndOfFrame{};     resumes at the end of this frame (after rendering)
 //   co_await Other();          runs another sequence nested; the caller resumes in the same
 //                              frame, at the same point, where the nested one returns
@@ -32,6 +34,10 @@ class Game;
 // caller resumes as if it had returned, at the next sequence phase (frame step 7); when the top
 // of a chain runs on a destroyed component, the whole chain ends. StopAllSequences ends only
 // the sequences a component started, not those it runs nested for others.
+//
+// A sequence made and kept for later (`Sequence s = other->Walk();`) ends with its component
+// too: if that component is destroyed before the sequence is started or awaited, starting it
+// does nothing and awaiting it returns at once.
 //
 // A sequence may destroy its own component or object, also with DestroyImmediate: the step
 // finishes (the component stays readable until the end of the frame) and the sequence ends at
@@ -108,7 +114,7 @@ inline void SequenceWait(SequenceRoot* root, co::coroutine_handle<> h, WaitKind 
 #endif
   if (kind == WaitKind::EndOfFrame) ++root->clock->endOfFrameWaiters;
   root->waitFrame = root->clock->frame;
-  root->wakeTime = root->clock->time + seconds;
+  root->wakeTime = root->clock->time + (seconds == seconds ? seconds : 0.0);  // NaN waits 0 s
 }
 }  // namespace detail
 
@@ -119,6 +125,7 @@ class Sequence {
     co::coroutine_handle<promise_type> continuation;  // the caller of a nested sequence
     Sequence* awaiter = nullptr;  // the caller's Sequence that owns this nested frame
     Component* owner = nullptr;   // the component it runs on, when it is a member's sequence
+    Ref<Component> ownerLife;     // reads null once `owner` is destroyed (its memory may be gone)
     bool visiting = false;        // noted on `owner` (SequenceVisit)
     bool inlineRun = false;       // being run from its caller's co_await, up to a wait or its end
     std::exception_ptr failure;   // a nested one's for its caller's co_await; the top's is logged
@@ -128,10 +135,12 @@ class Sequence {
     template <class Self, class... Args>
     requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
     explicit promise_type(Self& self, Args&...)
-        : owner(const_cast<std::remove_cvref_t<Self>*>(&self)) {}
+        : owner(const_cast<std::remove_cvref_t<Self>*>(&self)), ownerLife(owner) {}
     ~promise_type() {
-      if (visiting) detail::SequenceLeave(*owner, root);
+      if (visiting && ownerLife) detail::SequenceLeave(*owner, root);
     }
+    // A member's sequence whose component was destroyed before it ran: it must never run.
+    bool OwnerGone() const { return owner && !ownerLife; }
 
     static void* operator new(std::size_t size) { return detail::SequenceAllocate(size); }
     static void operator delete(void* p, std::size_t size) { detail::SequenceFree(p, size); }
@@ -182,8 +191,11 @@ class Sequence {
 
   // co_await on a sequence runs it nested (see above); only a sequence may await one. The
   // nested one runs from here up to its first wait; one that returns before any wait lets the
-  // caller go on without a suspension, so a loop of such runs needs no stack.
-  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  // caller go on without a suspension, so a loop of such runs needs no stack. A sequence held
+  // since its component was destroyed has ended with it: the caller goes on at once.
+  bool await_ready() const noexcept {
+    return !handle_ || handle_.done() || handle_.promise().OwnerGone();
+  }
   bool await_suspend(Handle caller) {
     promise_type& p = handle_.promise();
     p.root = caller.promise().root;

@@ -37,6 +37,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   // Refuse cycles: a parent below this object.
   for (Transform* p = parent; p; p = p->parent_)
     if (p == this) return;
+  // Under an object whose destroy has been carried out (its memory goes at the end of the
+  // frame): this one dies with it, as under a dying one, instead of keeping a parent that is
+  // about to be freed.
+  if (parent && parent->gameObject().destroyed_) {
+    gameObject_.GetScene().DestroyNow(gameObject_);
+    return;
+  }
 
   glm::vec3 worldPos = Position();
   glm::quat worldRot = Rotation();

@@ -31,7 +31,9 @@ class Transform {
   Transform* Parent() const { return parent_; }
   // Moves this object under `parent` (nullptr: to the scene's roots), appended as last child.
   // keepWorld: the world placement stays and the local one is recomputed; otherwise the local
-  // placement stays and the object moves with its new parent.
+  // placement stays and the object moves with its new parent. Under a parent below this object
+  // nothing happens; under an object whose destroy is carried out or under way, this object is
+  // destroyed with it (Scene).
   void SetParent(Transform* parent, bool keepWorld = true);
   size_t ChildCount() const { return children_.size(); }
   Transform* GetChild(size_t i) const { return children_[i]; }

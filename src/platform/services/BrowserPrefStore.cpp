@@ -115,7 +115,7 @@ bool BrowserPrefStore::Decode(const std::string& text, Value& value, std::string
 }
 
 std::unique_ptr<BrowserPrefStore> BrowserPrefStore::Open(std::unique_ptr<PageStorage> storage,
-                                                         std::string* message) {
+                                                         std::string* message, LogFunction log) {
   if (message) message->clear();
   std::vector<std::string> names;
   std::string error;
@@ -125,6 +125,7 @@ std::unique_ptr<BrowserPrefStore> BrowserPrefStore::Open(std::unique_ptr<PageSto
   }
   std::sort(names.begin(), names.end());
   std::unique_ptr<BrowserPrefStore> store(new BrowserPrefStore(std::move(storage)));
+  store->log_ = std::move(log);
   PageStorage& items = *store->storage_;
   std::vector<std::string> lines;
   const size_t prefix = std::string(kKeyPrefix).size();
@@ -137,6 +138,7 @@ std::unique_ptr<BrowserPrefStore> BrowserPrefStore::Open(std::unique_ptr<PageSto
     std::string why;
     if (Decode(*raw, value, &why)) {
       store->values_[key] = std::move(value);
+      store->fromStorage_[key] = true;
       continue;
     }
     std::string aside = kDamagedPrefix + key;
@@ -147,7 +149,7 @@ std::unique_ptr<BrowserPrefStore> BrowserPrefStore::Open(std::unique_ptr<PageSto
       items.Remove(name, &error);
       line += "it was moved to \"" + aside + "\" and \"" + key + "\" starts afresh";
     } else {
-      store->heldKeys_.push_back(key);
+      store->held_[key] = "its damaged item could not be moved aside";
       line += "it could not be moved aside (" + error + "), so it stays and \"" + key +
               "\" is not written in this session";
     }
@@ -162,15 +164,46 @@ bool BrowserPrefStore::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
+bool BrowserPrefStore::HoldsInt(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.isInt;
+}
+
+void BrowserPrefStore::Say(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+bool BrowserPrefStore::Held(const std::string& key, const Value& value, bool wantInt) const {
+  if (value.isInt == wantInt || !fromStorage_.count(key)) return false;
+  if (held_.count(key)) return true;
+  held_[key] = std::string("it holds ") + (value.isInt ? "an integer" : "a text") + " where " +
+               (wantInt ? "an integer" : "a text") + " is expected";
+  Say("preference store: the item \"" + std::string(kKeyPrefix) + key + "\" holds " +
+      (value.isInt ? "an integer" : "a text") + " where " + (wantInt ? "an integer" : "a text") +
+      " is expected: the game uses its default, leaves the item as it is and does not save \"" +
+      key + "\" in this session");
+  return true;
+}
+
 int BrowserPrefStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
-  return it == values_.end() || !it->second.isInt ? defaultValue : it->second.i;
+  if (it == values_.end()) return defaultValue;
+  if (!it->second.isInt) {
+    Held(key, it->second, true);
+    return defaultValue;
+  }
+  return it->second.i;
 }
 
 std::string BrowserPrefStore::GetString(const std::string& key,
                                         const std::string& defaultValue) const {
   auto it = values_.find(key);
-  return it == values_.end() || it->second.isInt ? defaultValue : it->second.s;
+  if (it == values_.end()) return defaultValue;
+  if (it->second.isInt) {
+    Held(key, it->second, false);
+    return defaultValue;
+  }
+  return it->second.s;
 }
 
 bool BrowserPrefStore::Refuse(const std::string& key, const std::string& why) {
@@ -178,14 +211,35 @@ bool BrowserPrefStore::Refuse(const std::string& key, const std::string& why) {
   return false;
 }
 
-bool BrowserPrefStore::Write(const std::string& key, const Value& value) {
+bool BrowserPrefStore::Put(const std::string& key, const std::optional<Value>& value,
+                           std::string* error) {
+  return value ? storage_->Set(kKeyPrefix + key, Encode(*value), error)
+               : storage_->Remove(kKeyPrefix + key, error);
+}
+
+bool BrowserPrefStore::Write(const std::string& key, const std::optional<Value>& value) {
+  if (value)
+    values_[key] = *value;
+  else
+    values_.erase(key);
+  fromStorage_.erase(key);
   if (!IsText(key)) return Refuse(key, "the key is not UTF-8 text");
-  if (std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end())
-    return Refuse(key, "its damaged item could not be moved aside");
+  if (auto it = held_.find(key); it != held_.end()) return Refuse(key, it->second);
   std::string error;
-  if (!storage_->Set(kKeyPrefix + key, Encode(value), &error)) return Refuse(key, error);
-  values_[key] = value;
-  return true;
+  if (Put(key, value, &error)) {
+    unsaved_.erase(key);
+    return true;
+  }
+  unsaved_[key] = value;
+  lastError_ = (value ? "cannot store \"" : "cannot delete \"") + key + "\": " + error;
+  if (!failing_) {
+    Say("preference store: the page's storage refused \"" + key + "\" (" + error +
+        "); the game keeps the values in memory and saves them when it can");
+    failing_ = true;
+    retryDelayMs_ = 100;
+    retryAt_ = Clock::now() + std::chrono::milliseconds(retryDelayMs_);
+  }
+  return false;
 }
 
 bool BrowserPrefStore::SetInt(const std::string& key, int value) {
@@ -198,13 +252,35 @@ bool BrowserPrefStore::SetString(const std::string& key, const std::string& valu
 
 bool BrowserPrefStore::DeleteKey(const std::string& key) {
   if (!values_.count(key)) return false;
+  return Write(key, std::nullopt);
+}
+
+void BrowserPrefStore::EndFrame() {
+  if (unsaved_.empty() || Clock::now() < retryAt_) return;
   std::string error;
-  if (!storage_->Remove(kKeyPrefix + key, &error)) {
-    lastError_ = "cannot delete \"" + key + "\": " + error;
-    return false;
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    if (!Put(it->first, it->second, &error)) break;
+    it = unsaved_.erase(it);
   }
-  values_.erase(key);
-  return true;
+  if (unsaved_.empty()) {
+    if (failing_) Say("preference store: the page's storage takes writes again; every value is saved");
+    failing_ = false;
+    lastError_.clear();
+    return;
+  }
+  lastError_ = "cannot store \"" + unsaved_.begin()->first + "\": " + error;
+  retryDelayMs_ = std::min(2 * std::max(retryDelayMs_, 50), 2000);
+  retryAt_ = Clock::now() + std::chrono::milliseconds(retryDelayMs_);
+}
+
+void BrowserPrefStore::SetDefaultLog(LogFunction log) {
+  if (!log_) log_ = std::move(log);
+}
+
+std::vector<std::string> BrowserPrefStore::HeldKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, why] : held_) keys.push_back(key);
+  return keys;
 }
 
 std::vector<std::string> BrowserPrefStore::Keys() const {

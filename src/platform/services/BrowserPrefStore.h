@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,14 +33,19 @@ class PageStorage {
 // string when it is UTF-8 without NUL bytes, otherwise "x:" and the string's bytes in hex.
 // Items with other names belong to someone else and are never touched.
 //
-// Reads are served from the copy Open loads; a write goes to the storage first and changes the
-// copy only when the storage took it, so a value read back is always one that is stored. A
-// browser flushes its storage to disk on its own; nothing here waits for it.
+// Reads are served from the copy Open loads, which is the truth for the session: a write changes
+// the copy at once and then goes to the storage. A write the storage refuses (its quota is full,
+// the player switched it off) answers false, keeps the new value in the copy and is retried at
+// EndFrame (after 0.1 s, doubling to 2 s) until the storage takes it; the first refusal of a
+// spell is logged once, and so is the recovery. A browser flushes its storage to disk on its
+// own; nothing here waits for it.
 //
 // A damaged item (a value that is none of the forms above) is never overwritten: Open copies it
 // byte for byte to kDamagedPrefix + key (adding "#2", "#3", ... until the name is free), removes
 // it, names it in the message and starts that key afresh. If the copy cannot be written the item
-// stays where it is, the key reads as absent and writes to it are refused (LastError says why).
+// stays where it is and the key is held: it reads as absent, and writes to it change the copy
+// only and answer false (LastError says why). An item of the other kind than the game asks for
+// (GetInt of "s:...") answers the default, is logged once and is held the same way.
 class BrowserPrefStore : public PrefStore {
  public:
   static constexpr const char* kKeyPrefix = "haulwright.pref:";
@@ -49,12 +55,13 @@ class BrowserPrefStore : public PrefStore {
   // Loads every item of the store. Null with `message` when the storage cannot be read. With a
   // store, a non-empty `message` (one line per damaged item) is for the player's log.
   static std::unique_ptr<BrowserPrefStore> Open(std::unique_ptr<PageStorage> storage,
-                                                std::string* message);
+                                                std::string* message, LogFunction log = nullptr);
 
   // PrefStore; a key holds one kind, writing the other kind replaces it. GetInt of a string key
   // and GetString of an integer key answer the default. A key that is not UTF-8 without NUL
   // bytes cannot be stored (the write returns false).
   bool HasKey(const std::string& key) const override;
+  bool HoldsInt(const std::string& key) const override;
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   std::string GetString(const std::string& key,
                         const std::string& defaultValue = "") const override;
@@ -62,11 +69,16 @@ class BrowserPrefStore : public PrefStore {
   bool SetString(const std::string& key, const std::string& value) override;
   bool DeleteKey(const std::string& key) override;  // false when absent or refused
   std::vector<std::string> Keys() const override;
+  void EndFrame() override;  // retries refused writes when due
+  void SetDefaultLog(LogFunction log) override;
 
   // diagnostics
   const std::string& LastError() const { return lastError_; }  // of the last failed operation
-  // Keys whose damaged item could not be moved aside: absent, and refused on write.
-  const std::vector<std::string>& HeldKeys() const { return heldKeys_; }
+  // Keys held for the session, sorted: a damaged item that could not be moved aside, or an item
+  // of the other kind than the game asked for. Their items are never written.
+  std::vector<std::string> HeldKeys() const;
+  // Writes the storage refused and that wait for a retry.
+  size_t Unsaved() const { return unsaved_.size(); }
 
   // the item format (for tools and tests)
   struct Value {
@@ -80,13 +92,23 @@ class BrowserPrefStore : public PrefStore {
   static bool IsText(const std::string& bytes);  // UTF-8 without NUL bytes
 
  private:
+  using Clock = std::chrono::steady_clock;
   explicit BrowserPrefStore(std::unique_ptr<PageStorage> storage);
-  bool Write(const std::string& key, const Value& value);
+  bool Write(const std::string& key, const std::optional<Value>& value);  // nullopt: remove
+  bool Put(const std::string& key, const std::optional<Value>& value, std::string* error);
   bool Refuse(const std::string& key, const std::string& why);
+  bool Held(const std::string& key, const Value& value, bool wantInt) const;
+  void Say(const std::string& line) const;
 
   std::unique_ptr<PageStorage> storage_;
   std::map<std::string, Value> values_;
-  std::vector<std::string> heldKeys_;
+  std::map<std::string, bool> fromStorage_;  // keys as loaded at Open, not written since
+  mutable std::map<std::string, std::string> held_;  // key -> why it is never written
+  std::map<std::string, std::optional<Value>> unsaved_;
+  bool failing_ = false;
+  int retryDelayMs_ = 0;
+  Clock::time_point retryAt_{};
+  LogFunction log_;
   std::string lastError_;
 };
 

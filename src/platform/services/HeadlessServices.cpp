@@ -8,6 +8,11 @@ bool MemoryPrefStore::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
+bool MemoryPrefStore::HoldsInt(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.isInt;
+}
+
 int MemoryPrefStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
   return it == values_.end() || !it->second.isInt ? defaultValue : it->second.i;
@@ -20,22 +25,22 @@ std::string MemoryPrefStore::GetString(const std::string& key,
 }
 
 bool MemoryPrefStore::SetInt(const std::string& key, int value) {
-  if (failWrites) return false;
   values_[key] = Entry{true, value, {}};
+  if (failWrites) return false;
   ++writes;
   return true;
 }
 
 bool MemoryPrefStore::SetString(const std::string& key, const std::string& value) {
-  if (failWrites) return false;
   values_[key] = Entry{false, 0, value};
+  if (failWrites) return false;
   ++writes;
   return true;
 }
 
 bool MemoryPrefStore::DeleteKey(const std::string& key) {
-  if (failWrites) return false;
-  return values_.erase(key) != 0;
+  const bool present = values_.erase(key) != 0;
+  return present && !failWrites;
 }
 
 std::vector<std::string> MemoryPrefStore::Keys() const {

@@ -9,9 +9,12 @@
 namespace hw {
 
 // In-memory preference store (tests, and the fallback when no data directory can be used).
+// `failWrites` stands for a disk that refuses every write: the values still change in memory
+// (they are the session's truth) and the writes answer false.
 class MemoryPrefStore : public PrefStore {
  public:
   bool HasKey(const std::string& key) const override;
+  bool HoldsInt(const std::string& key) const override;
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   std::string GetString(const std::string& key,
                         const std::string& defaultValue = "") const override;
@@ -20,8 +23,8 @@ class MemoryPrefStore : public PrefStore {
   bool DeleteKey(const std::string& key) override;
   std::vector<std::string> Keys() const override;
 
-  int writes = 0;           // successful writes, for tests
-  bool failWrites = false;  // tests: every write reports a failure
+  int writes = 0;           // writes that answered true, for tests
+  bool failWrites = false;  // tests: every write answers false (and still changes the value)
 
  private:
   struct Entry {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,17 +10,32 @@ namespace hw {
 // rules name, never directly as globals.
 
 // Persistent key-value preference store: integer and string values under string keys.
-// A write that returns true reads back as written for the rest of the run; the store takes it
-// to the disk off the frame path, soon after (see SqlitePrefStore), and never makes the caller
-// wait for the disk.
+//
+// The values in memory are the truth for the session: every Set and Delete changes them at
+// once, so a value reads back as written for the rest of the run whatever the disk does. The
+// store is their copy on disk: it takes the writes there off the frame path (see
+// SqlitePrefStore), never makes the caller wait for the disk, and commits the writes of one
+// frame together (all or none), at EndFrame.
+//
+// A write answers false when the store could not take it to the disk (yet): the value is kept
+// in memory all the same, the store retries and reports it (once per spell of failures, on the
+// log it was given), and a caller may say so too. A stored value of the other kind than the
+// one asked for (GetInt of a text, say: a hand-edited file) answers the default; a store with a
+// file (SQLite, the page's storage) names it once, leaves it in the file and never writes over
+// it in that session: writes to that key are kept in memory and answer false.
 class PrefStore {
  public:
+  using LogFunction = std::function<void(const std::string& line)>;
+
   virtual ~PrefStore() = default;
   virtual bool HasKey(const std::string& key) const = 0;
+  // The key holds an integer (false for a text and an absent key); asks without expecting a
+  // kind, so it holds nothing back (tools, dumps).
+  virtual bool HoldsInt(const std::string& key) const = 0;
   virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
   virtual std::string GetString(const std::string& key,
                                 const std::string& defaultValue = "") const = 0;
-  // Returns false when the store could not record the value.
+  // False when the value could not be taken to the disk (it still reads back as written).
   virtual bool SetInt(const std::string& key, int value) = 0;
   virtual bool SetString(const std::string& key, const std::string& value) = 0;
   virtual bool DeleteKey(const std::string& key) = 0;
@@ -28,9 +44,12 @@ class PrefStore {
   // A safe point for housekeeping (scene loads): the SQLite store checkpoints its journal soon
   // after.
   virtual void Checkpoint() {}
-  // Called once at the end of every frame: a store without a writer thread commits the frame's
-  // writes here.
+  // Called once at the end of every frame: the frame's writes are handed to the disk as one
+  // batch, and writes that failed before are retried when due.
   virtual void EndFrame() {}
+  // Where the store's failure and recovery lines go when it was made without a log of its own
+  // (Game::SetPrefs points it at the game's log).
+  virtual void SetDefaultLog(LogFunction log) { (void)log; }
 };
 
 // Plays sound clips once. Clips are named assets.

@@ -92,6 +92,37 @@ std::string Literal(sqlite3_stmt* stmt, int column) {
   }
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HasJournalContent(const std::string& path) {
+  struct stat wal;
+  return stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+}
+
+// "file:" and the path with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + query;
+}
+
+std::string Bytes(size_t n) {
+  if (n >= (size_t{1} << 20) && n % (size_t{1} << 20) == 0) return std::to_string(n >> 20) + " MiB";
+  return std::to_string(n) + " bytes";
+}
+
 // The reason a statement failed, in the words a player can act on where SQLite's are terse.
 std::string Describe(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
@@ -113,6 +144,15 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Options options)
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
+  if (readOnly_) {
+    if (keptInMemory_ > 0 && options_.log)
+      options_.log(std::to_string(keptInMemory_) + " change(s) of this run were not saved: the " +
+                   "preference store " + path_ + " was open for reading only");
+    Deliver();
+    Close();
+    return;
+  }
+  HandOver();
 #if HW_STORE_WRITER_THREAD
   if (writer_.joinable()) {
     {
@@ -155,6 +195,19 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
   if (!message) message = &ignored;
   message->clear();
 
+  if (options.readOnly) {
+    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, options));
+    std::string reason;
+    const OpenResult result = store->OpenReadOnly(&reason);
+    if (result != OpenResult::Ok) {
+      *message = "cannot read the preference store " + path + ": " + reason +
+                 (result == OpenResult::Damaged ? "; it was left as it is" : "");
+      return nullptr;
+    }
+    *message = store->skippedMessage_;
+    return store;
+  }
+
   std::string damage;
   if (OrphanJournal(path)) {
     // SQLite deletes a WAL that has no database; it may hold the player's last progress.
@@ -174,6 +227,19 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
   std::string reason;
   OpenResult result = store->OpenFile(&reason);
   if (result == OpenResult::Failed) {
+    // A store that cannot be written (a read-only folder, a full disk) is still the player's
+    // progress: play from it and save nothing, rather than start from nothing.
+    if (IsRegularFile(path)) {
+      store.reset(new SqlitePrefStore(path, options));
+      std::string why;
+      if (store->OpenReadOnly(&why) == OpenResult::Ok) {
+        *message = "the preference store " + path + " cannot be written (" + reason +
+                   "); the game plays from the progress stored there, but nothing of this "
+                   "session will be saved";
+        if (!store->skippedMessage_.empty()) *message += "; " + store->skippedMessage_;
+        return store;
+      }
+    }
     *message = "cannot open the preference store " + path + ": " + reason;
     return nullptr;
   }
@@ -195,15 +261,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
     damage = "the preference store " + path + " cannot be read (" + reason + "); it was moved to " +
              movedTo + " and the game starts with empty preferences";
   }
-  if (!store->skipped_.empty()) {
-    std::string list;
-    for (const auto& [key, literal] : store->skipped_) list += (list.empty() ? "" : ", ") + key;
-    damage += std::string(damage.empty() ? "" : "; ") + "the preference store " + path + " has " +
-              std::to_string(store->skipped_.size()) +
-              " value(s) that are neither a 32-bit integer nor a text, ignored and left in the "
-              "file: " +
-              list;
-  }
+  if (!store->skippedMessage_.empty())
+    damage += std::string(damage.empty() ? "" : "; ") + store->skippedMessage_;
   *message = damage;
   store->StartWriter();
   return store;
@@ -211,9 +270,19 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
 
 SqlitePrefStore::OpenResult SqlitePrefStore::OpenFile(std::string* reason) {
   auto fail = [&](int rc) {
-    *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    *reason = db_ ? Describe(db_, rc) : sqlite3_errstr(rc);
     return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
   };
+  // The journal files live beside the store: a folder that takes no new file takes no write,
+  // whatever the file's own mode says (SQLite would open it and fail at the first commit).
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    *reason = errno == ENOENT
+                  ? "its folder does not exist"
+                  : "its folder cannot be written (" + std::string(std::strerror(errno)) + ")";
+    return OpenResult::Failed;
+  }
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
@@ -227,7 +296,75 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenFile(std::string* reason) {
   }
 
   // Look before writing anything: a damaged file must reach MoveAside as it was found.
+  bool hasPrefs = false;
+  if (OpenResult checked = CheckTables(&hasPrefs, reason); checked != OpenResult::Ok)
+    return checked;
+
+  // WAL where the platform has it; the store still works in another journal mode.
+  if ((rc = Run(db_, "PRAGMA journal_mode = WAL")) != SQLITE_OK) return fail(rc);
+  if ((rc = Run(db_, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) return fail(rc);
+  sqlite3_wal_autocheckpoint(db_, 0);
+  if (!hasPrefs) {
+    // `value` has no declared type, so an INTEGER stays an integer and a TEXT stays a text.
+    rc = Run(db_,
+             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
+             "WITHOUT ROWID");
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  if (OpenResult loaded = LoadRows(reason); loaded != OpenResult::Ok) return loaded;
+
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if ((rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
+                               SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  if ((rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
+                               SQLITE_PREPARE_PERSISTENT, &erase_, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  return OpenResult::Ok;
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::OpenReadOnly(std::string* reason) {
+  readOnly_ = true;
+  if (!Exists(path_)) return OpenResult::Ok;  // nothing stored yet: an empty store
+  if (!IsRegularFile(path_)) {
+    *reason = "it is not a file";
+    return OpenResult::Failed;
+  }
+  auto fail = [&](int rc) {
+    *reason = db_ ? Describe(db_, rc) : sqlite3_errstr(rc);
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+  };
+  // A write-ahead file is read through its journal, which needs the journal's index (-shm);
+  // in a folder that cannot be written and without a journal to replay, the file alone is
+  // read as it stands.
+  const char* const queries[] = {"?mode=ro", "?immutable=1"};
+  int rc = SQLITE_OK;
+  for (const char* query : queries) {
+    if (query == queries[1] && HasJournalContent(path_)) break;
+    Close();
+    rc = sqlite3_open_v2(FileUri(path_, query).c_str(), &db_,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) continue;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    rc = Run(db_, "SELECT count(*) FROM sqlite_master");
+    if (rc == SQLITE_OK || IsDamage(rc)) break;
+  }
+  if (rc != SQLITE_OK) return fail(rc);
+  bool hasPrefs = false;
+  if (OpenResult checked = CheckTables(&hasPrefs, reason); checked != OpenResult::Ok)
+    return checked;
+  if (!hasPrefs) return OpenResult::Ok;
+  return LoadRows(reason);
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::CheckTables(bool* hasPrefs, std::string* reason) {
+  auto fail = [&](int rc) {
+    *reason = Describe(db_, rc);
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+  };
   std::vector<std::string> rows;
+  int rc;
   if ((rc = Run(db_, "PRAGMA quick_check(1)", &rows)) != SQLITE_OK) return fail(rc);
   if (rows.empty() || rows[0] != "ok") {
     std::string first = rows.empty() ? std::string("no check result") : rows[0];
@@ -238,19 +375,19 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenFile(std::string* reason) {
   rows.clear();
   if ((rc = Run(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", &rows)) != SQLITE_OK)
     return fail(rc);
-  bool hasPrefs = false;
+  *hasPrefs = false;
   std::string others;
   for (const std::string& table : rows) {
     if (table == "prefs")
-      hasPrefs = true;
+      *hasPrefs = true;
     else if (table.rfind("sqlite_", 0) != 0)
       others += (others.empty() ? "" : ", ") + table;
   }
-  if (!hasPrefs && !others.empty()) {
+  if (!*hasPrefs && !others.empty()) {
     *reason = "a database of something else (tables " + others + ")";
     return OpenResult::Damaged;
   }
-  if (hasPrefs) {
+  if (*hasPrefs) {
     std::vector<std::string> info;
     sqlite3_stmt* stmt = nullptr;
     if ((rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &stmt, nullptr)) != SQLITE_OK)
@@ -268,54 +405,111 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenFile(std::string* reason) {
       return OpenResult::Damaged;
     }
   }
+  return OpenResult::Ok;
+}
 
-  // WAL where the platform has it; the store still works in another journal mode.
-  if ((rc = Run(db_, "PRAGMA journal_mode = WAL")) != SQLITE_OK) return fail(rc);
-  if ((rc = Run(db_, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) return fail(rc);
-  sqlite3_wal_autocheckpoint(db_, 0);
-  if (!hasPrefs) {
-    // `value` has no declared type, so an INTEGER stays an integer and a TEXT stays a text.
-    rc = Run(db_,
-             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
-             "WITHOUT ROWID");
-    if (rc != SQLITE_OK) return fail(rc);
-  }
+namespace {
+std::string ColumnKey(sqlite3_stmt* stmt) {
+  const void* bytes = sqlite3_column_blob(stmt, 0);
+  return bytes ? std::string(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt, 0))
+               : std::string();
+}
+}  // namespace
 
-  sqlite3_stmt* select = nullptr;
-  if ((rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr)) !=
-      SQLITE_OK)
-    return fail(rc);
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const void* keyBytes = sqlite3_column_blob(select, 0);
-    std::string key =
-        keyBytes ? std::string(static_cast<const char*>(keyBytes), sqlite3_column_bytes(select, 0))
-                 : std::string();
-    Entry entry;
-    int type = sqlite3_column_type(select, 1);
-    sqlite3_int64 i = type == SQLITE_INTEGER ? sqlite3_column_int64(select, 1) : 0;
-    if (type == SQLITE_INTEGER && i >= INT_MIN && i <= INT_MAX) {
-      entry.i = static_cast<int>(i);
-    } else if (type == SQLITE_TEXT) {
-      entry.isInt = false;
-      const unsigned char* text = sqlite3_column_text(select, 1);
-      if (text)
-        entry.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(select, 1));
-    } else {
-      skipped_[key] = Literal(select, 1);
-      continue;
-    }
-    values_[key] = std::move(entry);
+SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string* reason) {
+  auto fail = [&](int rc) {
+    *reason = Describe(db_, rc);
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+  };
+  // The keys and kinds first: typeof() reads no value, so this costs nothing however large the
+  // values are.
+  struct Row {
+    std::string key;
+    bool large = false;  // a text or a blob: may be over the cap
+    bool over = false;
+  };
+  std::vector<Row> rows;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, typeof(value) FROM prefs", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* type = sqlite3_column_text(stmt, 1);
+    const std::string kind = type ? reinterpret_cast<const char*>(type) : "";
+    rows.push_back({ColumnKey(stmt), kind == "text" || kind == "blob", false});
   }
-  sqlite3_finalize(select);
+  sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc);
 
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  if ((rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
-                               SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
-    return fail(rc);
-  if ((rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
-                               SQLITE_PREPARE_PERSISTENT, &erase_, nullptr)) != SQLITE_OK)
-    return fail(rc);
+  // Then the values, in the same order, with SQLite's length limit at the cap: a value over it
+  // fails its row before it is read, the row is marked and the scan starts again without it.
+  const int cap = static_cast<int>(std::min<size_t>(options_.maxValueBytes, INT_MAX - 1));
+  const int oldLimit = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, std::max(cap, 1024));
+  std::vector<std::string> over;
+  for (;;) {
+    std::string sql = "SELECT key, value FROM prefs";
+    for (size_t i = 0; i < over.size(); ++i)
+      sql +=
+          (i == 0 ? " WHERE key NOT IN (?" : ", ?") + std::string(i + 1 == over.size() ? ")" : "");
+    rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) break;
+    for (size_t i = 0; i < over.size(); ++i)
+      sqlite3_bind_text(stmt, static_cast<int>(i + 1), over[i].data(),
+                        static_cast<int>(over[i].size()), SQLITE_STATIC);
+    size_t at = 0;  // rows[at] is the next row the scan can return
+    values_.clear();
+    skipped_.clear();
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::string key = ColumnKey(stmt);
+      while (at < rows.size() && (rows[at].over || rows[at].key != key)) ++at;
+      if (at < rows.size()) ++at;
+      Entry entry;
+      entry.fromFile = true;
+      const int type = sqlite3_column_type(stmt, 1);
+      const sqlite3_int64 i = type == SQLITE_INTEGER ? sqlite3_column_int64(stmt, 1) : 0;
+      if (type == SQLITE_INTEGER && i >= INT_MIN && i <= INT_MAX) {
+        entry.i = static_cast<int>(i);
+      } else if (type == SQLITE_TEXT) {
+        entry.isInt = false;
+        const unsigned char* text = sqlite3_column_text(stmt, 1);
+        if (text)
+          entry.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 1));
+      } else {
+        skipped_[key] = Literal(stmt, 1);
+        continue;
+      }
+      values_[std::move(key)] = std::move(entry);
+    }
+    sqlite3_finalize(stmt);
+    if ((rc & 0xff) != SQLITE_TOOBIG) break;
+    // The row that failed: the next one that may be large.
+    while (at < rows.size() && (rows[at].over || !rows[at].large)) ++at;
+    if (at == rows.size()) break;
+    rows[at].over = true;
+    over.push_back(rows[at].key);
+  }
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, oldLimit);
+  if (rc != SQLITE_DONE) return fail(rc);
+  for (const std::string& key : over)
+    skipped_[key] = "<a value of more than " + Bytes(options_.maxValueBytes) + ", not read>";
+
+  std::string odd, large;
+  size_t oddCount = 0;
+  for (const auto& [key, literal] : skipped_) {
+    if (std::find(over.begin(), over.end(), key) != over.end()) continue;
+    odd += (odd.empty() ? "" : ", ") + key;
+    ++oddCount;
+  }
+  for (const std::string& key : over) large += (large.empty() ? "" : ", ") + key;
+  skippedMessage_.clear();
+  if (oddCount > 0)
+    skippedMessage_ = "the preference store " + path_ + " has " + std::to_string(oddCount) +
+                      " value(s) that are neither a 32-bit integer nor a text, ignored and left "
+                      "in the file: " +
+                      odd;
+  if (!over.empty())
+    skippedMessage_ += std::string(skippedMessage_.empty() ? "" : "; ") + "the preference store " +
+                       path_ + " has " + std::to_string(over.size()) + " value(s) larger than " +
+                       Bytes(options_.maxValueBytes) + ", not read and left in the file: " + large;
   return OpenResult::Ok;
 }
 
@@ -333,15 +527,40 @@ bool SqlitePrefStore::HasKey(const std::string& key) const {
   return values_.count(key) > 0;
 }
 
+// A row of the file read as the other kind is named once and held for the rest of the run.
+bool SqlitePrefStore::Held(const std::string& key, const Entry& entry, bool wantInt) const {
+  if (entry.isInt == wantInt || !entry.fromFile) return false;
+  if (held_.count(key)) return true;
+  held_[key] = entry.isInt ? "an integer" : "a text";
+  if (options_.log)
+    options_.log("the preference store " + path_ + " holds " + held_[key] + " under " + key +
+                 (entry.isInt ? " (" + std::to_string(entry.i) + ")" : "") + " where " +
+                 (wantInt ? "an integer" : "a text") +
+                 " is expected: the game uses its default, leaves the stored value in the file "
+                 "and does not save " +
+                 key + " in this session (`haulwright prefs set " + key + " VALUE` mends it)");
+  return true;
+}
+
 int SqlitePrefStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
-  return it != values_.end() && it->second.isInt ? it->second.i : defaultValue;
+  if (it == values_.end()) return defaultValue;
+  if (!it->second.isInt) {
+    Held(key, it->second, true);
+    return defaultValue;
+  }
+  return it->second.i;
 }
 
 std::string SqlitePrefStore::GetString(const std::string& key,
                                        const std::string& defaultValue) const {
   auto it = values_.find(key);
-  return it != values_.end() && !it->second.isInt ? it->second.s : defaultValue;
+  if (it == values_.end()) return defaultValue;
+  if (it->second.isInt) {
+    Held(key, it->second, false);
+    return defaultValue;
+  }
+  return it->second.s;
 }
 
 bool SqlitePrefStore::SetInt(const std::string& key, int value) {
@@ -350,10 +569,10 @@ bool SqlitePrefStore::SetInt(const std::string& key, int value) {
   change.entry.i = value;
   Entry& entry = values_[key];
   entry.isInt = true;
+  entry.fromFile = false;
   entry.i = value;
   entry.s.clear();
-  Queue(std::move(change));
-  return true;
+  return Queue(std::move(change));
 }
 
 bool SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
@@ -363,10 +582,10 @@ bool SqlitePrefStore::SetString(const std::string& key, const std::string& value
   change.entry.s = value;
   Entry& entry = values_[key];
   entry.isInt = false;
+  entry.fromFile = false;
   entry.i = 0;
   entry.s = value;
-  Queue(std::move(change));
-  return true;
+  return Queue(std::move(change));
 }
 
 bool SqlitePrefStore::DeleteKey(const std::string& key) {
@@ -375,21 +594,42 @@ bool SqlitePrefStore::DeleteKey(const std::string& key) {
   Change change;
   change.key = key;
   change.erase = true;
-  Queue(std::move(change));
+  return Queue(std::move(change));
+}
+
+bool SqlitePrefStore::Queue(Change change) {
+  if (readOnly_ || (!held_.empty() && held_.count(change.key))) {
+    ++keptInMemory_;
+    return false;
+  }
+  if (!skipped_.empty()) skipped_.erase(change.key);  // the row is replaced or removed
+  frame_.push_back(std::move(change));
+  made_.store(made_.load() + 1);
+  if (hasLines_.load(std::memory_order_relaxed)) Deliver();
   return true;
 }
 
-void SqlitePrefStore::Queue(Change change) {
-  if (!skipped_.empty()) skipped_.erase(change.key);  // the row is replaced or removed
+void SqlitePrefStore::HandOver() {
+  if (frame_.empty()) return;
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(change));
-    made_.store(made_.load() + 1);
+    for (Change& change : frame_) queue_.push_back(std::move(change));
+    handed_ = made_.load();
     wake = writerIdle_ && !failing_;
   }
+  frame_.clear();
   if (wake) wake_.notify_one();
-  if (hasLines_.load(std::memory_order_relaxed)) Deliver();
+}
+
+std::vector<std::string> SqlitePrefStore::HeldKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, kind] : held_) keys.push_back(key);
+  return keys;
+}
+
+void SqlitePrefStore::SetDefaultLog(LogFunction log) {
+  if (!options_.log) options_.log = std::move(log);
 }
 
 bool SqlitePrefStore::HoldsInt(const std::string& key) const {
@@ -418,6 +658,7 @@ bool SqlitePrefStore::SkippedValue(const std::string& key, std::string* literal)
 }
 
 void SqlitePrefStore::Checkpoint() {
+  if (readOnly_) return;
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -429,6 +670,7 @@ void SqlitePrefStore::Checkpoint() {
 }
 
 void SqlitePrefStore::EndFrame() {
+  HandOver();
   if (options_.writer == Writer::PerFrame) {
     bool due = false;
     {
@@ -441,6 +683,8 @@ void SqlitePrefStore::EndFrame() {
 }
 
 bool SqlitePrefStore::Flush(int busyWaitMs) {
+  if (readOnly_) return keptInMemory_ == 0;
+  HandOver();
   bool ok = false;
 #if HW_STORE_WRITER_THREAD
   if (writer_.joinable()) {
@@ -528,7 +772,7 @@ void SqlitePrefStore::Pass(int busyWaitMs) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     batch.swap(queue_);
-    pendingThrough_ = made_.load();
+    pendingThrough_ = handed_;
     checkpoints = checkpointAsked_;
     serving = urgentAsked_;
   }

@@ -1,5 +1,7 @@
 #include "platform/ui/InputSurface.h"
 
+#include "platform/ui/UiButton.h"
+
 namespace hw {
 
 HW_DEFINE_COMPONENT(InputSurface)
@@ -12,15 +14,13 @@ void InputSurface::Reflect(Fields& f) {
 
 void InputSurface::PointerDown() {
   pressed_ = true;
-  const std::vector<HandlerRef> handlers = onPointerDown;
-  for (const HandlerRef& h : handlers) h();
+  RunUiHandlers(*this, "onPointerDown", onPointerDown);
 }
 
 void InputSurface::PointerUp() {
   if (!pressed_) return;
   pressed_ = false;
-  const std::vector<HandlerRef> handlers = onPointerUp;
-  for (const HandlerRef& h : handlers) h();
+  RunUiHandlers(*this, "onPointerUp", onPointerUp);
 }
 
 }  // namespace hw

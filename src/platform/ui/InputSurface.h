@@ -11,7 +11,8 @@ namespace hw {
 // (`fullScreen`) or its RectTransform. The pointer-up of a press always reaches the surface
 // that heard its pointer-down, wherever the pointer is then, even if the surface was switched
 // off in between, so a held touch is never left open. Pointer-downs go to the topmost surface
-// under the pointer that no raycast-target image covers.
+// under the pointer that no raycast-target image covers. Its handlers run contained, as a
+// button's do (RunUiHandlers).
 class InputSurface : public Component {
   HW_COMPONENT(InputSurface)
  public:

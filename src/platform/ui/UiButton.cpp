@@ -1,6 +1,21 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/engine/Contain.h"
+
 namespace hw {
+
+void RunUiHandlers(const Component& owner, const char* list, std::vector<HandlerRef> handlers) {
+  for (const HandlerRef& h : handlers) {
+    try {
+      h();
+    } catch (const std::exception& e) {
+      ReportFailure(owner, (std::string(list) + " '" + h.target + "'").c_str(), e.what());
+    } catch (...) {
+      ReportFailure(owner, (std::string(list) + " '" + h.target + "'").c_str(),
+                    "unknown exception");
+    }
+  }
+}
 
 HW_DEFINE_COMPONENT(UiButton)
 
@@ -19,18 +34,15 @@ void UiButton::OnDisable() {
 
 void UiButton::PointerDown() {
   pressed_ = true;
-  const std::vector<HandlerRef> handlers = onPointerDown;  // a handler may rewire the button
-  for (const HandlerRef& h : handlers) h();
+  RunUiHandlers(*this, "onPointerDown", onPointerDown);
 }
 
 void UiButton::PointerUp(bool over) {
   if (!pressed_) return;
   pressed_ = false;
-  const std::vector<HandlerRef> up = onPointerUp;
-  for (const HandlerRef& h : up) h();
+  RunUiHandlers(*this, "onPointerUp", onPointerUp);
   if (!over || !interactable || !IsActiveAndEnabled()) return;
-  const std::vector<HandlerRef> click = onClick;
-  for (const HandlerRef& h : click) h();
+  RunUiHandlers(*this, "onClick", onClick);
 }
 
 }  // namespace hw

@@ -12,6 +12,10 @@ namespace hw {
 // pointer. Handlers run in list order: `onPointerDown` at the press, `onPointerUp` at the
 // release wherever it happens, then `onClick` when the release is still over the button and
 // the button is active and interactable. While pressed it is drawn smaller and darker.
+//
+// A handler that fails (throws: a content fault, a reference to a destroyed object) is logged
+// with the button's path, the list and the handler's text, and the next handler runs: a tap
+// never takes the game down.
 class UiButton : public Component {
   HW_COMPONENT(UiButton)
  public:
@@ -37,5 +41,10 @@ class UiButton : public Component {
  private:
   bool pressed_ = false;
 };
+
+// Runs `handlers` in order for `owner`'s list `list` ("onClick"), each contained: a failure is
+// logged as "PATH: Type.list 'TARGET': what" and the next one runs. A copy is run, so a handler
+// may rewire the list.
+void RunUiHandlers(const Component& owner, const char* list, std::vector<HandlerRef> handlers);
 
 }  // namespace hw

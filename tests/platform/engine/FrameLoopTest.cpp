@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/engine/Game.h"
 #include "platform/engine/HookRecorder.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/HeadlessServices.h"
 
 namespace hw {
 namespace {
@@ -156,6 +160,98 @@ TEST(FrameLoop, UpdatesGoInTypeOrderWhicheverTypeFilledFirst) {
   game.Frame(0.02f);
   game.Frame(0.02f);
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"update1", "update2", "update1", "update2"}));
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// Asks for a new scene from its Update (a level's "next" button would) and goes on using itself
+// after the call: the switch must not free it under its own feet.
+class Switcher : public Component {
+  HW_COMPONENT_INLINE(Switcher)
+ public:
+  int updates = 0;
+  Scene* asked = nullptr;
+  void Update() override {
+    if (updates++ == 0) asked = &game().NewScene("next");
+    after = updates;  // still this component's memory
+  }
+  int after = 0;
+};
+
+TEST(FrameLoop, ASceneSwitchAskedForByTheGamesCodeWaitsForTheNextFrame) {
+  Game game;
+  Scene& first = game.NewScene("first");
+  Switcher* switcher = first.CreateObject("Switcher").AddComponent<Switcher>();
+  Ref<Switcher> ref = switcher;
+  game.Frame(0.02f);
+  EXPECT_EQ(switcher->after, 1);
+  EXPECT_EQ(game.ActiveScene(), &first) << "the frame ends in the scene it began in";
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(game.SceneLoadPending());
+  Scene* asked = switcher->asked;
+  ASSERT_NE(asked, nullptr);
+  EXPECT_FALSE(asked->Live());
+  game.Frame(0.02f);
+  EXPECT_EQ(game.ActiveScene(), asked);
+  EXPECT_EQ(asked->Name(), "next");
+  EXPECT_TRUE(asked->Live());
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(game.SceneLoadPending());
+}
+
+// A switch asked for while a scene loads (from an Awake of its wave) waits too; the latest
+// request wins, and a load by name after it replaces it.
+TEST(FrameLoop, TheLatestSceneRequestWins) {
+  struct Waker : Component {
+    HW_COMPONENT_INLINE(Waker)
+   public:
+    void Awake() override { game().NewScene("from-awake"); }
+  };
+  Game game;
+  auto built = std::make_unique<Scene>(game, "loading");
+  built->CreateObject("Waker").AddComponent<Waker>();
+  Scene& loading = game.SetScene(std::move(built));
+  EXPECT_EQ(game.ActiveScene(), &loading);
+  game.Frame(0.02f);
+  EXPECT_EQ(game.ActiveScene()->Name(), "from-awake");
+
+  game.SetSceneSource([](Game& g, const std::string& name) {
+    return std::make_unique<Scene>(g, "by-name-" + name);
+  });
+  struct Twice : Component {
+    HW_COMPONENT_INLINE(Twice)
+   public:
+    void Update() override {
+      game().NewScene("one");
+      game().NewScene("two");
+      game().LoadScene("three");
+    }
+  };
+  game.ActiveScene()->CreateObject("Twice").AddComponent<Twice>();
+  game.Frame(0.02f);
+  game.Frame(0.02f);
+  EXPECT_EQ(game.ActiveScene()->Name(), "by-name-three");
+}
+
+// A failure escaping the frame's input step or the pointer routing is logged and the frame goes
+// on, like any other dispatch of the game's code.
+TEST(FrameLoop, AFailingInputStepIsContained) {
+  Game game;
+  Scene& scene = game.NewScene("s");
+  scene.CreateObject("Probe").AddComponent<StepProbe>();
+  game.inputStep = [](Game&) { throw std::runtime_error("the pad is unplugged"); };
+  game.SetPointerRouter([](Game&) { throw std::runtime_error("no interface"); });
+  HookLog().clear();
+  game.Frame(0.02f);
+  EXPECT_NE(std::find(HookLog().begin(), HookLog().end(), "update"), HookLog().end());
+  const auto& lines = static_cast<MemoryLog&>(game.GetLog()).lines;
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "input step: the pad is unplugged");
+  EXPECT_EQ(lines[1], "pointer routing: no interface");
 }
 
 }  // namespace

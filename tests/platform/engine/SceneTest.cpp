@@ -127,6 +127,44 @@ TEST_F(SceneDestroy, ObjectCreatedUnderADyingObjectDiesWithIt) {
   }
 }
 
+// An object moved or made under one whose destroy has already been carried out (a handle to it
+// reads null, its memory waits for the end of the frame) dies with it at once, unwoken when it
+// is new: it never keeps a parent that is about to be freed (AddressSanitizer sees the old
+// way's read of the freed parent at the next frame).
+TEST_F(SceneDestroy, AnObjectMovedOrMadeUnderADestroyedOneDiesWithIt) {
+  for (const char* how : {"SetParent", "CreateObject", "Instantiate"}) {
+    SCOPED_TRACE(how);
+    Scene& scene = game.NewScene("s");
+    GameObject& gone = scene.CreateObject("Gone");
+    GameObject& piece = scene.CreateObject("Piece");
+    GameObject& original = scene.CreateObject("Original");
+    original.AddComponent<Recorder>();
+    Ref<GameObject> pieceRef = &piece;
+    Ref<GameObject> made;
+    Hooked* hooked = scene.CreateObject("Mover").AddComponent<Hooked>();
+    game.Frame(0.02f);
+    HookLog().clear();
+    Transform& dead = gone.transform();
+    scene.DestroyImmediate(gone);
+    const std::string h = how;
+    if (h == "SetParent") piece.transform().SetParent(&dead);
+    if (h == "CreateObject") made = &scene.CreateObject("Late", &dead);
+    if (h == "Instantiate") made = &scene.Instantiate(original, &dead);
+    (void)hooked;
+    if (h == "SetParent") {
+      EXPECT_FALSE(pieceRef);
+    } else {
+      EXPECT_FALSE(made);
+      EXPECT_TRUE(pieceRef);
+    }
+    EXPECT_FALSE(Has(HookLog(), "Original.Awake")) << "a copy made under the dead one never wakes";
+    game.Frame(0.02f);
+    game.Frame(0.02f);
+    EXPECT_EQ(scene.ObjectCount(), h == "SetParent" ? 2u : 3u);
+    for (Transform* root : scene.Roots()) EXPECT_NE(root->gameObject().Name(), "Gone");
+  }
+}
+
 TEST_F(SceneDestroy, DestroyRunsDisableForTheSubtreeThenDestroyParentsFirst) {
   Scene& scene = game.NewScene("s");
   GameObject& a = scene.CreateObject("A");

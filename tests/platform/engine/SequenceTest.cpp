@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine/Game.h"
 #include "platform/engine/HookRecorder.h"
 #include "platform/engine/Scene.h"
@@ -328,6 +330,69 @@ TEST(NestedSequences, TopRunningOnAnotherComponentEndsWithIt) {
   EXPECT_EQ(game.LiveSequenceCount(), 0u);
   EXPECT_EQ(alive, 0);
   game.Frame(0.02f);
+}
+
+
+// A walk made for later and kept (`Sequence s = walker->Walk();`) belongs to the walker: once the
+// walker is destroyed and its memory gone, awaiting or starting the kept walk does nothing and
+// the caller goes on at once. (Under AddressSanitizer the old way read the freed walker.)
+class Keeper : public Component {
+  HW_COMPONENT_INLINE(Keeper)
+ public:
+  Sequence kept;
+  std::vector<std::string> log;
+  Sequence AwaitKept() {
+    log.push_back("await@" + std::to_string(game().FrameCount()));
+    co_await std::move(kept);
+    log.push_back("back@" + std::to_string(game().FrameCount()));
+  }
+};
+
+TEST(NestedSequences, AKeptSequenceOfADestroyedComponentNeverRuns) {
+  for (const bool awaited : {true, false}) {
+    SCOPED_TRACE(awaited ? "awaited" : "started");
+    Game game;
+    Scene& scene = game.NewScene("s");
+    int alive = 0, steps = 0;
+    auto* walker = scene.CreateObject("Walker").AddComponent<Walker>();
+    walker->alive = &alive;
+    walker->steps = &steps;
+    auto* keeper = scene.CreateObject("Keeper").AddComponent<Keeper>();
+    keeper->kept = walker->Walk();
+    scene.Destroy(walker->gameObject());
+    game.Frame(0.02f);  // frame 1: the walker is destroyed and freed at its end
+    if (awaited)
+      keeper->StartSequence(keeper->AwaitKept());
+    else
+      keeper->StartSequence(std::move(keeper->kept));
+    game.Frame(0.02f);
+    game.Frame(0.02f);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(alive, 0);
+    if (awaited) {
+      EXPECT_EQ(keeper->log, (std::vector<std::string>{"await@1", "back@1"}));
+    }
+    EXPECT_EQ(game.LiveSequenceCount(), 0u);
+  }
+}
+
+// A wait of no time, of less, or of not a number resumes in the next frame; a delayed call of
+// not a number runs at the next delayed-call step, like one of 0 s.
+TEST_F(Sequences, AWaitOfNotANumberIsAWaitOfNoTime) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const float seconds : {nan, 0.0f, -1.0f}) {
+    owner->log.clear();
+    game.Frame(0.02f);
+    const int64_t started = game.FrameCount();
+    owner->StartSequence(owner->Wait(seconds));
+    game.Frame(0.02f);
+    EXPECT_EQ(owner->log, (std::vector<std::string>{"waited@" + std::to_string(started + 1)}))
+        << seconds;
+  }
+  int calls = 0;
+  owner->Invoke([&calls] { ++calls; }, nan);
+  game.Frame(0.02f);
+  EXPECT_EQ(calls, 1);
 }
 
 #ifndef NDEBUG

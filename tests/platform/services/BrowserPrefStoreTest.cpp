@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "platform/services/BrowserPrefStore.h"
 
@@ -249,23 +251,74 @@ TEST(BrowserPrefStore, DamagedItemThatCannotBeMovedIsNeverOverwritten) {
   EXPECT_EQ(items->at(Item("Cash")), "i:6");
 }
 
-TEST(BrowserPrefStore, RefusedWriteReportsFailureAndKeepsTheOldValue) {
+// A full storage (the quota) refuses writes: the values read back as written for the session,
+// never as the old stored ones; the refusal is logged once, and the writes land, in their last
+// form, once the storage takes them again.
+TEST(BrowserPrefStore, ARefusedWriteKeepsTheNewValueAndLandsOnceTheStorageTakesIt) {
   auto items = std::make_shared<Items>();
   bool full = false;
-  Opened o = Open(items, [&full](const std::string&) { return full; });
-  BrowserPrefStore& store = *o.store;
-  ASSERT_TRUE(store.SetInt("Cash", 1));
-  ASSERT_TRUE(store.SetString("Name", "a"));
+  auto storage = std::make_unique<MapStorage>(items);
+  storage->refuse = [&full](const std::string&) { return full; };
+  std::vector<std::string> lines;
+  std::string message;
+  auto store = BrowserPrefStore::Open(std::move(storage), &message,
+                                      [&lines](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(store) << message;
+  ASSERT_TRUE(store->SetInt("Cash", 1));
+  ASSERT_TRUE(store->SetString("Name", "a"));
+  ASSERT_TRUE(store->SetInt("Gone", 7));
   full = true;
-  EXPECT_FALSE(store.SetInt("Cash", 2));
-  EXPECT_EQ(store.LastError(),
+  EXPECT_FALSE(store->SetInt("Cash", 2));
+  EXPECT_EQ(store->LastError(),
             "cannot store \"Cash\": QuotaExceededError: the quota has been exceeded");
-  EXPECT_FALSE(store.SetString("Name", "b"));
-  EXPECT_FALSE(store.DeleteKey("Cash"));
-  EXPECT_NE(store.LastError().find("cannot delete \"Cash\""), std::string::npos);
-  EXPECT_EQ(store.GetInt("Cash"), 1);
-  EXPECT_EQ(store.GetString("Name"), "a");
-  EXPECT_EQ(items->at(Item("Cash")), "i:1");
+  EXPECT_FALSE(store->SetInt("Cash", 3));
+  EXPECT_FALSE(store->SetString("Name", "b"));
+  EXPECT_FALSE(store->DeleteKey("Gone"));
+  EXPECT_EQ(store->GetInt("Cash"), 3);
+  EXPECT_EQ(store->GetString("Name"), "b");
+  EXPECT_FALSE(store->HasKey("Gone"));
+  EXPECT_EQ(store->Unsaved(), 3u);
+  EXPECT_EQ(items->at(Item("Cash")), "i:1") << "the storage keeps what it had";
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("refused \"Cash\""), std::string::npos) << lines[0];
+
+  store->EndFrame();  // still full
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  store->EndFrame();
+  EXPECT_EQ(store->Unsaved(), 3u);
+  full = false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  store->EndFrame();
+  EXPECT_EQ(store->Unsaved(), 0u);
+  EXPECT_EQ(items->at(Item("Cash")), "i:3");
+  EXPECT_EQ(items->at(Item("Name")), "s:b");
+  EXPECT_EQ(items->count(Item("Gone")), 0u);
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[1].find("takes writes again"), std::string::npos) << lines[1];
+  EXPECT_EQ(store->LastError(), "");
+}
+
+// An item of the other kind than the game asks for (edited by hand in the page's storage) is
+// named once and left as it is: the game's writes to that key stay in memory.
+TEST(BrowserPrefStore, AnItemOfTheWrongKindIsNamedAndNeverOverwritten) {
+  auto items = std::make_shared<Items>(Items{{Item("RLN"), "s:12abc"}, {Item("Cash"), "i:5"}});
+  auto storage = std::make_unique<MapStorage>(items);
+  std::vector<std::string> lines;
+  std::string message;
+  auto store = BrowserPrefStore::Open(std::move(storage), &message,
+                                      [&lines](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(store) << message;
+  EXPECT_EQ(store->GetInt("RLN", 1), 1);
+  EXPECT_EQ(store->GetInt("RLN", 1), 1);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("RLN"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("a text where an integer is expected"), std::string::npos) << lines[0];
+  EXPECT_FALSE(store->SetInt("RLN", 2));
+  EXPECT_EQ(store->GetInt("RLN", 1), 2) << "the session plays on with its own value";
+  EXPECT_EQ(items->at(Item("RLN")), "s:12abc");
+  EXPECT_EQ(store->HeldKeys(), (std::vector<std::string>{"RLN"}));
+  EXPECT_EQ(store->GetString("Cash", "none"), "none");
+  EXPECT_EQ(store->HeldKeys(), (std::vector<std::string>{"Cash", "RLN"}));
 }
 
 TEST(BrowserPrefStore, RefusesKeysThatAreNotText) {

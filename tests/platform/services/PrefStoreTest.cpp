@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/services/ReadOnlyFolder.h"
 #include "platform/services/SqlitePrefStore.h"
 #include "support/TempDir.h"
 
@@ -503,6 +504,183 @@ TEST(SqlitePrefStore, MoveAsidePicksAFreeName) {
   EXPECT_EQ(ReadFile(stamp + "-3-shm"), "third's index");
   EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(fs::exists(path + "-shm"));
+}
+
+// The value a fresh connection reads from the file, as the next start would; "" when absent.
+std::string InFile(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  std::string value;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+// A purchase is two writes in one frame, the unlock and the payment: neither reaches the file
+// before the frame ends, and both do once it has. (The writer thread used to commit the unlock
+// alone as soon as it was made: a kill between the two gave a free skin.)
+TEST(SqlitePrefStore, AFramesWritesReachTheFileTogether) {
+  for (const WriterCase& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    LoggedStore s(path, w.writer);
+    ASSERT_TRUE(s.store);
+    s.store->SetInt("PlayerMoney", 300);
+    s.store->EndFrame();
+    ASSERT_TRUE(s.store->Flush());
+    s.store->SetInt("skin_Lagoon_Unlock", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the writer thread's chance
+    EXPECT_EQ(InFile(path, "skin_Lagoon_Unlock"), "") << "half a purchase reached the file";
+    s.store->SetInt("PlayerMoney", 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(InFile(path, "PlayerMoney"), "300");
+    EXPECT_EQ(s.store->WritesCommitted(), 1u);
+    s.store->EndFrame();
+    ASSERT_TRUE(s.store->Flush());
+    EXPECT_EQ(InFile(path, "skin_Lagoon_Unlock"), "1");
+    EXPECT_EQ(InFile(path, "PlayerMoney"), "0");
+    EXPECT_EQ(s.store->WritesCommitted(), 3u);
+  }
+}
+
+// A folder that cannot be written (read-only, or a full disk) still holds the player's progress:
+// the store opens it for reading, the game plays from it, and says nothing will be saved. The
+// writes of the session stay in memory; the folder is left exactly as it was. A journal left by
+// a killed game is read too.
+TEST(SqlitePrefStore, AStoreThatCannotBeWrittenIsOpenedReadOnly) {
+  for (const bool journal : {false, true}) {
+    SCOPED_TRACE(journal ? "with the journal of a killed game" : "closed cleanly");
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+      auto store = SqlitePrefStore::Open(path, nullptr);
+      store->SetInt("RLN", 6);
+      ASSERT_TRUE(store->Flush());
+      if (journal) {
+        store->SetInt("RLN", 7);  // in the journal only: the store stays open, as if killed
+        ASSERT_TRUE(store->Flush());
+        TempDir copy;
+        for (const char* suffix : {"", "-wal", "-shm"})
+          fs::copy_file(path + suffix, copy.File(std::string("prefs.sqlite") + suffix));
+        store.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+          fs::remove(path + suffix);
+          fs::copy_file(copy.File(std::string("prefs.sqlite") + suffix), path + suffix);
+        }
+      }
+    }
+    const std::vector<std::string> before = Files(dir.Path());
+    const std::string bytes = ReadFile(path);
+    std::vector<std::string> lines;
+    {
+      test::ReadOnlyFolder readOnly(dir.Path());
+      if (!readOnly.Usable()) GTEST_SKIP() << "this process can write to any folder";
+      SqlitePrefStore::Options options;
+      options.log = [&lines](const std::string& l) { lines.push_back(l); };
+      std::string message;
+      auto store = SqlitePrefStore::Open(path, &message, options);
+      ASSERT_TRUE(store) << message;
+      EXPECT_TRUE(store->ReadOnly());
+      EXPECT_NE(message.find("the preference store " + path + " cannot be written"),
+                std::string::npos)
+          << message;
+      EXPECT_NE(message.find("plays from the progress stored there, but nothing of this session "
+                             "will be saved"),
+                std::string::npos)
+          << message;
+      EXPECT_EQ(store->GetInt("RLN"), journal ? 7 : 6);
+      EXPECT_FALSE(store->SetInt("RLN", 8));
+      EXPECT_EQ(store->GetInt("RLN"), 8) << "the session's value";
+      store->EndFrame();
+      EXPECT_FALSE(store->Flush());
+    }
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("1 change(s) of this run were not saved"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(Files(dir.Path()), before);
+    EXPECT_EQ(ReadFile(path), bytes);
+  }
+}
+
+// Open for reading only: a missing file is an empty store and nothing is created.
+TEST(SqlitePrefStore, AReadOnlyOpenCreatesNothing) {
+  TempDir dir;
+  SqlitePrefStore::Options options;
+  options.readOnly = true;
+  std::string message;
+  auto store = SqlitePrefStore::Open(dir.File("prefs.sqlite"), &message, options);
+  ASSERT_TRUE(store) << message;
+  EXPECT_TRUE(store->Keys().empty());
+  EXPECT_FALSE(store->SetInt("RLN", 2));
+  store.reset();
+  EXPECT_TRUE(Files(dir.Path()).empty());
+}
+
+// A row of the other kind than the game reads (the level as "12abc", put in with the sqlite3
+// tool) is named once and left in the file: the session plays on with its own value in memory
+// and never writes over the stored one. The other keys are saved as usual.
+TEST(SqlitePrefStore, ARowOfTheOtherKindIsNamedAndNeverWrittenOver) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  SqlitePrefStore::Open(path, nullptr).reset();
+  Sql(path, "INSERT INTO prefs VALUES ('RLN', '12abc'), ('L1_TruckSpecs', 3)");
+  {
+    LoggedStore s(path, SqlitePrefStore::Writer::Thread);
+    EXPECT_EQ(s.store->GetInt("RLN", 1), 1);
+    EXPECT_EQ(s.store->GetInt("RLN", 1), 1);
+    EXPECT_EQ(s.store->GetString("L1_TruckSpecs", "{}"), "{}");
+    ASSERT_EQ(s.lines.size(), 2u) << ::testing::PrintToString(s.lines);
+    EXPECT_NE(s.lines[0].find("holds a text under RLN where an integer is expected"),
+              std::string::npos)
+        << s.lines[0];
+    EXPECT_NE(s.lines[0].find("does not save RLN in this session"), std::string::npos);
+    EXPECT_NE(s.lines[1].find("holds an integer under L1_TruckSpecs (3) where a text"),
+              std::string::npos)
+        << s.lines[1];
+    EXPECT_EQ(s.store->HeldKeys(), (std::vector<std::string>{"L1_TruckSpecs", "RLN"}));
+    EXPECT_FALSE(s.store->SetInt("RLN", 2));
+    EXPECT_EQ(s.store->GetInt("RLN", 1), 2);
+    EXPECT_TRUE(s.store->SetInt("PlayerMoney", 40));
+    s.store->EndFrame();
+    EXPECT_TRUE(s.store->Flush());
+  }
+  EXPECT_EQ(InFile(path, "RLN"), "12abc");
+  EXPECT_EQ(InFile(path, "PlayerMoney"), "40");
+}
+
+// A value larger than the cap is not read (its size is known before its bytes are): it is
+// named, listed as not read, left in the file, and the rest loads.
+TEST(SqlitePrefStore, AValueOverTheCapIsNotReadAndIsNamed) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  SqlitePrefStore::Open(path, nullptr).reset();
+  Sql(path,
+      "INSERT INTO prefs VALUES ('A', 1), ('Big', replace(hex(zeroblob(50000)), '00', 'x')), "
+      "('Blob', zeroblob(9000)), ('Small', 'x'), ('Z', 2)");
+  SqlitePrefStore::Options options;
+  options.maxValueBytes = 4096;
+  std::string message;
+  auto store = SqlitePrefStore::Open(path, &message, options);
+  ASSERT_TRUE(store) << message;
+  EXPECT_NE(message.find("2 value(s) larger than 4096 bytes, not read and left in the file: Big, "
+                         "Blob"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"A", "Small", "Z"}));
+  EXPECT_EQ(store->SkippedKeys(), (std::vector<std::string>{"Big", "Blob"}));
+  std::string literal;
+  ASSERT_TRUE(store->SkippedValue("Big", &literal));
+  EXPECT_EQ(literal, "<a value of more than 4096 bytes, not read>");
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::Open(path, nullptr)->GetString("Big").size(), 50000u);
 }
 
 // A child process plays frames of writes as fast as it can, acknowledging through a pipe each

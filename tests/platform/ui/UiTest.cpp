@@ -8,6 +8,7 @@
 
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/HeadlessServices.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputSurface.h"
 #include "platform/ui/LayoutElement.h"
@@ -220,6 +221,41 @@ TEST_F(Interface, HiddenDisabledAndNonInteractableButtonsLetThePointerThrough) {
     Tap({360, 640}, {360, 640});
     EXPECT_EQ(log, (std::vector<std::string>{"Play.down", "Play.up"})) << c.name;
   }
+}
+
+// A handler that fails (a content fault, a reference to something destroyed) is logged with the
+// element's path, its list and the handler's text; the handlers after it run and the game goes
+// on. Before, the failure left the process (an abort, the store's pending writes lost).
+TEST_F(Interface, AFailingHandlerIsLoggedAndTheNextOneRuns) {
+  GameObject& shop = Element("Buy", canvas, {0.5f, 0.5f}, {200, 100});
+  UiButton& buy = Button(shop);
+  HandlerRef broken;
+  broken.target = "@Canvas/Buy:Listener.Broken";
+  broken.component = shop.GetComponent<Listener>();
+  broken.method = [](Component&, const std::string&) {
+    throw NullReference("a reference to a destroyed or missing Skin");
+  };
+  for (auto* list : {&buy.onPointerDown, &buy.onPointerUp, &buy.onClick})
+    list->insert(list->begin(), broken);
+  GameObject& field = scene->CreateObject("Field");
+  InputSurface& surface = Surface(field);
+  surface.onPointerDown.insert(surface.onPointerDown.begin(), broken);
+  surface.onPointerUp.insert(surface.onPointerUp.begin(), broken);
+
+  Tap({360, 640}, {360, 640});
+  Tap({10, 10}, {10, 10});
+  EXPECT_EQ(log, (std::vector<std::string>{"Buy.down", "Buy.up", "Buy.click", "Field.down",
+                                           "Field.up"}));
+  const auto& lines = static_cast<MemoryLog&>(game.GetLog()).lines;
+  ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0],
+            "Canvas/Buy: UiButton.onPointerDown '@Canvas/Buy:Listener.Broken': a reference to a "
+            "destroyed or missing Skin");
+  EXPECT_EQ(lines[2].rfind("Canvas/Buy: UiButton.onClick '@Canvas/Buy:Listener.Broken': ", 0), 0u)
+      << lines[2];
+  EXPECT_EQ(lines[4].rfind("Field: InputSurface.onPointerUp ", 0), 0u) << lines[4];
+  EXPECT_FALSE(buy.Pressed());
+  EXPECT_FALSE(surface.Pressed());
 }
 
 TEST_F(Interface, AReleaseAwayFromTheButtonIsNoClick) {
