@@ -254,7 +254,7 @@ bool BoxBox(const ColliderShape& a, const ColliderShape& b) {
 // than its tolerance, would decide every one of its axes the same way. Nearer pairs are left
 // to BoxBox (kUnsure).
 enum class Verdict : uint8_t { kApart, kOverlap, kUnsure };
-Verdict UprightBoxBox(const ColliderShape& a, const ColliderShape& b) {
+Verdict UprightBoxBox(const ColliderShape& a, const ColliderShape& b, float* depth = nullptr) {
   const glm::vec3 tw = b.center - a.center;
   const glm::vec3& ea = a.halfExtents;
   const glm::vec3& eb = b.halfExtents;
@@ -271,9 +271,13 @@ Verdict UprightBoxBox(const ColliderShape& a, const ColliderShape& b) {
   const float t0 = tw.x * a0.x + tw.z * a0.z, t2 = tw.x * a2.x + tw.z * a2.z;  // in a's frame
   if (ty < ea.y - band && std::abs(t0) < ea.x - band && std::abs(t2) < ea.z - band)
     return Verdict::kOverlap;
-  if (ty < eb.y - band && std::abs(tw.x * b0.x + tw.z * b0.z) < eb.x - band &&
-      std::abs(tw.x * b2.x + tw.z * b2.z) < eb.z - band)
+  const float slackY = eb.y - band - ty, slack0 = eb.x - band - std::abs(tw.x * b0.x + tw.z * b0.z),
+              slack2 = eb.z - band - std::abs(tw.x * b2.x + tw.z * b2.z);
+  if (slackY > 0.0f && slack0 > 0.0f && slack2 > 0.0f) {
+    // UprightCentreDepth, from the same figures
+    if (depth) *depth = std::max(0.0f, std::min({slackY, slack0, slack2}) - 0.5f * tol);
     return Verdict::kOverlap;
+  }
   // the axes' y components are zero: these are BoxBox's dot products
   const float r00 = a0.x * b0.x + a0.z * b0.z, r02 = a0.x * b2.x + a0.z * b2.z;
   const float r20 = a2.x * b0.x + a2.z * b0.z, r22 = a2.x * b2.x + a2.z * b2.z;
@@ -300,12 +304,13 @@ float UprightCentreDepth(const ColliderShape& a, const ColliderShape& b) {
   const glm::vec3& ea = a.halfExtents;
   const glm::vec3& eb = b.halfExtents;
   const float ty = std::abs(tw.y);
-  const float sum = std::abs(tw.x) + ty + std::abs(tw.z) + ea.x + ea.y + ea.z + eb.x + eb.y + eb.z;
-  const float band = 2.0f * (2e-5f * sum);
+  const float tol =
+      2e-5f * (std::abs(tw.x) + ty + std::abs(tw.z) + ea.x + ea.y + ea.z + eb.x + eb.y + eb.z);
+  const float band = 2.0f * tol;
   const float slack =
       std::min({eb.y - band - ty, eb.x - band - std::abs(tw.x * b.axis[0].x + tw.z * b.axis[0].z),
                 eb.z - band - std::abs(tw.x * b.axis[2].x + tw.z * b.axis[2].z)});
-  return std::max(0.0f, slack - 1e-5f * sum);
+  return std::max(0.0f, slack - 0.5f * tol);  // the guard: 1e-5 of the sizes and distances
 }
 
 bool SphereBox(const ColliderShape& sphere, const ColliderShape& box) {
@@ -460,11 +465,17 @@ bool ColliderShape::BoundsOverlap(const ColliderShape& o) const {
 }
 
 bool ColliderShape::Overlap(const ColliderShape& a, const ColliderShape& b) {
+  float depth;
+  return Overlap(a, b, depth);
+}
+
+bool ColliderShape::Overlap(const ColliderShape& a, const ColliderShape& b, float& depth) {
+  depth = 0.0f;
   if (!a.BoundsOverlap(b)) return false;
   if (a.kind == Kind::Box && b.kind == Kind::Box) {
     if (a.axisAligned && b.axisAligned) return true;  // the bounds test was exact
     if (a.upright && b.upright) {
-      const Verdict v = UprightBoxBox(a, b);
+      const Verdict v = UprightBoxBox(a, b, &depth);
       if (v != Verdict::kUnsure) return v == Verdict::kOverlap;
     }
     return BoxBox(a, b);

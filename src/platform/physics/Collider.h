@@ -25,6 +25,9 @@ struct ColliderShape {
   static bool Overlap(const ColliderShape& a, const ColliderShape& b);
   // The same answer by the general test of every shape (all 15 axes for two boxes), without the
   // shortcut for upright boxes: the yardstick that shortcut is held to.
+  // The same, and CentreDepth(a, b) where the answer came from a's centre deep inside b (0
+  // where it came another way).
+  static bool Overlap(const ColliderShape& a, const ColliderShape& b, float& depth);
   static bool OverlapGeneral(const ColliderShape& a, const ColliderShape& b);
   // How far a's centre lies inside b beyond what Overlap needs to call them overlapping, for
   // two upright boxes (0 otherwise, or when not inside). While a's centre stays within this

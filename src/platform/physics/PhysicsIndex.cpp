@@ -262,7 +262,7 @@ void PhysicsWorld::RefreshBodies() {
 
 // --- the search -----------------------------------------------------------------------
 
-bool PhysicsWorld::StillInside(const BodyEntry& a, const Insides& in, uint32_t slot) const {
+inline bool PhysicsWorld::StillInside(const BodyEntry& a, const Insides& in, uint32_t slot) const {
   for (uint32_t k = 0; k < in.count; ++k) {
     const Inside& i = in.at[k];
     if (i.slot != slot) continue;
@@ -273,9 +273,7 @@ bool PhysicsWorld::StillInside(const BodyEntry& a, const Insides& in, uint32_t s
   return false;
 }
 
-void PhysicsWorld::RememberInside(const BodyEntry& a, Insides& in, uint32_t slot) {
-  const float depth = ColliderShape::CentreDepth(a.shape, statics_[slot].shape);
-  if (depth <= 0.0f) return;
+void PhysicsWorld::RememberInside(const BodyEntry& a, Insides& in, uint32_t slot, float depth) {
   const glm::vec3& e = a.shape.halfExtents;
   const Inside inside{slot, depth, e.x + e.y + e.z, a.shape.center};
   for (uint32_t k = 0; k < in.count; ++k)
@@ -295,9 +293,10 @@ void PhysicsWorld::MeetNear(const BodyEntry& a, uint32_t slot, Insides& in) {
   // Every static that moved was re-read from its move notice when the step began.
   const StaticEntry& e = statics_[slot];
   assert(e.version == e.transform->Version());
-  if (ColliderShape::Overlap(a.shape, e.shape)) {
+  float depth;
+  if (ColliderShape::Overlap(a.shape, e.shape, depth)) {
     found_.push_back(MakePair(a.collider, e.collider));
-    RememberInside(a, in, slot);
+    if (depth > 0.0f) RememberInside(a, in, slot, depth);
   }
 }
 

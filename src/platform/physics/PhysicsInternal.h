@@ -239,7 +239,7 @@ class PhysicsWorld {
   void KeepPartners(uint32_t self, size_t first);      // its pairs in found_ from `first` on
   void MeetNear(const BodyEntry& a, uint32_t slot, Insides& in);
   bool StillInside(const BodyEntry& a, const Insides& in, uint32_t slot) const;
-  void RememberInside(const BodyEntry& a, Insides& in, uint32_t slot);
+  void RememberInside(const BodyEntry& a, Insides& in, uint32_t slot, float depth);
   void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
   void Deliver(Delivery& delivery);
   bool Notify(Delivery& delivery, bool firstSide);

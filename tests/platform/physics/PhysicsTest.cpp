@@ -1142,6 +1142,11 @@ TEST(ColliderShape, UprightBoxesMeetAsTheGeneralTestSays) {
     ASSERT_TRUE(a.upright && b.upright) << k;
     const bool general = ColliderShape::OverlapGeneral(a, b);
     ASSERT_EQ(ColliderShape::Overlap(a, b), general) << k;
+    float depth = -1;
+    ASSERT_EQ(ColliderShape::Overlap(a, b, depth), general) << k;
+    if (depth > 0) {
+      ASSERT_EQ(depth, ColliderShape::CentreDepth(a, b)) << k;
+    }
     ASSERT_EQ(ColliderShape::Overlap(b, a), ColliderShape::OverlapGeneral(b, a)) << k;
     ++compared;
     overlapping += general;
