@@ -293,6 +293,21 @@ Verdict UprightBoxBox(const ColliderShape& a, const ColliderShape& b) {
   return unsure ? Verdict::kUnsure : Verdict::kOverlap;
 }
 
+// The slack of UprightBoxBox's test of a's centre inside b, less a guard for the rounding of
+// that test and of this one.
+float UprightCentreDepth(const ColliderShape& a, const ColliderShape& b) {
+  const glm::vec3 tw = b.center - a.center;
+  const glm::vec3& ea = a.halfExtents;
+  const glm::vec3& eb = b.halfExtents;
+  const float ty = std::abs(tw.y);
+  const float sum = std::abs(tw.x) + ty + std::abs(tw.z) + ea.x + ea.y + ea.z + eb.x + eb.y + eb.z;
+  const float band = 2.0f * (2e-5f * sum);
+  const float slack =
+      std::min({eb.y - band - ty, eb.x - band - std::abs(tw.x * b.axis[0].x + tw.z * b.axis[0].z),
+                eb.z - band - std::abs(tw.x * b.axis[2].x + tw.z * b.axis[2].z)});
+  return std::max(0.0f, slack - 1e-5f * sum);
+}
+
 bool SphereBox(const ColliderShape& sphere, const ColliderShape& box) {
   glm::vec3 d = box.ClosestPoint(sphere.center) - sphere.center;
   return glm::dot(d, d) < sphere.radius * sphere.radius;
@@ -455,6 +470,11 @@ bool ColliderShape::Overlap(const ColliderShape& a, const ColliderShape& b) {
     return BoxBox(a, b);
   }
   return OverlapGeneral(a, b);
+}
+
+float ColliderShape::CentreDepth(const ColliderShape& a, const ColliderShape& b) {
+  if (a.kind != Kind::Box || b.kind != Kind::Box || !a.upright || !b.upright) return 0.0f;
+  return UprightCentreDepth(a, b);
 }
 
 bool ColliderShape::OverlapGeneral(const ColliderShape& a, const ColliderShape& b) {

@@ -26,6 +26,11 @@ struct ColliderShape {
   // The same answer by the general test of every shape (all 15 axes for two boxes), without the
   // shortcut for upright boxes: the yardstick that shortcut is held to.
   static bool OverlapGeneral(const ColliderShape& a, const ColliderShape& b);
+  // How far a's centre lies inside b beyond what Overlap needs to call them overlapping, for
+  // two upright boxes (0 otherwise, or when not inside). While a's centre stays within this
+  // distance of where it was (summed over the axes, within 1%), b unchanged and a upright with
+  // the same half sizes, Overlap(a, b) stays true.
+  static float CentreDepth(const ColliderShape& a, const ColliderShape& b);
   glm::vec3 ClosestPoint(const glm::vec3& p) const;  // p itself when inside
 
   // casts: the first contact at a distance in [0, maxDistance] along the unit vector `dir`.

@@ -229,6 +229,7 @@ void PhysicsWorld::AddBody(Collider& collider, KinematicBody* body) {
   partnerEpoch_.push_back(0);
   partners_.emplace_back();
   partners_.back().reserve(16);  // room made with the body, not in a step
+  insides_.emplace_back();
   ShapeRead(slot);
 }
 
@@ -243,12 +244,14 @@ void PhysicsWorld::RemoveBody(int slot) {
     bodyHot_[slot] = bodyHot_[last];
     partnerEpoch_[slot] = partnerEpoch_[last];
     std::swap(partners_[slot], partners_[last]);  // the lists keep their room
+    insides_[slot] = insides_[last];
     bodies_[slot].collider->physicsSlot_ = slot;
   }
   bodies_.pop_back();
   bodyHot_.pop_back();
   partnerEpoch_.pop_back();
   partners_.pop_back();
+  insides_.pop_back();
   c->physicsSlot_ = -1;
   c->physicsMoving_ = false;
   c->body_ = nullptr;

@@ -262,11 +262,43 @@ void PhysicsWorld::RefreshBodies() {
 
 // --- the search -----------------------------------------------------------------------
 
-void PhysicsWorld::MeetNear(const BodyEntry& a, uint32_t slot) {
+bool PhysicsWorld::StillInside(const BodyEntry& a, const Insides& in, uint32_t slot) const {
+  for (uint32_t k = 0; k < in.count; ++k) {
+    const Inside& i = in.at[k];
+    if (i.slot != slot) continue;
+    const glm::vec3 d = glm::abs(a.shape.center - i.from);
+    const glm::vec3& e = a.shape.halfExtents;
+    return a.shape.upright && e.x + e.y + e.z == i.sizes && (d.x + d.y + d.z) * 1.01f < i.depth;
+  }
+  return false;
+}
+
+void PhysicsWorld::RememberInside(const BodyEntry& a, Insides& in, uint32_t slot) {
+  const float depth = ColliderShape::CentreDepth(a.shape, statics_[slot].shape);
+  if (depth <= 0.0f) return;
+  const glm::vec3& e = a.shape.halfExtents;
+  const Inside inside{slot, depth, e.x + e.y + e.z, a.shape.center};
+  for (uint32_t k = 0; k < in.count; ++k)
+    if (in.at[k].slot == slot) {
+      in.at[k] = inside;
+      return;
+    }
+  if (in.count < kInsides) {
+    in.at[in.count++] = inside;
+    return;
+  }
+  in.at[in.next] = inside;
+  in.next = (in.next + 1) % kInsides;
+}
+
+void PhysicsWorld::MeetNear(const BodyEntry& a, uint32_t slot, Insides& in) {
   // Every static that moved was re-read from its move notice when the step began.
   const StaticEntry& e = statics_[slot];
   assert(e.version == e.transform->Version());
-  if (ColliderShape::Overlap(a.shape, e.shape)) found_.push_back(MakePair(a.collider, e.collider));
+  if (ColliderShape::Overlap(a.shape, e.shape)) {
+    found_.push_back(MakePair(a.collider, e.collider));
+    RememberInside(a, in, slot);
+  }
 }
 
 void PhysicsWorld::MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot) {
@@ -318,6 +350,8 @@ void PhysicsWorld::KeepPartners(uint32_t self, size_t first) {
 void PhysicsWorld::Meet(uint32_t self) {
   // No stamps here: a collider met in two cells is found twice and deduplicated later.
   const BodyEntry& a = bodies_[self];
+  Insides& in = insides_[self];
+  if (in.epoch != staticEpoch_) in = {staticEpoch_, 0, 0, {}};
   const glm::vec3 lo = a.shape.boundsMin, hi = a.shape.boundsMax;
   const bool trigger = a.trigger;
   const bool aligned = a.shape.kind == ColliderShape::Kind::Box && a.shape.axisAligned;
@@ -329,7 +363,7 @@ void PhysicsWorld::Meet(uint32_t self) {
   if (range.Count() > static_cast<int64_t>(statics_.size() + indexedBodies_)) {
     for (size_t s = 0; s < statics_.size(); ++s) {
       const StaticHot& h = hot_[s];
-      if (near(h.boundsMin, h.boundsMax, h.trigger)) MeetNear(a, static_cast<uint32_t>(s));
+      if (near(h.boundsMin, h.boundsMax, h.trigger)) MeetNear(a, static_cast<uint32_t>(s), in);
     }
     for (size_t s = 0; s < bodies_.size(); ++s)
       if (bodies_[s].index != BodyIndex::None) MeetBody(a, self, static_cast<uint32_t>(s));
@@ -343,15 +377,20 @@ void PhysicsWorld::Meet(uint32_t self) {
         if (c.flags & kBody) {
           MeetBody(a, self, c.slot);
         } else if (near(c.boundsMin, c.boundsMax, c.flags & kTrigger)) {
-          if (aligned && (c.flags & kAligned))  // the bounds test was exact
+          if ((aligned && (c.flags & kAligned)) ||  // the bounds test was exact
+              StillInside(a, in, c.slot))
             found_.push_back(MakePair(a.collider, statics_[c.slot].collider));
           else
-            MeetNear(a, c.slot);
+            MeetNear(a, c.slot, in);
         }
       }
   for (uint32_t slot : large_) {
     const StaticHot& h = hot_[slot];
-    if (near(h.boundsMin, h.boundsMax, h.trigger)) MeetNear(a, slot);
+    if (!near(h.boundsMin, h.boundsMax, h.trigger)) continue;
+    if (StillInside(a, in, slot))
+      found_.push_back(MakePair(a.collider, statics_[slot].collider));
+    else
+      MeetNear(a, slot, in);
   }
   for (uint32_t slot : largeBodies_) MeetBody(a, self, slot);
 }

@@ -51,7 +51,10 @@ class Transform;
 // when it crosses a cell edge; every body collider searches the cells under it, so a step
 // costs what the bodies touch, never the number of pairs of bodies. A body collider that stands
 // still meets the statics of its last search again without testing them, for as long as no
-// static collider is added, moved, reshaped or removed. Membership changes take effect at once;
+// static collider is added, moved, reshaped or removed. One that moves keeps the few statics
+// its centre was last found deep inside (a zone it drives in): it meets them again without the
+// narrow test while its centre stays within the depth it had (ColliderShape::CentreDepth), for
+// as long as the static world has not changed. Membership changes take effect at once;
 // removing a collider swaps the last one into its slot. Casts test every body collider in turn
 // and the static world through the grid.
 //
@@ -139,6 +142,21 @@ class PhysicsWorld {
     ColliderShape shape;
   };
 
+  // A static that a body collider's centre was found deep inside (a collider drives in a few
+  // zones at once; a fifth takes the place of the oldest).
+  struct Inside {
+    uint32_t slot;   // static slot
+    float depth;     // ColliderShape::CentreDepth then
+    float sizes;     // the body collider's half sizes, summed
+    glm::vec3 from;  // the body collider's centre then
+  };
+  static constexpr int kInsides = 4;
+  struct Insides {
+    uint32_t epoch = 0;  // staticEpoch_ when the entries were made
+    uint32_t count = 0, next = 0;
+    Inside at[kInsides];
+  };
+
   // What a search reads of a body trigger it meets in a cell.
   struct BodyHot {
     glm::vec3 boundsMin;
@@ -219,7 +237,9 @@ class PhysicsWorld {
   void MeetAgain(uint32_t self);
   void MeetBodies(const BodyEntry& a, uint32_t self);  // the body triggers near it only
   void KeepPartners(uint32_t self, size_t first);      // its pairs in found_ from `first` on
-  void MeetNear(const BodyEntry& a, uint32_t slot);
+  void MeetNear(const BodyEntry& a, uint32_t slot, Insides& in);
+  bool StillInside(const BodyEntry& a, const Insides& in, uint32_t slot) const;
+  void RememberInside(const BodyEntry& a, Insides& in, uint32_t slot);
   void MeetBody(const BodyEntry& a, uint32_t self, uint32_t slot);
   void Deliver(Delivery& delivery);
   bool Notify(Delivery& delivery, bool firstSide);
@@ -266,6 +286,7 @@ class PhysicsWorld {
   // searched every step.
   std::vector<uint32_t> partnerEpoch_;  // staticEpoch_ when the list was made
   std::vector<std::vector<Collider*>> partners_;
+  std::vector<Insides> insides_;       // by body slot
   std::vector<uint32_t> largeBodies_;  // body triggers too large for the grid
   size_t indexedBodies_ = 0;           // body triggers in the grid or the large list
 

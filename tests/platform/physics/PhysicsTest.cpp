@@ -903,6 +903,102 @@ TEST_F(PhysicsTest, ContentSetsTheColliderFields) {
   game.NewScene("after");  // before the loader goes
 }
 
+// A truck driving about in zones (turned ones, nested ones, one the size of a level) hears,
+// every step, the pairs the general test says overlap: no more, no fewer, also where it drives
+// a long way inside one zone, turns, tilts, grows, and where a zone moves under it.
+TEST_F(PhysicsTest, ATruckDrivingInZonesMeetsWhatTheGeneralTestSays) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::vector<BoxCollider*> zones;
+  auto zone = [&](const glm::vec3& at, const glm::vec3& size, float yaw) {
+    GameObject& o = Object("Zone" + std::to_string(zones.size()), at);
+    o.transform().SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    zones.push_back(Box(o, size, true));
+  };
+  zone({0, 0, 0}, {300, 6, 300}, 0.0f);  // the level's bounds: in the list of large ones
+  zone({0, 0, 0}, {30, 4, 20}, 0.4f);
+  zone({5, 0, 3}, {8, 3, 8}, -1.1f);     // inside the one before
+  zone({-12, 0, -6}, {10, 3, 6}, 0.0f);  // straight: the bounds decide for straight ones
+  for (int i = 0; i < 12; ++i)
+    zone({u(random) * 20, 0, u(random) * 20}, {2 + u(random), 2, 2 + u(random)}, u(random) * 3);
+  GameObject& truck = Object("Truck", {0, 0.9f, 0});
+  truck.AddComponent<KinematicBody>();
+  std::vector<BoxCollider*> parts = {Box(truck, {1.8f, 1.6f, 3.4f}, true),
+                                     Box(truck, {1.6f, 1.2f, 2.0f}, true, {0, 0.1f, -2.8f})};
+  std::set<std::pair<const Collider*, const Collider*>> heard;
+  struct Hear : Component {
+    HW_COMPONENT_INLINE(Hear)
+   public:
+    std::set<std::pair<const Collider*, const Collider*>>* heard = nullptr;
+    const Collider* self = nullptr;
+    void OnTriggerEnter(Collider& other) override { heard->insert({self, &other}); }
+    void OnTriggerExit(Collider& other) override { heard->erase({self, &other}); }
+  };
+  // each part on a child of its own, so that a listener hears that part only
+  for (BoxCollider*& part : parts) {
+    GameObject& child = Object("Part", {0, 0, 0}, &truck.transform());
+    child.transform().SetLocalPosition({0, 0, 0});
+    BoxCollider* moved = Box(child, part->Size(), true, part->Center());
+    part->SetEnabled(false);
+    part = moved;
+    auto* hear = child.AddComponent<Hear>();
+    hear->heard = &heard;
+    hear->self = part;
+  }
+  glm::vec3 at(0, 0.9f, 0);
+  float heading = 0;
+  int inside = 0, moved = 0;
+  BoxCollider* away = nullptr;
+  glm::vec3 shift(0.0f);
+  for (int step = 0; step < 3000; ++step) {
+    // mostly a slow drive, now and then a jump, a sharp turn, a tilt or a bigger truck
+    heading += u(random) * (step % 97 == 0 ? 2.0f : 0.05f);
+    at += glm::vec3(std::sin(heading), 0, std::cos(heading)) * (0.08f + 0.05f * u(random));
+    if (step % 211 == 0) at = {u(random) * 25, 0.9f, u(random) * 25};
+    at.x = std::clamp(at.x, -40.0f, 40.0f);
+    at.z = std::clamp(at.z, -40.0f, 40.0f);
+    truck.transform().SetPosition(at);
+    glm::quat turn = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+    if (step % 400 > 380) turn = turn * glm::angleAxis(0.2f, glm::vec3(1, 0, 0));  // dumping
+    truck.transform().SetRotation(turn);
+    truck.transform().SetLocalScale(glm::vec3(step % 700 > 650 ? 1.3f : 1.0f));
+    // now and then a zone the truck is deep inside moves away from under it, and back
+    if (step % 100 == 50)
+      for (size_t z = step % 200 == 50 ? 0 : 1; z < zones.size(); ++z) {
+        ColliderShape a, b;
+        parts[0]->ComputeWorldShape(a);
+        zones[z]->ComputeWorldShape(b);
+        if (ColliderShape::CentreDepth(a, b) > 0.3f) {  // slid until the truck is at its edge
+          away = zones[z];
+          shift = glm::vec3(a.center.x - b.center.x > 0 ? -1 : 1, 0, 0) *
+                  (std::abs(a.center.x - b.center.x) + b.boundsMax.x - b.center.x - 0.2f);
+          away->transform().SetPosition(away->transform().Position() + shift);
+          ++moved;
+          break;
+        }
+      }
+    if (step % 100 == 60 && away) {
+      away->transform().SetPosition(away->transform().Position() - shift);
+      away = nullptr;
+    }
+    Step();
+    std::set<std::pair<const Collider*, const Collider*>> expected;
+    for (const BoxCollider* part : parts) {
+      ColliderShape a;
+      part->ComputeWorldShape(a);
+      for (const BoxCollider* z : zones) {
+        ColliderShape b;
+        z->ComputeWorldShape(b);
+        if (ColliderShape::OverlapGeneral(a, b)) expected.insert({part, z});
+        inside += ColliderShape::CentreDepth(a, b) > 0.5f;
+      }
+    }
+    ASSERT_EQ(heard, expected) << "step " << step;
+  }
+  EXPECT_GT(inside, 3000) << "the parts spend most steps deep inside zones";
+  EXPECT_GE(moved, 20);
+}
+
 // --- shapes ---------------------------------------------------------------------------
 
 ColliderShape BoxAt(const glm::vec3& c, const glm::vec3& size = glm::vec3(1.0f),
