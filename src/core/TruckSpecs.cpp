@@ -81,10 +81,11 @@ TruckSpecsData TruckSpecs::LoadValue() {
   if (TruckSpecsData::FromJson(prefs.GetString(key), read, error)) {
     const TruckSpecsData clamped = Clamped(read);
     if (clamped != read)
-      GetLog().Line(Name() + ": the record stored under " + key + " (" + read.ToJson() +
-                    ") holds values a truck cannot play with or the upgrade station does not sell; it is "
-                    "read as " +
-                    clamped.ToJson() + " and saved so at the next upgrade");
+      GetLog().Line(
+          Name() + ": the record stored under " + key + " (" + read.ToJson() +
+          ") holds values a truck cannot play with or the upgrade station does not sell; it is "
+          "read as " +
+          clamped.ToJson() + " and saved so at the next upgrade");
     return clamped;
   }
   GetLog().Line(Name() + ": the record stored under " + key + " is unreadable (" + error +

@@ -124,8 +124,8 @@ TEST(InputScript, BadLinesAreNamedByFileAndLine) {
 TEST(InputScript, PositionsOffTheScreenAreKept) {
   InputScript script;
   std::vector<std::string> errors;
-  ASSERT_TRUE(script.Parse("{\"frame\": 0, \"pointer\": \"down\", \"x\": -100000, \"y\": 99999.5}\n",
-                           "in", errors))
+  ASSERT_TRUE(script.Parse(
+      "{\"frame\": 0, \"pointer\": \"down\", \"x\": -100000, \"y\": 99999.5}\n", "in", errors))
       << ::testing::PrintToString(errors);
   InputState input;
   script.Apply(0, input);

@@ -2,7 +2,6 @@
 // and the errors a tester meets.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -195,8 +194,11 @@ TEST_F(PrefsCommandTest, AKeyTheGameReadsTakesOnlyItsKind) {
   EXPECT_EQ(out.str(), "RLN=6\n") << "nothing was written";
 
   const std::vector<std::vector<std::string>> taken = {
-      {"set", "RLN", "12"},         {"set", "PlayerMoney", "-3"}, {"set", "3_House_rw", "0"},
-      {"set", "3_House", "1"},      {"set", "HapticsEnabled", "0"},
+      {"set", "RLN", "12"},
+      {"set", "PlayerMoney", "-3"},
+      {"set", "3_House_rw", "0"},
+      {"set", "3_House", "1"},
+      {"set", "HapticsEnabled", "0"},
       {"set", "L2_TruckSpecs", R"({"trailersCount":3,"trailersCapacity":35,"bladesPower":1})"}};
   for (const auto& args : taken) EXPECT_EQ(Run(args), 0) << err.str();
   auto store = SqlitePrefStore::Open(dir.File("prefs.sqlite"), nullptr);
@@ -284,7 +286,8 @@ TEST_F(PrefsCommandTest, WritesWaitForTheGameToClose) {
     ASSERT_EQ(game.outcome, DataFolderLock::Outcome::Held);
     EXPECT_EQ(Run({"set", "RLN", "9"}), 1);
     EXPECT_NE(err.str().find("a haulwright (process " + std::to_string(getpid()) +
-                             ") is playing on " + dir.Path() + "; close it first; nothing was "
+                             ") is playing on " + dir.Path() +
+                             "; close it first; nothing was "
                              "changed"),
               std::string::npos)
         << err.str();

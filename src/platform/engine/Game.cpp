@@ -197,7 +197,8 @@ void Game::Frame(float dt) {
   // 5. input
   if (inputStep) {
     Contained(*this, nullptr, "input step", [this] { inputStep(*this); });
-    if (pointerRouter_) Contained(*this, nullptr, "pointer routing", [this] { pointerRouter_(*this); });
+    if (pointerRouter_)
+      Contained(*this, nullptr, "pointer routing", [this] { pointerRouter_(*this); });
   }
 
   // 6. Update

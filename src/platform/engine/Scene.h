@@ -22,10 +22,10 @@ class Game;
 // subtree when it is carried out: a child that a hook moves out before its own OnDestroy
 // survives (a dying truck detaching its trail), and an object that a hook creates or moves under
 // a dying object dies with it, without waking. So does one created or moved under an object
-// whose destroy has already been carried out (SetParent, Instantiate, CreateObject), at once. Every Ref to a destroyed object or component then
-// reads null; its memory stays readable until the end of the frame, so a hook or a sequence that
-// destroys its own object may finish its step. Changing the hierarchy during a Visit stays
-// forbidden (asserted).
+// whose destroy has already been carried out (SetParent, Instantiate, CreateObject), at once.
+// Every Ref to a destroyed object or component then reads null; its memory stays readable until
+// the end of the frame, so a hook or a sequence that destroys its own object may finish its
+// step. Changing the hierarchy during a Visit stays forbidden (asserted).
 class Scene {
  public:
   Scene(Game& game, std::string name);

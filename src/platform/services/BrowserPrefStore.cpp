@@ -263,7 +263,8 @@ void BrowserPrefStore::EndFrame() {
     it = unsaved_.erase(it);
   }
   if (unsaved_.empty()) {
-    if (failing_) Say("preference store: the page's storage takes writes again; every value is saved");
+    if (failing_)
+      Say("preference store: the page's storage takes writes again; every value is saved");
     failing_ = false;
     lastError_.clear();
     return;

@@ -102,7 +102,7 @@ class BrowserPrefStore : public PrefStore {
 
   std::unique_ptr<PageStorage> storage_;
   std::map<std::string, Value> values_;
-  std::map<std::string, bool> fromStorage_;  // keys as loaded at Open, not written since
+  std::map<std::string, bool> fromStorage_;          // keys as loaded at Open, not written since
   mutable std::map<std::string, std::string> held_;  // key -> why it is never written
   std::map<std::string, std::optional<Value>> unsaved_;
   bool failing_ = false;

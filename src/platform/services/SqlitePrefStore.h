@@ -182,6 +182,9 @@ class SqlitePrefStore : public PrefStore {
   enum class OpenResult { Ok, Damaged, Failed };
 
   SqlitePrefStore(std::string path, Options options);
+  // The reason a statement failed, in the words a player can act on where SQLite's are terse.
+  static std::string Describe(sqlite3* db, int rc);
+  // opening (SqlitePrefStoreOpen.cpp)
   OpenResult OpenFile(std::string* reason);
   OpenResult OpenReadOnly(std::string* reason);
   OpenResult CheckTables(bool* hasPrefs, std::string* reason);
@@ -190,7 +193,7 @@ class SqlitePrefStore : public PrefStore {
   bool Held(const std::string& key, const Entry& entry, bool wantInt) const;
   bool Queue(Change change);  // false when the change stays in memory (read-only, held)
   void HandOver();            // the frame's batch to the writer
-  void Deliver();  // passes the writer's lines to options_.log on the calling thread
+  void Deliver();             // passes the writer's lines to options_.log on the calling thread
   bool Due(Clock::time_point now) const;  // under mutex_
 
   // the writer's side (the writer thread, or EndFrame/Flush without one)
@@ -208,9 +211,9 @@ class SqlitePrefStore : public PrefStore {
 
   // the frame thread's view
   std::map<std::string, Entry> values_;
-  std::map<std::string, std::string> skipped_;  // key -> SQL literal
+  std::map<std::string, std::string> skipped_;       // key -> SQL literal
   mutable std::map<std::string, std::string> held_;  // key -> the kind found
-  std::deque<Change> frame_;  // this frame's writes, not yet handed over
+  std::deque<Change> frame_;                         // this frame's writes, not yet handed over
   bool readOnly_ = false;
   uint64_t keptInMemory_ = 0;   // changes that did not go to the file (read-only, held keys)
   std::string skippedMessage_;  // Open's words on the rows it did not load

@@ -332,7 +332,6 @@ TEST(NestedSequences, TopRunningOnAnotherComponentEndsWithIt) {
   game.Frame(0.02f);
 }
 
-
 // A walk made for later and kept (`Sequence s = walker->Walk();`) belongs to the walker: once the
 // walker is destroyed and its memory gone, awaiting or starting the kept walk does nothing and
 // the caller goes on at once. (Under AddressSanitizer the old way read the freed walker.)

@@ -244,8 +244,8 @@ TEST_F(Interface, AFailingHandlerIsLoggedAndTheNextOneRuns) {
 
   Tap({360, 640}, {360, 640});
   Tap({10, 10}, {10, 10});
-  EXPECT_EQ(log, (std::vector<std::string>{"Buy.down", "Buy.up", "Buy.click", "Field.down",
-                                           "Field.up"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"Buy.down", "Buy.up", "Buy.click", "Field.down", "Field.up"}));
   const auto& lines = static_cast<MemoryLog&>(game.GetLog()).lines;
   ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0],
