@@ -11,7 +11,7 @@ namespace hw {
 //   list               every key as KEY=VALUE, one per line, sorted by key
 //   get KEY            the value alone
 //   set KEY VALUE      a key the game reads takes only its kind (StoredKey: an integer for an
-//                      integer key, 0 or 1 for a flag, the JSON record for the truck's specs);
+//                      integer key, 0 or 1 for a flag, the JSON TruckSpecs record);
 //                      another key takes VALUE as an integer when it is one ('-' and digits,
 //                      within 32 bits), else as a string, and changes kind with it
 //   delete KEY         removes the key

@@ -64,7 +64,7 @@ StoredKey StoredKey::Of(const std::string& key) {
       if (key.compare(rest, std::string::npos, "TruckSpecs") == 0) {
         StoredKey k;
         k.kind = Kind::Record;
-        k.meaning = "the truck's specs record";
+        k.meaning = "the truck's TruckSpecs record";
         return k;
       }
       for (const char* kind : {"_Wood", "_Stone", "_WoodPlank", "_Brick"})
@@ -100,9 +100,9 @@ std::string StoredKey::Check(const std::string& key, const std::string& text) co
         return key + " is " + meaning + " and takes 0 or 1; '" + text + "' is neither";
       return {};
     case Kind::Record: {
-      TruckSpecsData specs;
+      TruckSpecsData record;
       std::string error;
-      if (!TruckSpecsData::FromJson(text, specs, error))
+      if (!TruckSpecsData::FromJson(text, record, error))
         return key + " is " + meaning + R"( and takes its JSON text, e.g. {"trailersCount":2,)" +
                R"("trailersCapacity":15,"bladesPower":0}; )" + error;
       return {};

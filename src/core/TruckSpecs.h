@@ -1,5 +1,5 @@
 #pragma once
-// The truck's specs: the stored record (TruckSpecsData) and its value asset (TruckSpecs),
+// The truck's TruckSpecs: the stored record (TruckSpecsData) and its value asset (TruckSpecs),
 // read by the truck, the fields and the upgrade station.
 #include <string>
 

@@ -194,13 +194,13 @@ TEST(TruckDataFull, TheTruckTurnsFullOnceWithTheToastAndMarkersUntilAPieceLeaves
 // again.
 TEST(TruckDataFull, TheTruckIsFullTheMomentItsLastCellIsTaken) {
   struct Case {
-    TruckSpecsData specs;
+    TruckSpecsData truck;
     int cells;  // per piece
     int fill;   // pieces that take every cell
   };
   const Case cases[] = {{{2, 6, 0}, 4, 12}, {{1, 3, 0}, 2, 6}, {{2, 1, 0}, 1, 8}};
   for (const Case& c : cases) {
-    TruckWorld w(c.specs);
+    TruckWorld w(c.truck);
     const std::string what = std::to_string(c.fill) + " pieces of " + std::to_string(c.cells);
     ASSERT_EQ(w.Load(c.fill - 1, "Wood", c.cells).size(), static_cast<size_t>(c.fill - 1)) << what;
     EXPECT_TRUE(w.truck->HasSpace()) << what;
@@ -213,7 +213,7 @@ TEST(TruckDataFull, TheTruckIsFullTheMomentItsLastCellIsTaken) {
     EXPECT_EQ(w.toasts->toastTxt->Text(), "Truck is full!") << what;
     EXPECT_EQ(w.truck->MaterialStackCount("Wood"), c.fill) << what;
     // One more trailer: room again, the markers go.
-    TruckSpecs::SetTrailersCount(c.specs.trailersCount + 1);
+    TruckSpecs::SetTrailersCount(c.truck.trailersCount + 1);
     EXPECT_TRUE(w.truck->HasSpace()) << what;
     for (GameObject* marker : w.markers) EXPECT_FALSE(marker->ActiveSelf()) << what;
   }
