@@ -644,7 +644,9 @@ void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& vie
   }
   stats.sprites += int(sprites.QuadCount());
   Flush();
-  // world texts last, so labels stay readable over effects
+  // world texts last and over everything, so counts, prices and signs stay readable over the
+  // geometry and the effects
+  glDisable(GL_DEPTH_TEST);
   for (const WorldText* t : worldTexts) {
     if (t->faceCamera)
       BillboardText(*t, right, up);
@@ -653,6 +655,7 @@ void Renderer::Impl::DrawWorldSprites(const Camera& camera, const glm::mat4& vie
   }
   stats.sprites += int(sprites.QuadCount());
   Flush();
+  glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::Impl::BillboardText(const WorldText& t, const glm::vec3& right,
