@@ -89,8 +89,8 @@ TEST_F(CoinFlightLevel, APaymentFliesAsCoinsFromWhereItIsSeenAndCountsInAsTheyLa
     Frames(1);
     if (Text() != (shown.empty() ? "0" : shown.back())) shown.push_back(Text());
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "6", "9", "12", "15", "18", "21", "24", "27",
-                                             "30"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"3", "6", "9", "12", "15", "18", "21", "24", "27", "30"}));
   EXPECT_EQ(Bounces(), bounces + 10);
   EXPECT_TRUE(Coins().empty());
   EXPECT_EQ(badge->CoinsInFlight(), 0);
@@ -165,8 +165,10 @@ TEST_F(CoinFlightLevel, ASiteCompletedInPlayPaysItsRewardOnceInTheFrameItComplet
   bool paidWithCompletion = false;
   for (int frame = 0; frame < 240 && !cabin->Completed(); ++frame) {
     Frames(1);
-    if (cabin->Completed()) paidWithCompletion = Cash::Value() == reward->reward;
-    else EXPECT_EQ(Cash::Value(), 0) << frame;
+    if (cabin->Completed())
+      paidWithCompletion = Cash::Value() == reward->reward;
+    else
+      EXPECT_EQ(Cash::Value(), 0) << frame;
   }
   ASSERT_TRUE(cabin->Completed());
   EXPECT_TRUE(paidWithCompletion);
