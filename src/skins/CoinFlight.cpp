@@ -38,6 +38,7 @@ void CoinFlight::Reflect(Fields& fields) {
   fields("flightDuration", flightDuration);
   fields("coinInterval", coinInterval);
   fields("arcHeight", arcHeight);
+  fields("spread", spread);
   fields("coinValue", coinValue);
   fields("maxCoins", maxCoins);
 }
@@ -100,7 +101,12 @@ Sequence CoinFlight::Pay(CoinPayment payment) {
   for (int i = 0; i < coins; ++i) {
     const int share = i + 1 == coins ? left : payment.amount / coins;
     left -= share;
-    StartSequence(FlyCoin(from, share));
+    // a burst: each coin leaves from its own point around the payment's (golden-angle steps)
+    const float angle = 2.39996323f * static_cast<float>(i);
+    const float reach = i == 0 ? 0.0f : spread * std::sqrt(static_cast<float>(i) / coins);
+    const float scale = RectTransform::FrameOf(gameObject()).scale;
+    StartSequence(
+        FlyCoin(from + glm::vec2(std::cos(angle), std::sin(angle)) * reach * scale, share));
     if (i + 1 < coins) co_await Seconds{coinInterval};
   }
 }
@@ -126,7 +132,12 @@ Sequence CoinFlight::FlyCoin(glm::vec2 from, int share) {
     const float k = std::clamp(elapsed / duration, 0.0f, 1.0f);
     const glm::vec2 end = to->ScreenPosition();
     const float scale = RectTransform::FrameOf(*parent).scale;
-    const glm::vec2 control = (from + end) * 0.5f + glm::vec2(0.0f, arcHeight * scale);
+    // the arc bows out to the left of the straight line, as seen along the flight
+    const glm::vec2 line = end - from;
+    const float length = glm::length(line);
+    const glm::vec2 side =
+        length > 1e-3f ? glm::vec2(-line.y, line.x) / length : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 control = (from + end) * 0.5f + side * (arcHeight * scale);
     moving->SetScreenPosition(glm::mix(glm::mix(from, control, k), glm::mix(control, end, k), k));
     const float swell = 1.0f + kSwell * std::sin(3.14159265f * k);
     moving->transform().SetLocalScale(glm::vec3(swell, swell, 1.0f));

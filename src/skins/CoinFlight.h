@@ -29,8 +29,9 @@ struct CoinPayment {
 // The money badge's coins. The badge shows the money as a decimal integer, less what is still
 // on its way: a payment announced with Expect (and every payment of the scene's ships, which
 // announce themselves) is written into Cash at once, and its coins, one per `coinValue` of
-// money (at least one, at most `maxCoins`, `coinInterval` apart), fly along an arc from where
-// the payment is seen on screen to `target` in `flightDuration`; as each coin lands the badge
+// money (at least one, at most `maxCoins`, `coinInterval` apart), burst from around where the
+// payment is seen on screen (within `spread`) and fly along an arc to `target` in
+// `flightDuration`; as each coin lands the badge
 // bounces ("Bounce" on `anim`) and its number counts the coin's share. A change of the money
 // that no payment announced (a purchase, a value set by a tool) shows at once, with a bounce.
 //
@@ -60,7 +61,8 @@ class CoinFlight : public Component {
   Ref<RectTransform> coin;      // template: one coin
   float flightDuration = 0.6f;  // seconds, each coin
   float coinInterval = 0.06f;   // seconds between two coins of a payment
-  float arcHeight = 160.0f;     // canvas units the arc rises over the straight line's midpoint
+  float arcHeight = 160.0f;     // canvas units the arc bows out from the straight line (left)
+  float spread = 36.0f;         // canvas units: a payment's coins leave from within this of it
   int coinValue = 3;            // money per coin
   int maxCoins = 10;            // coins of one payment at most
 

@@ -2,6 +2,7 @@
 // flying from where it happened to the badge, whose number counts them in as they land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -60,8 +61,8 @@ class CoinFlightLevel : public ::testing::Test {
   CoinFlight* badge = nullptr;
 };
 
-// 30 money from a point in view: ten coins of 3 leave from where the point is seen, rise over
-// the straight line, end on the badge's coin icon; the number counts 3 at each landing, the
+// 30 money from a point in view: ten coins of 3 burst from where the point is seen, bow out
+// from the straight line, end on the badge's coin icon; the number counts 3 at each landing, the
 // badge bounces at each, and the total is there once the last coin has landed.
 TEST_F(CoinFlightLevel, APaymentFliesAsCoinsFromWhereItIsSeenAndCountsInAsTheyLand) {
   Start("clearing");
@@ -80,15 +81,20 @@ TEST_F(CoinFlightLevel, APaymentFliesAsCoinsFromWhereItIsSeenAndCountsInAsTheyLa
   Frames(18);  // 0.3 s: the first coin half way, more behind it
   const std::vector<glm::vec2> mid = Coins();
   ASSERT_GE(mid.size(), 3u);
-  const glm::vec2 line = (glm::vec2(seen) + Target()) * 0.5f;
-  EXPECT_GT(mid[0].y, line.y + 40.0f) << "up the arc";
+  // off the straight line, bowed out to its left as seen along the flight
+  const glm::vec2 line = glm::normalize(Target() - glm::vec2(seen));
+  const glm::vec2 off = mid[0] - glm::vec2(seen);
+  EXPECT_GT(line.x * off.y - line.y * off.x, 40.0f) << "along the arc";
   EXPECT_EQ(Text(), "0");
 
   std::vector<std::string> shown;
+  float nearest = 1e9f;  // the closest a coin came to the icon
   for (int frame = 0; frame < 120 && badge->OnTheWay() > 0; ++frame) {
+    for (const glm::vec2& c : Coins()) nearest = std::min(nearest, glm::distance(c, Target()));
     Frames(1);
     if (Text() != (shown.empty() ? "0" : shown.back())) shown.push_back(Text());
   }
+  EXPECT_LT(nearest, 30.0f) << "the coins end on the icon";
   EXPECT_EQ(shown,
             (std::vector<std::string>{"3", "6", "9", "12", "15", "18", "21", "24", "27", "30"}));
   EXPECT_EQ(Bounces(), bounces + 10);
