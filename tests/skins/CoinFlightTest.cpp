@@ -158,7 +158,7 @@ TEST_F(CoinFlightLevel, TheShipsCoinsRiseFromItWhenThePieceLands) {
 }
 
 // The clearing's Cabin pays its reward in the frame it is stored complete (before the win is
-// seen), its coins rise from it; entered again, the complete Cabin pays nothing.
+// seen), its coins rise from it; the level entered again, the complete Cabin pays nothing.
 TEST_F(CoinFlightLevel, ASiteCompletedInPlayPaysItsRewardOnceInTheFrameItCompletes) {
   Start("clearing");
   SiteReward* reward = Level().FindObjectOfType<SiteReward>();
@@ -182,10 +182,13 @@ TEST_F(CoinFlightLevel, ASiteCompletedInPlayPaysItsRewardOnceInTheFrameItComplet
   Frames(120);
   EXPECT_EQ(Text(), std::to_string(reward->reward));
 
-  Start("clearing");  // the same level number: the Cabin is stored complete
+  const int earned = reward->reward;
+  RealLevelNumber::SetValue(1);  // back to the level won, as the previous-level button does
+  Start("clearing");
+  ASSERT_TRUE(Level().FindObjectOfType<Building>()->Completed());
   Frames(30);
   EXPECT_EQ(Level().FindObjectOfType<SiteReward>()->Paid(), 0);
-  EXPECT_EQ(Cash::Value(), reward->reward);
+  EXPECT_EQ(Cash::Value(), earned);
 }
 
 }  // namespace
