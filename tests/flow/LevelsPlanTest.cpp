@@ -201,7 +201,9 @@ TEST(LevelPlan, TheSitesRewardsAloneBuyTheFirstSkinByLevelThreeAndAllByLevelTwel
   for (int level = 1; level <= 12; ++level) {
     const LevelPlan& plan = Plans()[static_cast<size_t>(level - 1) % Plans().size()];
     earned += plan.reward * static_cast<int>(plan.sites.size());
-    if (level == 3) EXPECT_GE(earned, prices.front()) << "after level 3";
+    if (level == 3) {
+      EXPECT_GE(earned, prices.front()) << "after level 3";
+    }
   }
   EXPECT_GE(earned, all) << "after level 12";
 }

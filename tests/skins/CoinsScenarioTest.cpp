@@ -52,9 +52,10 @@ TEST_F(CoinsScenario, TheCabinsRewardFliesToTheBadgeAsCoins) {
     SCOPED_TRACE(i);
     EXPECT_LE(std::abs(coins[i].x), 360.0f) << "on screen";
     EXPECT_LE(std::abs(coins[i].y), 640.0f) << "on screen";
-    if (i > 0)
+    if (i > 0) {
       EXPECT_GT(glm::distance(coins[i], icon), glm::distance(coins[i - 1], icon))
           << "each coin behind the one that left before it";
+    }
   }
   const int shown = std::stoi(Amount(dump));
   EXPECT_GE(shown, 0);
