@@ -191,5 +191,24 @@ TEST_F(CoinFlightLevel, ASiteCompletedInPlayPaysItsRewardOnceInTheFrameItComplet
   EXPECT_EQ(Cash::Value(), earned);
 }
 
+// The harbour's badge with a five-figure sum: the number starts right of the coin icon and
+// grows away from it, so no sum covers the icon.
+TEST_F(CoinFlightLevel, TheMoneyTextStaysClearOfTheCoinIcon) {
+  Start("harbour");
+  Cash::SetValue(12345);
+  EXPECT_EQ(Text(), "12345");
+  const auto span = [](const RectTransform& r) {
+    const float scale = RectTransform::FrameOf(r.gameObject()).scale;
+    const RectTransform::Rect local = r.LocalRect();
+    const float pivot = r.ScreenPosition().x;
+    return glm::vec2(pivot + local.min.x * scale, pivot + local.Max().x * scale);
+  };
+  const RectTransform* text = badge->amountTxt->gameObject().GetComponent<RectTransform>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_GT(span(*text).x, span(*badge->target).y) << "the text's box begins after the icon";
+  EXPECT_EQ(badge->amountTxt->alignment, TextAlign::Left);
+  EXPECT_FALSE(badge->amountTxt->wrap);
+}
+
 }  // namespace
 }  // namespace hw
