@@ -1,0 +1,104 @@
+#include "app/LevelChecks.h"
+
+#include <cstdio>
+
+#include "app/GameSession.h"
+#include "platform/engine/Game.h"
+#include "platform/engine/Scene.h"
+
+namespace hw {
+
+namespace {
+
+bool IsZone(MapKind kind) {
+  switch (kind) {
+    case MapKind::SiteZone:
+    case MapKind::HouseZone:
+    case MapKind::FactoryInput:
+    case MapKind::FactoryOutput:
+    case MapKind::StationZone:
+    case MapKind::ShipZone:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string At(glm::vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
+  return text;
+}
+
+std::string ZoneName(const MapItem& zone) {
+  return std::string("the ") + MapKindName(zone.kind) + " of " +
+         (zone.owner.empty() ? zone.path : zone.owner);
+}
+
+// How many of the zone's sample points (its corners drawn in a little, and its centre) lie
+// on the land.
+int PointsOnLand(const MapItem& zone, const MapPlayArea& area, int& total) {
+  GroundBox inner = zone.box;
+  inner.half *= 0.98f;
+  glm::vec2 corners[4];
+  inner.Corners(corners);
+  total = 5;
+  int on = area.Contains(zone.box.center) ? 1 : 0;
+  for (const glm::vec2& c : corners) on += area.Contains(c) ? 1 : 0;
+  return on;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
+  std::vector<std::string> out;
+  const std::string scene = "scene '" + layout.scene + "': ";
+  for (const MapItem& deco : layout.items) {
+    if (deco.kind != MapKind::Decoration) continue;
+    bool onTruck = false;
+    for (const MapItem& other : layout.items) {
+      if (!GroundBox::Overlap(deco.box, other.box)) continue;
+      if (IsZone(other.kind)) {
+        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.box.center) +
+                      " overlaps " + ZoneName(other) + " at " + At(other.box.center) +
+                      ": move it off the zone, or it hides where the truck stands");
+      } else if (other.kind == MapKind::TruckStart && !onTruck) {
+        onTruck = true;
+        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.box.center) +
+                      " overlaps the truck's start at " + At(layout.truckPosition) +
+                      ": move it off the truck");
+      }
+    }
+  }
+  if (layout.playArea.present)
+    for (const MapItem& zone : layout.items) {
+      if (!IsZone(zone.kind)) continue;
+      int total = 0;
+      const int on = PointsOnLand(zone, layout.playArea, total);
+      if (on == total) continue;
+      out.push_back(scene + ZoneName(zone) + " at " + At(zone.box.center) +
+                    (on == 0 ? " lies outside the play area: the truck cannot reach it"
+                             : " reaches outside the play area: the truck cannot stand in all "
+                               "of it") +
+                    "; move it in, or widen the PlayArea");
+    }
+  return out;
+}
+
+std::vector<std::string> LevelWarnings(GameSession& session) {
+  std::vector<std::string> out;
+  for (const std::string& name : session.Content().SceneNames()) {
+    std::vector<std::string> errors;
+    if (!session.StartScene(name, errors)) continue;
+    Game& game = session.GetGame();
+    game.Frame(1.0f / 60.0f);
+    Scene* scene = game.ActiveScene();
+    if (!scene) continue;
+    LevelLayout layout = ReadLevel(*scene);
+    if (!layout.playArea.present) continue;
+    for (std::string& w : LevelWarnings(layout)) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+}  // namespace hw

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/LevelMap.h"
+
+namespace hw {
+
+class GameSession;
+
+// The warnings of `check` about a level's layout: what loads and plays, but where a player (or
+// the autopilot) would stumble. Each warning is one line naming the scene, the objects and where
+// they stand, and says what to do about it:
+//   - decoration (scenery that blocks nothing) overlapping a zone: it hides where to stand;
+//   - decoration overlapping the truck's start;
+//   - a zone reaching outside the play area: the truck cannot stand in all of it (wholly outside:
+//     it cannot reach it at all).
+// Warnings do not make `check` fail.
+std::vector<std::string> LevelWarnings(const LevelLayout& layout);
+
+// The same for every scene of the session's content that is a level (has a play area): each is
+// started in turn and read after its first frame. It replaces the session's scene; a scene that
+// does not start is left to `check`'s own errors.
+std::vector<std::string> LevelWarnings(GameSession& session);
+
+}  // namespace hw
