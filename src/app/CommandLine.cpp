@@ -15,6 +15,7 @@
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/MapCommand.h"
 #include "app/PlayLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/ScenarioRunner.h"
@@ -400,6 +401,19 @@ int RunCommand(int argc, char** argv) {
   std::string checkDir = installed;
   CLI::Option* checkContent = check->add_option("--content", checkDir, contentHelp);
 
+  // map
+  CLI::App* map = app.add_subcommand(
+      "map", "Draw a level from above to a PNG: zones, fields, obstacles, the play area's edge");
+  MapOptions mapOptions;
+  mapOptions.contentDir = installed;
+  map->add_option("--scene", mapOptions.scene, "Scene NAME or FILE")->required();
+  map->add_option("--out", mapOptions.out, "The PNG file to write")->required();
+  map->add_flag("--route", mapOptions.route, "Draw the path the autopilot drives to win it");
+  map->add_option("--scale", mapOptions.scale, "Pixels to the unit (default 8)")
+      ->check(CLI::Range(1.0, 64.0));
+  map->add_option("--seed", mapOptions.seed, "Random seed (default 1)");
+  CLI::Option* mapContent = map->add_option("--content", mapOptions.contentDir, contentHelp);
+
   // prefs
   CLI::App* prefs = app.add_subcommand(
       "prefs", "The player's store: list | get KEY | set KEY VALUE | delete KEY [--data-dir DIR]");
@@ -439,6 +453,11 @@ int RunCommand(int argc, char** argv) {
       return 2;
     }
     return RunPrefsCommand(rest, dataDir);
+  }
+
+  if (*map) {
+    if (!ChooseContent("map", mapContent, installed, argv0, mapOptions.contentDir)) return 1;
+    return RunMapCommand(mapOptions, std::cout, std::cerr);
   }
 
   if (*check) {
