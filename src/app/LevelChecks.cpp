@@ -1,6 +1,7 @@
 #include "app/LevelChecks.h"
 
 #include <cstdio>
+#include <set>
 
 #include "app/GameSession.h"
 #include "platform/engine/Game.h"
@@ -75,11 +76,12 @@ std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
       if (!IsZone(zone.kind)) continue;
       int total = 0;
       const int on = PointsOnLand(zone, layout.playArea, total);
-      if (on == total) continue;
+      // a zone partly over the edge still takes the truck (a quay's zone over the water)
+      if (on > 0 && layout.playArea.Contains(zone.box.center)) continue;
       out.push_back(scene + ZoneName(zone) + " at " + At(zone.box.center) +
                     (on == 0 ? " lies outside the play area: the truck cannot reach it"
-                             : " reaches outside the play area: the truck cannot stand in all "
-                               "of it") +
+                             : " has its middle outside the play area: the truck reaches only "
+                               "its edge") +
                     "; move it in, or widen the PlayArea");
     }
   return out;
@@ -87,6 +89,7 @@ std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
 
 std::vector<std::string> LevelWarnings(GameSession& session) {
   std::vector<std::string> out;
+  std::set<std::string> read;  // a scene that loads another one on its first frame
   for (const std::string& name : session.Content().SceneNames()) {
     std::vector<std::string> errors;
     if (!session.StartScene(name, errors)) continue;
@@ -95,7 +98,7 @@ std::vector<std::string> LevelWarnings(GameSession& session) {
     Scene* scene = game.ActiveScene();
     if (!scene) continue;
     LevelLayout layout = ReadLevel(*scene);
-    if (!layout.playArea.present) continue;
+    if (!layout.playArea.present || !read.insert(layout.scene).second) continue;
     for (std::string& w : LevelWarnings(layout)) out.push_back(std::move(w));
   }
   return out;

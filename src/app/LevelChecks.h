@@ -13,8 +13,9 @@ class GameSession;
 // they stand, and says what to do about it:
 //   - decoration (scenery that blocks nothing) overlapping a zone: it hides where to stand;
 //   - decoration overlapping the truck's start;
-//   - a zone reaching outside the play area: the truck cannot stand in all of it (wholly outside:
-//     it cannot reach it at all).
+//   - a zone outside the play area: wholly (the truck cannot reach it), or with its middle
+//     outside (the truck reaches only its edge); a zone only partly over the edge is fine (a
+//     quay's).
 // Warnings do not make `check` fail.
 std::vector<std::string> LevelWarnings(const LevelLayout& layout);
 
