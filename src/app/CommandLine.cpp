@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/Balance.h"
 #include "app/ContentFolder.h"
 #include "app/DrivingControls.h"
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/LevelChecks.h"
 #include "app/MapCommand.h"
 #include "app/PlayLoop.h"
 #include "app/PrefsCommand.h"
@@ -414,6 +416,21 @@ int RunCommand(int argc, char** argv) {
   map->add_option("--seed", mapOptions.seed, "Random seed (default 1)");
   CLI::Option* mapContent = map->add_option("--content", mapOptions.contentDir, contentHelp);
 
+  // balance
+  CLI::App* balance = app.add_subcommand(
+      "balance", "The autopilot over K seeds of N levels: a CSV and an SVG plot per level");
+  BalanceOptions balanceOptions;
+  balanceOptions.contentDir = installed;
+  balance->add_option("--levels", balanceOptions.levels, "Levels per seed (default 12)")
+      ->check(CLI::Range(1, 1000));
+  balance->add_option("--seeds", balanceOptions.seeds, "Seeds, from 1 (default 8)")
+      ->check(CLI::Range(1, 10000));
+  balance->add_option("--jobs", balanceOptions.jobs, "Processes at a time (default: the cores)");
+  balance->add_option("--csv", balanceOptions.csv, "The CSV file (default balance.csv)");
+  balance->add_option("--svg", balanceOptions.svg, "The plot (default balance.svg)");
+  CLI::Option* balanceContent =
+      balance->add_option("--content", balanceOptions.contentDir, contentHelp);
+
   // prefs
   CLI::App* prefs = app.add_subcommand(
       "prefs", "The player's store: list | get KEY | set KEY VALUE | delete KEY [--data-dir DIR]");
@@ -460,6 +477,12 @@ int RunCommand(int argc, char** argv) {
     return RunMapCommand(mapOptions, std::cout, std::cerr);
   }
 
+  if (*balance) {
+    if (!ChooseContent("balance", balanceContent, installed, argv0, balanceOptions.contentDir))
+      return 1;
+    return RunBalanceCommand(balanceOptions, std::cout, std::cerr);
+  }
+
   if (*check) {
     if (checkContent->count() == 0 &&
         !ChooseContent("haulwright check", checkContent, installed, argv0, checkDir))
@@ -472,6 +495,8 @@ int RunCommand(int argc, char** argv) {
     auto session = GameSession::Create(options, errors);
     if (session) errors = session->Content().CheckAll();
     PrintAll(errors);
+    if (errors.empty())
+      for (const std::string& w : LevelWarnings(*session)) std::cerr << "warning: " << w << "\n";
     if (!errors.empty()) {
       std::cerr << "haulwright check: " << errors.size() << " problem"
                 << (errors.size() == 1 ? "" : "s") << " in " << checkDir << "\n";
