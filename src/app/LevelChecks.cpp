@@ -1,7 +1,7 @@
 #include "app/LevelChecks.h"
 
+#include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "app/GameSession.h"
 #include "platform/engine/Game.h"
@@ -27,7 +27,8 @@ bool IsZone(MapKind kind) {
 
 std::string At(glm::vec2 p) {
   char text[64];
-  std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
+  auto clean = [](float v) { return std::abs(v) < 0.05f ? 0.0f : v; };  // no "-0.0"
+  std::snprintf(text, sizeof text, "(%.1f, %.1f)", clean(p.x), clean(p.y));
   return text;
 }
 
@@ -60,12 +61,12 @@ std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
     for (const MapItem& other : layout.items) {
       if (!GroundBox::Overlap(deco.box, other.box)) continue;
       if (IsZone(other.kind)) {
-        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.box.center) +
+        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.position) +
                       " overlaps " + ZoneName(other) + " at " + At(other.box.center) +
                       ": move it off the zone, or it hides where the truck stands");
       } else if (other.kind == MapKind::TruckStart && !onTruck) {
         onTruck = true;
-        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.box.center) +
+        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.position) +
                       " overlaps the truck's start at " + At(layout.truckPosition) +
                       ": move it off the truck");
       }
@@ -87,18 +88,35 @@ std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
   return out;
 }
 
-std::vector<std::string> LevelWarnings(GameSession& session) {
+std::vector<std::string> LevelWarnings(const std::string& contentDir) {
   std::vector<std::string> out;
-  std::set<std::string> read;  // a scene that loads another one on its first frame
-  for (const std::string& name : session.Content().SceneNames()) {
+  std::vector<std::string> names;
+  {
+    GameOptions options;
+    options.contentDir = contentDir;
+    options.persistent = false;
+    options.echoLog = false;
     std::vector<std::string> errors;
-    if (!session.StartScene(name, errors)) continue;
-    Game& game = session.GetGame();
+    auto session = GameSession::Create(options, errors);
+    if (!session) return out;
+    names = session->Content().SceneNames();
+  }
+  for (const std::string& name : names) {
+    // each level in a session of its own, as a new player meets it: a scene that hands over to
+    // the stored level's scene would otherwise show another one
+    GameOptions options;
+    options.contentDir = contentDir;
+    options.persistent = false;
+    options.echoLog = false;
+    std::vector<std::string> errors;
+    auto session = GameSession::Create(options, errors);
+    if (!session || !session->StartScene(name, errors)) continue;
+    Game& game = session->GetGame();
     game.Frame(1.0f / 60.0f);
     Scene* scene = game.ActiveScene();
-    if (!scene) continue;
+    if (!scene || scene->Name() != name) continue;
     LevelLayout layout = ReadLevel(*scene);
-    if (!layout.playArea.present || !read.insert(layout.scene).second) continue;
+    if (!layout.playArea.present) continue;
     for (std::string& w : LevelWarnings(layout)) out.push_back(std::move(w));
   }
   return out;

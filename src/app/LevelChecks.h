@@ -6,8 +6,6 @@
 
 namespace hw {
 
-class GameSession;
-
 // The warnings of `check` about a level's layout: what loads and plays, but where a player (or
 // the autopilot) would stumble. Each warning is one line naming the scene, the objects and where
 // they stand, and says what to do about it:
@@ -19,9 +17,9 @@ class GameSession;
 // Warnings do not make `check` fail.
 std::vector<std::string> LevelWarnings(const LevelLayout& layout);
 
-// The same for every scene of the session's content that is a level (has a play area): each is
-// started in turn and read after its first frame. It replaces the session's scene; a scene that
-// does not start is left to `check`'s own errors.
-std::vector<std::string> LevelWarnings(GameSession& session);
+// The same for every scene of the content in `contentDir` that is a level (has a play area),
+// each started in a fresh session with an in-memory store and read after its first frame. A
+// scene that does not start, or hands over to another one, is left to `check`'s own errors.
+std::vector<std::string> LevelWarnings(const std::string& contentDir);
 
 }  // namespace hw

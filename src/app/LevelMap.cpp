@@ -219,8 +219,13 @@ class Reader {
       Zones(a->boundingTrigger.get(), MapKind::Field, a->gameObject(), a->gameObject().Name());
     for (BuildingMaterialSource* s : scene.FindObjectsOfType<BuildingMaterialSource>(true)) {
       const MapKind kind = dynamic_cast<RockData*>(s) ? MapKind::Rock : MapKind::Tree;
+      // one mark per source: its body (a solid collider) if it has one, else its first volume
+      Collider* mark = nullptr;
+      for (Collider* c : s->gameObject().GetComponentsInChildren<Collider>(true))
+        if (!mark || (mark->IsTrigger() && !c->IsTrigger())) mark = c;
+      if (!mark) continue;
       const size_t first = layout_.items.size();
-      Bodies(s->gameObject(), kind, true);
+      Add(*mark, kind, s->gameObject(), "", s->gameObject().Path());
       for (size_t i = first; i < layout_.items.size(); ++i) {
         MapItem& item = layout_.items[i];
         item.round = true;
@@ -269,6 +274,7 @@ class Reader {
     if (!ShapeBox(c, item.box, item.round)) return;
     item.label = label;
     item.path = at.Path();
+    item.position = Ground(at.transform().Position());
     item.owner = owner;
     layout_.items.push_back(std::move(item));
   }
@@ -391,6 +397,7 @@ class Reader {
       item.color = glm::vec3(r->SharedMaterial()->Color());
     }
     item.path = object.Path();
+    item.position = Ground(object.transform().Position());
     items.push_back(std::move(item));
   }
 

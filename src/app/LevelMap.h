@@ -49,12 +49,13 @@ const char* MapKindName(MapKind kind);  // "site zone", "decoration", ...
 struct MapItem {
   MapKind kind = MapKind::Paint;
   GroundBox box;
-  bool round = false;     // a sphere's or a cylinder's footprint: the circle in the box
-  glm::vec3 color{1.0f};  // Paint and Decoration: the material's colour
-  float top = 0.0f;       // Paint: the height it is drawn at (higher covers lower)
-  std::string label;      // what the map writes beside it (a site's name); empty: nothing
-  std::string path;       // the object's path, for messages
-  std::string owner;      // zones: the building's object path
+  bool round = false;        // a sphere's or a cylinder's footprint: the circle in the box
+  glm::vec3 color{1.0f};     // Paint and Decoration: the material's colour
+  float top = 0.0f;          // Paint: the height it is drawn at (higher covers lower)
+  std::string label;         // what the map writes beside it (a site's name); empty: nothing
+  std::string path;          // the object's path, for messages
+  glm::vec2 position{0.0f};  // the object's ground position, as its file places it
+  std::string owner;         // zones: the building's object path
 };
 
 // The land the truck stays on: a rectangle less its cutouts.
