@@ -496,7 +496,7 @@ int RunCommand(int argc, char** argv) {
     if (session) errors = session->Content().CheckAll();
     PrintAll(errors);
     if (errors.empty())
-      for (const std::string& w : LevelWarnings(*session)) std::cerr << "warning: " << w << "\n";
+      for (const std::string& w : LevelWarnings(checkDir)) std::cerr << "warning: " << w << "\n";
     if (!errors.empty()) {
       std::cerr << "haulwright check: " << errors.size() << " problem"
                 << (errors.size() == 1 ? "" : "s") << " in " << checkDir << "\n";
