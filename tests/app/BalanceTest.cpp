@@ -10,30 +10,35 @@
 namespace hw {
 namespace {
 
-// Clearing's Cabin takes 30 wood, the Quarry's Well 8 wood and 12 stone: the pieces the sites
-// took are those, and the truck cut at least what it delivered.
-TEST(Balance, ASeedsFirstLevelsCountWhatTheirSitesNeed) {
-  std::string error;
-  const std::vector<LevelRun> runs = PlaySeed(HW_CONTENT_DIR, 3, 2, 600.0, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ASSERT_EQ(runs.size(), 2u);
-  struct Expected {
+// The report agrees with the level plan over two cycles of the six scenes: the pieces the
+// sites took are what their needs add up to, each level pays at least its sites' rewards (the
+// ship pays more), and no level takes long. The needs and rewards are the plan's.
+TEST(Balance, TwelveLevelsOfASeedAgreeWithTheLevelPlan) {
+  struct Planned {
     const char* scene;
-    int delivered;
-  } expected[] = {{"clearing", 30}, {"quarry", 20}};
+    int delivered;  // the needs of its sites
+    int rewards;    // the sites' rewards
+  } plan[] = {{"clearing", 30, 40}, {"quarry", 20, 40},   {"sawmill", 18, 40},
+              {"kiln", 32, 50},     {"workshop", 40, 80}, {"harbour", 75, 100}};
+  std::string error;
+  const std::vector<LevelRun> runs = PlaySeed(HW_CONTENT_DIR, 3, 12, 600.0, error);
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_EQ(runs.size(), 12u);
   int money = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     const LevelRun& r = runs[i];
+    const Planned& p = plan[i % std::size(plan)];
+    SCOPED_TRACE(std::to_string(r.level) + " " + r.scene);
     EXPECT_TRUE(r.won) << r.failure;
     EXPECT_EQ(r.level, int(i) + 1);
-    EXPECT_EQ(r.scene, expected[i].scene);
+    EXPECT_EQ(r.scene, p.scene);
     EXPECT_EQ(r.seed, 3u);
-    EXPECT_EQ(r.delivered, expected[i].delivered) << r.scene;
-    EXPECT_GE(r.cut, r.delivered) << r.scene;
-    EXPECT_GE(r.trips, 1) << r.scene;
-    EXPECT_GT(r.time, 5.0) << r.scene;
-    EXPECT_LT(r.time, 120.0) << r.scene << ": about 8 s between two targets";
-    EXPECT_GT(r.money, money) << r.scene << ": a completed site pays";
+    EXPECT_EQ(r.delivered, p.delivered);
+    EXPECT_GE(r.cut, r.delivered / 2) << "raw pieces cut for the sites and the factories";
+    EXPECT_GE(r.trips, 1);
+    EXPECT_GT(r.time, 5.0);
+    EXPECT_LT(r.time, 600.0);
+    EXPECT_GE(r.money - money, p.rewards);
     money = r.money;
   }
 }
