@@ -12,6 +12,7 @@
 #include "app/Autopilot.h"
 #include "app/Balance.h"
 #include "app/ContentFolder.h"
+#include "app/ContentWatch.h"
 #include "app/DrivingControls.h"
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
@@ -356,6 +357,10 @@ int RunCommand(int argc, char** argv) {
                  "line per level won)")
       ->check(CLI::Range(0.0, 1e9));
   app.add_flag("--quiet", quiet, "Autopilot: no progress lines");
+  bool watch = false;
+  app.add_flag("--watch", watch,
+               "Reload the level when the content's scenes, templates or assets change, keeping "
+               "the store");
   CLI::Option* framesOption =
       app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
@@ -561,6 +566,14 @@ int RunCommand(int argc, char** argv) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count());
     return PilotResult(pilot, code);
   };
+  if (watch) {
+#if HW_HAS_FRONTEND
+    if (!headless && HasDisplay())
+      return RunWatchedWindow(session, scene, frames, window.x, window.y);
+#endif
+    session->GetGame().Input().screenSize = window;
+    return RunWatchedHeadless(session, scene, frames);
+  }
 #if HW_HAS_FRONTEND
   if (!headless && HasDisplay()) {
     WindowPlay w;
