@@ -1,6 +1,9 @@
 // The designer's tools through the executable: a map with the autopilot's route, the balance
-// report's files, and check's layout warnings on a level built to trip them.
+// report's files, check's layout warnings on a level built to trip them, and a headless game
+// that reloads its level as the designer edits it.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/ScenarioRun.h"
 
@@ -56,6 +59,37 @@ TEST_F(LevelTools, CheckWarnsOfDecorationInAZone) {
                      "overlaps the site zone of Level/Sites/Cabin"),
             std::string::npos)
       << err;
+}
+
+// The game runs for four seconds of real time while a scene file is broken, then mended: the
+// broken one is refused and the game plays on, the mended one is loaded.
+TEST_F(LevelTools, WatchRefusesABrokenSceneAndLoadsTheMendedOne) {
+  const std::string content = dir + "/content";
+  std::filesystem::copy(HW_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::string file = content + "/scenes/clearing.json";
+  const std::string good = ReadFile(file);
+  std::thread designer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::ofstream(file, std::ios::trunc) << good.substr(0, good.size() / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::ofstream(file, std::ios::trunc) << good << "\n";
+  });
+  test::SpawnOptions o;
+  o.stdoutPath = dir + "/out.txt";
+  o.stderrPath = dir + "/err.txt";
+  const int code = test::Spawn({HW_EXE, "--headless", "--watch", "--content", content, "--data-dir",
+                                dir + "/data", "--scene", "clearing", "--frames", "240"},
+                               o);
+  designer.join();
+  err = ReadFile(dir + "/err.txt");
+  EXPECT_EQ(code, 0) << err;
+  const std::string out = ReadFile(dir + "/out.txt");
+  const size_t refused = out.find("watch: refused; the level plays on as it was");
+  const size_t reloaded = out.find("watch: reloaded");
+  EXPECT_NE(refused, std::string::npos) << out;
+  EXPECT_NE(reloaded, std::string::npos) << out;
+  EXPECT_LT(refused, reloaded) << out;
+  EXPECT_NE(err.find("clearing.json: not valid JSON"), std::string::npos) << err;
 }
 
 }  // namespace
