@@ -415,6 +415,8 @@ void TruckData::Arrive(BuildingMaterial& piece, const LoadingMaterial& arriving)
   t.SetLocalScale(arriving.targetScale);
   GameResourceOf<int>& counter = piece.StockCounter();
   counter.setValue(counter.value() + 1);
+  const bool stone = std::string(piece.MaterialType()) == MaterialTypes::kStone;
+  AudioPlayer::Play(stone ? Cue::StoneLoad : Cue::WoodLoad);
 }
 
 void TruckData::ShowCounterLabel(int count) {

@@ -49,9 +49,38 @@ std::vector<std::string> MemoryPrefStore::Keys() const {
   return keys;
 }
 
-void RecordingAudio::Play(const std::string& clip) {
+void RecordingAudio::Play(const std::string& clip, float pitch, float volume) {
   calls.push_back("play:" + clip);
   played.push_back(clip);
+  sounds.push_back({clip, pitch, volume, clock});
+}
+
+void RecordingAudio::SetLoop(const std::string& voice, const std::string& clip, float pitch,
+                             float volume) {
+  if (muted_) return;
+  auto it = loops.find(voice);
+  if (it == loops.end() || it->second.clip != clip) {
+    calls.push_back("loop:" + voice + ":" + clip);
+    loops[voice] = {clip, pitch, volume, clock};
+    return;
+  }
+  it->second.pitch = pitch;
+  it->second.volume = volume;
+}
+
+void RecordingAudio::StopLoop(const std::string& voice) {
+  if (loops.erase(voice)) calls.push_back("unloop:" + voice);
+}
+
+void RecordingAudio::Stop() {
+  calls.push_back("stop");
+  loops.clear();
+}
+
+void RecordingAudio::SetMuted(bool muted) {
+  muted_ = muted;
+  calls.push_back(muted ? "mute" : "unmute");
+  if (muted) loops.clear();
 }
 
 float SeededRandom::Range(float min, float max) {
