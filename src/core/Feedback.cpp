@@ -64,6 +64,7 @@ void AudioPlayer::Reflect(Fields& fields) {
   fields("refusalAudioClip", refusalAudioClip);
   fields("woodLoadAudioClip", woodLoadAudioClip);
   fields("stoneLoadAudioClip", stoneLoadAudioClip);
+  fields("fullAudioClip", fullAudioClip);
   fields("pieceAudioClip", pieceAudioClip);
   fields("siteCompleteAudioClip", siteCompleteAudioClip);
   fields("winAudioClip", winAudioClip);
@@ -84,6 +85,7 @@ void AudioPlayer::Reflect(Fields& fields) {
 }
 
 void AudioPlayer::Awake() {
+  std::fill(std::begin(lastCue), std::end(lastCue), -1e9);
   if (audioSource) audioSource->SetMute(SettingMute());
   game().SetManager(this);
 }
@@ -120,7 +122,12 @@ void AudioPlayer::Play(AudioClip* clip) {
 
 void AudioPlayer::Play(Cue cue, float pitch) {
   AudioPlayer* player = Instance();
-  if (player && player->audioSource) player->audioSource->PlayOneShot(player->CueClip(cue), pitch);
+  if (!player || !player->audioSource) return;
+  const double now = player->game().TimeExact();
+  double& last = player->lastCue[size_t(cue)];
+  if (now - last < double(kRepeatGap)) return;  // heard once
+  last = now;
+  player->audioSource->PlayOneShot(player->CueClip(cue), pitch);
 }
 
 void AudioPlayer::PlayRising(Cue cue) {
@@ -128,11 +135,21 @@ void AudioPlayer::PlayRising(Cue cue) {
   if (!player) return;
   const float pitch = player->RisingPitch();
   const double now = player->game().TimeExact();
-  player->risingStep = now - player->lastRising <= double(player->risingWindow)
-                           ? std::min(player->risingStep + 1, kRisingSteps)
-                           : 0;
+  const bool quick = now - player->lastRising <= double(player->risingWindow);
+  player->risingStep = quick ? std::min(player->risingStep + 1, kRisingSteps) : 0;
   player->lastRising = now;
+  if (quick && now - player->lastRisingSound < double(kRisingGap)) return;  // a step, unheard
+  player->lastRisingSound = now;
   Play(cue, pitch);
+}
+
+void AudioPlayer::PlayAfter(Cue cue, float seconds) {
+  if (AudioPlayer* player = Instance()) player->StartSequence(player->Delayed(cue, seconds));
+}
+
+Sequence AudioPlayer::Delayed(Cue cue, float seconds) {
+  co_await Seconds(seconds);
+  Play(cue);
 }
 
 float AudioPlayer::RisingPitch() const {
@@ -188,6 +205,8 @@ AudioClip* AudioPlayer::CueClip(Cue cue) const {
       return woodLoadAudioClip;
     case Cue::StoneLoad:
       return stoneLoadAudioClip;
+    case Cue::Full:
+      return fullAudioClip;
     case Cue::Piece:
       return pieceAudioClip;
     case Cue::SiteComplete:

@@ -2,6 +2,7 @@
 // What the player hears, feels and is told: the sound sources and player (AudioSource,
 // AudioPlayer), vibration (Vibration), toasts (ToastManager) and the animator helpers that play
 // sounds, raise events, switch objects and face the camera from animation clips.
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -44,6 +45,7 @@ enum class Cue {
   Refusal,       // too little money, not enough wood
   WoodLoad,      // a log lands on the trailer
   StoneLoad,     // a stone lands on the trailer
+  Full,          // the truck has no room left
   Piece,         // a piece lands in a construction site (PlayRising: quicker pace, higher)
   SiteComplete,  // a construction site is finished
   Win,           // every site of the level is finished
@@ -52,6 +54,7 @@ enum class Cue {
   Product,       // a factory's product comes out
   Purchase,      // something bought (a skin, an upgrade)
 };
+constexpr size_t kCueCount = size_t(Cue::Purchase) + 1;
 
 // The level's sound player: every game sound plays on `audioSource`, overlapping what still
 // plays. One per level scene, published as `Instance`. The sound setting is the flag
@@ -72,6 +75,8 @@ class AudioPlayer : public Component {
   static constexpr const char* kMuteKey = "Soundplayerprefs";
   static constexpr float kRisingStep = 1.0f;    // semitones per quick repeat of a rising cue
   static constexpr int kRisingSteps = 12;       // an octave at most
+  static constexpr float kRisingGap = 0.05f;    // seconds: quicker repeats climb but stay silent
+  static constexpr float kRepeatGap = 0.04f;    // seconds: a cue again within it sounds once
   static constexpr float kShakeSeconds = 0.3f;  // a refused item's shake
   static constexpr float kShakeHertz = 18.0f;
   static constexpr float kWorldShake = 0.15f;  // world units
@@ -85,10 +90,15 @@ class AudioPlayer : public Component {
   // class-level
   static AudioPlayer* Instance() { return Game::CurrentManager<AudioPlayer>(); }
   static void Play(AudioClip* clip);
+  // The moment's clip; the same cue again within kRepeatGap seconds is heard once.
   static void Play(Cue cue, float pitch = 1.0f);
   // The cue a step higher each time it comes within `risingWindow` seconds of the last one,
-  // back to its own pitch after a pause.
+  // back to its own pitch after a pause; one that comes within kRisingGap of the last one heard
+  // climbs the step unheard (a stream of pieces stays a run of notes, not a buzz).
   static void PlayRising(Cue cue);
+  // The cue `seconds` later (a piece heard as it drops, after the cut that freed it); nothing
+  // when the player is gone by then.
+  static void PlayAfter(Cue cue, float seconds);
   // The refusal's buzz, and `item` (null: none) shakes sideways for kShakeSeconds and comes
   // back to where it was: a UI element by `shakeDistance` canvas units, a scene object by
   // kWorldShake.
@@ -116,6 +126,7 @@ class AudioPlayer : public Component {
   AudioClip* refusalAudioClip = nullptr;
   AudioClip* woodLoadAudioClip = nullptr;
   AudioClip* stoneLoadAudioClip = nullptr;
+  AudioClip* fullAudioClip = nullptr;
   AudioClip* pieceAudioClip = nullptr;
   AudioClip* siteCompleteAudioClip = nullptr;
   AudioClip* winAudioClip = nullptr;
@@ -134,11 +145,14 @@ class AudioPlayer : public Component {
 
  private:
   Sequence Shake(Ref<GameObject> item);
+  Sequence Delayed(Cue cue, float seconds);
 
   bool engineOn = false;
   float engineSpeed = 0.0f;
   int risingStep = 0;
-  double lastRising = -1e9;
+  double lastRising = -1e9;       // the last rising cue, heard or not
+  double lastRisingSound = -1e9;  // the last one heard
+  double lastCue[kCueCount];      // when each cue was last heard (game time; set when created)
 };
 
 class Game;

@@ -1,6 +1,7 @@
 #include "frontend/SoundBank.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,14 @@ namespace {
 const EmbeddedSound kEmbeddedSounds[] = {{"", nullptr, 0}};
 #endif
 }  // namespace
+
+void TrimLeadIn(std::vector<float>& samples, int sampleRate) {
+  const size_t keep = size_t(kLeadInKept * float(sampleRate));
+  size_t first = 0;
+  while (first < samples.size() && std::abs(samples[first]) < kLeadInLevel) ++first;
+  if (first == samples.size()) return;  // all quiet: left as it is
+  if (first > keep) samples.erase(samples.begin(), samples.begin() + long(first - keep));
+}
 
 const EmbeddedSound* FindEmbeddedSound(const std::string& stem) {
   for (const EmbeddedSound& s : kEmbeddedSounds)
@@ -65,8 +74,11 @@ std::vector<float> ClipSamples(const std::string& name, const AudioClip& clip, i
       std::string error;
       std::vector<float> samples = DecodeOggVorbis(s->data, s->size, sampleRate, &error);
       if (!samples.empty()) {
-        const float volume = std::clamp(clip.volume, 0.0f, 1.0f);
-        for (float& v : samples) v = std::clamp(v * volume, -1.0f, 1.0f);
+        TrimLeadIn(samples, sampleRate);
+        float peak = 0.0f;
+        for (float v : samples) peak = std::max(peak, std::abs(v));
+        const float gain = peak > 0 ? std::clamp(clip.volume, 0.0f, 1.0f) / peak : 0.0f;
+        for (float& v : samples) v = std::clamp(v * gain, -1.0f, 1.0f);
         return samples;
       }
       log.Line("AudioClip " + name + ": the recording \"" + clip.sound + "\" is " + error +

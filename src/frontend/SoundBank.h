@@ -28,7 +28,15 @@ const EmbeddedSound* FindEmbeddedSound(const std::string& stem);
 std::vector<float> DecodeOggVorbis(const unsigned char* data, size_t size, int sampleRate,
                                    std::string* error);
 
-// The clip's samples: its recording at the clip's volume, or its recipe. A recording that is
+// Cuts a recording's quiet lead-in: everything before the first sample at kLeadInLevel or
+// louder, less kLeadInKept seconds, so a sound starts on the moment it answers. A recording
+// that is quiet throughout is left as it is.
+constexpr float kLeadInLevel = 0.01f;  // -40 dB
+constexpr float kLeadInKept = 0.002f;
+void TrimLeadIn(std::vector<float>& samples, int sampleRate);
+
+// The clip's samples: its recording (lead-in trimmed) scaled so that its peak is the clip's
+// volume (recordings come at every level), or its recipe. A recording that is
 // named but missing or broken is logged once (with the clip's name) and the recipe plays.
 std::vector<float> ClipSamples(const std::string& name, const AudioClip& clip, int sampleRate,
                                Log& log);

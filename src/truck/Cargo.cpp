@@ -162,7 +162,10 @@ bool TruckData::HasMaterial(const std::string& materialType) const {
 }
 
 void TruckData::SetHasSpace(bool value) {
-  if (_HasSpace && !value) ToastManager::Show(kFullToast);
+  if (_HasSpace && !value) {
+    ToastManager::Show(kFullToast);
+    AudioPlayer::Play(Cue::Full);
+  }
   _HasSpace = value;
   for (TrailerData& trailer : trailers)
     if (GameObject* marker = trailer.capacityIndicator)
@@ -416,7 +419,7 @@ void TruckData::Arrive(BuildingMaterial& piece, const LoadingMaterial& arriving)
   GameResourceOf<int>& counter = piece.StockCounter();
   counter.setValue(counter.value() + 1);
   const bool stone = std::string(piece.MaterialType()) == MaterialTypes::kStone;
-  AudioPlayer::Play(stone ? Cue::StoneLoad : Cue::WoodLoad);
+  AudioPlayer::PlayAfter(stone ? Cue::StoneLoad : Cue::WoodLoad, kLandingSound);
 }
 
 void TruckData::ShowCounterLabel(int count) {

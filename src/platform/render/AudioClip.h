@@ -10,12 +10,11 @@ namespace hw {
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
 
 // A sound (asset). `sound` names a recording of content/sounds/ by its file name without the
-// extension ("complete" for complete.oga); the front end plays it at `volume` where the build
-// carries it. The recipe below is the fallback, and the sound itself where `sound` is empty:
-// one voice of
-// `waveform` gliding from `frequency` to `frequencyEnd` Hz (0: no glide) over `duration`
-// seconds, shaped by a linear `attack` and an exponential `release` (seconds), at `volume`
-// (0 to 1). `repeats` > 1 plays the note again every `repeatGap` seconds, each time
+// extension ("complete" for complete.oga); the front end plays it, its peak at `volume`, where
+// the build carries it. The recipe below is the fallback, and the sound itself where `sound` is
+// empty: one voice of `waveform` gliding from `frequency` to `frequencyEnd` Hz (0: no glide) over
+// `duration` seconds, shaped by a linear `attack` and an exponential `release` (seconds), at
+// `volume` (0 to 1). `repeats` > 1 plays the note again every `repeatGap` seconds, each time
 // `repeatPitch` times higher (a two-note chime: repeats 2, repeatPitch 1.5). A `melody` (semitone
 // steps from `frequency`, separated by spaces, "-" a rest: "0 4 7 -") plays its notes every
 // `repeatGap` seconds in place of the repeats: a tune, looped by the music voice. The front end

@@ -1,6 +1,7 @@
 #include "platform/services/HeadlessServices.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace hw {
 
@@ -49,8 +50,13 @@ std::vector<std::string> MemoryPrefStore::Keys() const {
   return keys;
 }
 
+void RecordingAudio::Call(std::string call) {
+  calls.push_back(std::move(call));
+  callClocks.push_back(clock);
+}
+
 void RecordingAudio::Play(const std::string& clip, float pitch, float volume) {
-  calls.push_back("play:" + clip);
+  Call("play:" + clip);
   played.push_back(clip);
   sounds.push_back({clip, pitch, volume, clock});
 }
@@ -60,7 +66,7 @@ void RecordingAudio::SetLoop(const std::string& voice, const std::string& clip, 
   if (muted_) return;
   auto it = loops.find(voice);
   if (it == loops.end() || it->second.clip != clip) {
-    calls.push_back("loop:" + voice + ":" + clip);
+    Call("loop:" + voice + ":" + clip);
     loops[voice] = {clip, pitch, volume, clock};
     return;
   }
@@ -69,17 +75,17 @@ void RecordingAudio::SetLoop(const std::string& voice, const std::string& clip, 
 }
 
 void RecordingAudio::StopLoop(const std::string& voice) {
-  if (loops.erase(voice)) calls.push_back("unloop:" + voice);
+  if (loops.erase(voice)) Call("unloop:" + voice);
 }
 
 void RecordingAudio::Stop() {
-  calls.push_back("stop");
+  Call("stop");
   loops.clear();
 }
 
 void RecordingAudio::SetMuted(bool muted) {
   muted_ = muted;
-  calls.push_back(muted ? "mute" : "unmute");
+  Call(muted ? "mute" : "unmute");
   if (muted) loops.clear();
 }
 

@@ -62,12 +62,15 @@ class RecordingAudio : public AudioOut {
   // "play:Clip", "stop", "mute", "unmute", "loop:voice:Clip" (a voice started or given another
   // clip), "unloop:voice"
   std::vector<std::string> calls;
+  std::vector<double> callClocks;     // the clock at each of `calls`
   std::vector<std::string> played;    // the one-shots' clip names, in order
   std::vector<Sound> sounds;          // the one-shots, with pitch, volume and clock
   std::map<std::string, Loop> loops;  // the loops playing now (none while muted)
   double clock = 0.0;
 
  private:
+  void Call(std::string call);
+
   bool muted_ = false;
 };
 
