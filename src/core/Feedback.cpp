@@ -122,7 +122,7 @@ void AudioPlayer::Play(AudioClip* clip) {
 
 void AudioPlayer::Play(Cue cue, float pitch) {
   AudioPlayer* player = Instance();
-  if (!player || !player->audioSource) return;
+  if (!player || !player->audioSource || !player->CueClip(cue)) return;
   const double now = player->game().TimeExact();
   double& last = player->lastCue[size_t(cue)];
   if (now - last < double(kRepeatGap)) return;  // heard once
