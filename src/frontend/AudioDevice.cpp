@@ -14,8 +14,8 @@
 namespace hw::frontend {
 
 namespace {
-constexpr float kLimiterRecovery = 0.0005f;            // gain regained per sample after a peak
-constexpr auto kDrainLimit = std::chrono::seconds(2);  // the longest shutdown waits to render
+constexpr float kLimiterRecovery = 0.0005f;              // gain regained per sample after a peak
+constexpr auto kCatchUpLimit = std::chrono::seconds(2);  // the longest a call waits for the mix
 
 // The sample at fractional `position` of `s`, read linearly between its neighbours; `wrap`
 // reads past the end from the start (loops).
@@ -58,26 +58,28 @@ AudioDevice::AudioDevice(AssetStore& assets, Log& log) : log_(log) {
 AudioDevice::~AudioDevice() {
   if (device_) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (paced_) {  // the recording reaches the game's last clock
-      const auto until = std::chrono::steady_clock::now() + kDrainLimit;
-      while (rendered_ < ClockSample() && std::chrono::steady_clock::now() < until) {
-        lock.unlock();
-        SDL_Delay(1);
-        lock.lock();
-      }
-    }
-    closing_ = true;
-    lock.unlock();
+    CatchUp(lock);
+    closing_ = true;  // from here the mix goes on without waiting for the clock
     clockMoved_.notify_all();
+    if (paced_)  // the recording reaches the game's last clock
+      caughtUp_.wait_for(lock, kCatchUpLimit, [this] { return rendered_ >= ClockSample(); });
+    lock.unlock();
     SDL_CloseAudioDevice(device_);
   }
   if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void AudioDevice::CatchUp(std::unique_lock<std::mutex>& lock) {
+  if (!paced_ || !device_) return;
+  caughtUp_.wait_for(lock, kCatchUpLimit,
+                     [this] { return closing_ || rendered_ + blockFrames_ > ClockSample(); });
+}
+
 void AudioDevice::Play(const std::string& clip, float pitch, float volume) {
   auto it = clips_.find(clip);
   if (it == clips_.end() || it->second.empty() || muted_ || !device_) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  CatchUp(lock);
   Voice* slot = &voices_[0];
   for (Voice& v : voices_) {
     if (!v.samples) {
@@ -94,7 +96,8 @@ void AudioDevice::SetLoop(const std::string& voice, const std::string& clip, flo
                           float volume) {
   auto it = clips_.find(clip);
   if (it == clips_.end() || it->second.empty() || muted_ || !device_) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  CatchUp(lock);
   Loop* slot = nullptr;
   for (Loop& l : loops_)
     if (l.samples && l.voice == voice) slot = &l;
@@ -119,7 +122,8 @@ void AudioDevice::SetLoop(const std::string& voice, const std::string& clip, flo
 
 void AudioDevice::StopLoop(const std::string& voice) {
   if (!device_) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  CatchUp(lock);
   for (Loop& l : loops_)
     if (l.samples && l.voice == voice) {
       l.targetVolume = 0.0f;
@@ -134,7 +138,8 @@ void AudioDevice::StopLocked() {
 
 void AudioDevice::Stop() {
   if (!device_) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  CatchUp(lock);
   StopLocked();
 }
 
@@ -155,10 +160,13 @@ void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
   auto* d = static_cast<AudioDevice*>(self);
   const int frames = bytes / int(sizeof(float));
   std::unique_lock<std::mutex> lock(d->mutex_);
+  d->blockFrames_ = frames;
   if (d->paced_)
     d->clockMoved_.wait(lock,
                         [&] { return d->closing_ || d->ClockSample() >= d->rendered_ + frames; });
   d->Mix(reinterpret_cast<float*>(stream), frames);
+  lock.unlock();
+  if (d->paced_) d->caughtUp_.notify_all();
 }
 
 void AudioDevice::Mix(float* out, int frames) {

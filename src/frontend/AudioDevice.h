@@ -24,7 +24,9 @@ namespace hw::frontend {
 // to the game's clock (SetClock) instead of the device's: it renders a block only once the game
 // has reached its end, and starts every one-shot on the sample of the clock it was asked at,
 // so the file's sample n is game time n / kSampleRate whatever the speed of either side (run
-// the driver with SDL_DISKAUDIODELAY=0 to let it go as fast as the game). On shutdown it
+// the driver with SDL_DISKAUDIODELAY=0 to let it go as fast as the game). Every other change
+// (a loop set, retuned or stopped, a stop, a mute) waits until the mix has reached the clock's
+// last whole block and lands there, so the same run writes the same file. On shutdown it
 // renders up to the last clock before it closes.
 //
 // Without an audio device it writes one log line and plays nothing, but keeps its mute state.
@@ -72,15 +74,20 @@ class AudioDevice : public AudioOut {
   static void Callback(void* self, unsigned char* stream, int bytes);
   void Mix(float* out, int frames);  // with mutex_ held
   void StopLocked();
+  // Paced: waits (with mutex_ held by `lock`) until the mix has reached the clock's last whole
+  // block, so every change lands on a sample fixed by the clock alone.
+  void CatchUp(std::unique_lock<std::mutex>& lock);
   long long ClockSample() const { return (long long)(clock_ * kSampleRate + 0.5); }
 
   std::map<std::string, std::vector<float>> clips_;
   Voice voices_[kVoices];
   Loop loops_[kLoops];
   std::mutex mutex_;  // our own lock (not SDL's), so that a paced callback may wait on it
-  std::condition_variable clockMoved_;
+  std::condition_variable clockMoved_;  // the clock went on (a paced mix may go on)
+  std::condition_variable caughtUp_;    // a block was mixed
   double clock_ = 0.0;
-  long long rendered_ = 0;  // samples handed to the device so far
+  long long rendered_ = 0;    // samples handed to the device so far
+  int blockFrames_ = kBlock;  // samples the device asks for at a time
   float limiterGain_ = 1.0f;
   bool paced_ = false;
   bool closing_ = false;

@@ -215,5 +215,14 @@ TEST(DiskAudioMute, TheSoundSettingSilencesTheMusicTheEngineAndEveryButton) {
   ExpectSilentFrom(heard.file, mutedAt);
 }
 
+// The mix keeps to the game's clock, not to either thread's speed: the same run twice writes
+// the same samples, loops and all.
+TEST(DiskAudioMute, TheSameScriptWritesTheSameFile) {
+  const Heard first = Play("settings_buttons.jsonl", 60);
+  const Heard second = Play("settings_buttons.jsonl", 60);
+  ASSERT_GT(first.file.size(), size_t(kRate));
+  EXPECT_TRUE(first.file == second.file);
+}
+
 }  // namespace
 }  // namespace hw
