@@ -60,7 +60,6 @@ HW_DEFINE_COMPONENT(AudioPlayer)
 
 void AudioPlayer::Reflect(Fields& fields) {
   fields("audioSource", audioSource);
-  fields("clickAudioClip", clickAudioClip);
   fields("refusalAudioClip", refusalAudioClip);
   fields("woodLoadAudioClip", woodLoadAudioClip);
   fields("stoneLoadAudioClip", stoneLoadAudioClip);
@@ -197,8 +196,6 @@ void AudioPlayer::Stop() {
 
 AudioClip* AudioPlayer::CueClip(Cue cue) const {
   switch (cue) {
-    case Cue::Click:
-      return clickAudioClip;
     case Cue::Refusal:
       return refusalAudioClip;
     case Cue::WoodLoad:

@@ -39,9 +39,9 @@ class AudioSource : public Component {
 
 // What the level sounds like at its moments, beyond the clips that content wires into the
 // components themselves: one clip per moment on the sound player (null: silent), so every
-// caller names the moment and the sound player's content says how it sounds.
+// caller names the moment and the sound player's content says how it sounds. (A button's click
+// is the interface's own: UiButton::kClickClip.)
 enum class Cue {
-  Click,         // any button
   Refusal,       // too little money, not enough wood
   WoodLoad,      // a log lands on the trailer
   StoneLoad,     // a stone lands on the trailer
@@ -122,7 +122,6 @@ class AudioPlayer : public Component {
 
   // designer-set
   Ref<AudioSource> audioSource;
-  AudioClip* clickAudioClip = nullptr;
   AudioClip* refusalAudioClip = nullptr;
   AudioClip* woodLoadAudioClip = nullptr;
   AudioClip* stoneLoadAudioClip = nullptr;

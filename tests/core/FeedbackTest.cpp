@@ -65,7 +65,6 @@ TEST_F(Cues, EachMomentPlaysItsOwnClipAndAMomentWithoutOneIsSilent) {
     Cue cue;
     AudioClip* AudioPlayer::*field;
   } table[] = {
-      {Cue::Click, &AudioPlayer::clickAudioClip},
       {Cue::Refusal, &AudioPlayer::refusalAudioClip},
       {Cue::WoodLoad, &AudioPlayer::woodLoadAudioClip},
       {Cue::StoneLoad, &AudioPlayer::stoneLoadAudioClip},
