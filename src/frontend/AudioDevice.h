@@ -27,7 +27,8 @@ namespace hw::frontend {
 // the driver with SDL_DISKAUDIODELAY=0 to let it go as fast as the game). Every other change
 // (a loop set, retuned or stopped, a stop, a mute) waits until the mix has reached the clock's
 // last whole block and lands there, so the same run writes the same file. On shutdown it
-// renders up to the last clock before it closes.
+// renders up to the last clock before it closes (what SDL writes on until it has closed is
+// not the game's).
 //
 // Without an audio device it writes one log line and plays nothing, but keeps its mute state.
 class AudioDevice : public AudioOut {

@@ -216,12 +216,18 @@ TEST(DiskAudioMute, TheSoundSettingSilencesTheMusicTheEngineAndEveryButton) {
 }
 
 // The mix keeps to the game's clock, not to either thread's speed: the same run twice writes
-// the same samples, loops and all.
+// the same samples, loops and all (open_settings.jsonl: the start, the engine and the music,
+// the gear's click).
 TEST(DiskAudioMute, TheSameScriptWritesTheSameFile) {
-  const Heard first = Play("settings_buttons.jsonl", 60);
-  const Heard second = Play("settings_buttons.jsonl", 60);
-  ASSERT_GT(first.file.size(), size_t(kRate));
-  EXPECT_TRUE(first.file == second.file);
+  constexpr int kFrames = 90;
+  const Heard first = Play("open_settings.jsonl", kFrames);
+  const Heard second = Play("open_settings.jsonl", kFrames);
+  // past the game's last clock the driver goes on writing until it is closed: not the game's
+  const size_t n = size_t(kFrames / 60.0 * kRate);
+  ASSERT_GE(first.file.size(), n);
+  ASSERT_GE(second.file.size(), n);
+  EXPECT_GT(Rms(first.file, 0.3, 1.5), 0.01);
+  EXPECT_TRUE(std::equal(first.file.begin(), first.file.begin() + long(n), second.file.begin()));
 }
 
 }  // namespace
