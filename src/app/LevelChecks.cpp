@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "app/GameSession.h"
 #include "platform/engine/Game.h"
@@ -55,18 +56,23 @@ int PointsOnLand(const MapItem& zone, const MapPlayArea& area, int& total) {
 std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
   std::vector<std::string> out;
   const std::string scene = "scene '" + layout.scene + "': ";
+  // one warning per group of decoration (a heap of pebbles) and what it covers
+  std::set<std::string> said;
   for (const MapItem& deco : layout.items) {
     if (deco.kind != MapKind::Decoration) continue;
-    bool onTruck = false;
+    const std::string& name = deco.group.empty() ? deco.path : deco.group;
     for (const MapItem& other : layout.items) {
+      const bool zone = IsZone(other.kind);
+      if (!zone && other.kind != MapKind::TruckStart) continue;
       if (!GroundBox::Overlap(deco.box, other.box)) continue;
-      if (IsZone(other.kind)) {
-        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.position) +
-                      " overlaps " + ZoneName(other) + " at " + At(other.box.center) +
+      const std::string what = zone ? ZoneName(other) : "the truck's start";
+      if (!said.insert(name + "|" + what).second) continue;
+      if (zone) {
+        out.push_back(scene + "decoration " + name + " at " + At(deco.position) + " overlaps " +
+                      what + " at " + At(other.box.center) +
                       ": move it off the zone, or it hides where the truck stands");
-      } else if (other.kind == MapKind::TruckStart && !onTruck) {
-        onTruck = true;
-        out.push_back(scene + "decoration " + deco.path + " at " + At(deco.position) +
+      } else {
+        out.push_back(scene + "decoration " + name + " at " + At(deco.position) +
                       " overlaps the truck's start at " + At(layout.truckPosition) +
                       ": move it off the truck");
       }

@@ -356,14 +356,15 @@ class Reader {
   }
   // True when `object`'s subtree is render-only; adds the pieces found under it that belong to
   // nothing else (no ancestor with a game component: a site's frame is the site's).
-  bool Decoration(GameObject& object, bool owned = false) {
+  bool Decoration(GameObject& object, bool owned = false, int depth = 0) {
     bool renderOnly = true;
     for (const auto& c : object.Components())
       if (!RenderOnly(*c)) renderOnly = false;
     owned = owned || !renderOnly;
     const std::vector<Transform*> children = object.transform().Children();
     for (Transform* child : children)
-      if (!Decoration(child->gameObject(), owned)) renderOnly = false;
+      if (!Decoration(child->gameObject(), owned, depth + 1)) renderOnly = false;
+    (void)depth;
     if (renderOnly && !owned && !object.Components().empty() && object.ActiveInHierarchy() &&
         SolidBelow(object))
       AddDecoration(object);
@@ -398,6 +399,15 @@ class Reader {
     }
     item.path = object.Path();
     item.position = Ground(object.transform().Position());
+    // the piece's group: the object under a root that holds it (a heap of pebbles, a pond)
+    const Transform* group = &object.transform();
+    while (group->Parent() && group->Parent()->Parent()) group = group->Parent();
+    if (group != &object.transform() && group->Parent()) {
+      item.group = group->gameObject().Path();
+      item.position = Ground(group->Position());
+    } else {
+      item.group = item.path;
+    }
     items.push_back(std::move(item));
   }
 

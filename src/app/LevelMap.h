@@ -55,6 +55,7 @@ struct MapItem {
   std::string label;         // what the map writes beside it (a site's name); empty: nothing
   std::string path;          // the object's path, for messages
   glm::vec2 position{0.0f};  // the object's ground position, as its file places it
+  std::string group;         // Decoration: the object under a root that holds it (its path)
   std::string owner;         // zones: the building's object path
 };
 
