@@ -75,8 +75,9 @@ LevelLayout Layout() {
   return l;
 }
 
-MapItem Decoration(glm::vec2 at, const char* path) {
+MapItem Decoration(glm::vec2 at, const char* path, const char* group = "") {
   MapItem d;
+  d.group = group;
   d.kind = MapKind::Decoration;
   d.box = Box(at, {1, 1});
   d.position = at;
@@ -96,6 +97,11 @@ TEST(LevelWarnings, NameWhatStandsWhereThePlayerMustGo) {
        {Decoration({2, 21}, "Scenery/Bush")},
        {0, 20},
        {"decoration Scenery/Bush at (2.0, 21.0)", "site zone of Level/Sites/Cabin"}},
+      {"two pebbles of one heap in the zone: one warning for the heap",
+       {Decoration({1, 20}, "Scenery/Heap/Pebble0", "Scenery/Heap"),
+        Decoration({-1, 20}, "Scenery/Heap/Pebble1", "Scenery/Heap")},
+       {0, 20},
+       {"decoration Scenery/Heap ", "site zone of Level/Sites/Cabin"}},
       {"crates on the truck",
        {Decoration({0.5f, 1}, "Scenery/Crates")},
        {0, 20},
