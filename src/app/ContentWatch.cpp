@@ -175,7 +175,11 @@ void ContentWatch::Frame(Game& game) {
   if (now < nextToast_) return;
   nextToast_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                          std::chrono::duration<double>(kToastEvery));
-  std::string text = "Content refused: " + refusal_;
+  // the file named from the content folder, so the object and the field fit on the screen
+  std::string message = refusal_;
+  const std::string prefix = dir_ + "/";
+  if (message.compare(0, prefix.size(), prefix) == 0) message = message.substr(prefix.size());
+  std::string text = "Content refused: " + message;
   if (text.size() > kToastLength) text = text.substr(0, kToastLength - 3) + "...";
   (void)game;
   ToastManager::Show(text);

@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Autopilot.h"
 #include "app/ContentWatch.h"
 #include "app/GameSession.h"
+#include "app/PlayLoop.h"
+#include "core/Feedback.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/UiText.h"
 #include "skins/CoinFlight.h"
 #include "support/TempDir.h"
 
@@ -39,6 +43,14 @@ class Watched : public ::testing::Test {
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);
     std::ofstream(content + "/" + file, std::ios::binary | std::ios::trunc) << text;
+  }
+  // Plays `frames` frames as a player would (the autopilot: the start screen tapped away first).
+  void Play(int frames) {
+    Autopilot pilot(AutopilotOptions{nullptr, 0.0, 0, 600.0});
+    LoopOptions o;
+    o.frames = frames;
+    o.input = [&pilot](Game& g, int) { pilot.Step(g); };
+    PlayLoop(session->GetGame(), o).Run();
   }
   int Reward() {
     auto rewards = session->GetGame().ActiveScene()->FindObjectsOfType<SiteReward>(true);
@@ -97,6 +109,16 @@ TEST_F(Watched, AFileThatDoesNotLoadLeavesTheRunningLevelAsItWas) {
     EXPECT_EQ(&session->GetGame(), game) << "the same session plays on";
     EXPECT_EQ(session->GetGame().ActiveScene(), scene) << "the same level";
     EXPECT_EQ(Reward(), 40);
+    // in play, the message is on screen
+    Play(90);
+    ToastManager* toast = ToastManager::Instance();
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(toast->toastTxt);
+    watch.Frame(session->GetGame());
+    Play(30);
+    EXPECT_EQ(toast->toastTxt->text.rfind("Content refused: ", 0), 0u) << toast->toastTxt->text;
+    EXPECT_EQ(toast->toastTxt->text.rfind(std::string("Content refused: ") + c.file, 0), 0u)
+        << toast->toastTxt->text << ": the file from the content folder";
 
     // fixed: the next change loads
     std::ofstream(content + "/" + c.file, std::ios::binary | std::ios::trunc) << before;
