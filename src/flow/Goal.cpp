@@ -42,7 +42,7 @@ GoalState GoalState::Of(const GameManager* manager, const TruckData* truck) {
     state.site = site;
     state.kind = i;
     state.owed = owed;
-    if (truck && kKinds[i].cut && truck->HasSpace() &&
+    if (truck && kKinds[i].cut && truck->HasSpace() && !site->isLoading &&
         truck->MaterialStackCount(kKinds[i].materialType) < owed) {
       state.fill = true;
       state.load = Load(*truck);

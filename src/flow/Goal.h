@@ -18,7 +18,8 @@ class TruckData;
 //
 //   "Fill the truck: {load}/{room}"       the site being built (the GameManager's
 //                                          LastBuilding) still owes wood or stone, the truck
-//                                          has space and carries less of that kind than owed
+//                                          is not at it, has space and carries less of that
+//                                          kind than owed
 //   "Bring {n} {kind} to the {site}"      otherwise, while the site owes something
 //   ""                                    no site, or every site is complete
 //

@@ -32,7 +32,7 @@ bool LevelWon();
 class StartPanel : public GameUIPanel {
   HW_COMPONENT(StartPanel)
  public:
-  static constexpr float kFirstViewPullBack = 2.4f;  // the most the first view pulls back
+  static constexpr float kFirstViewPullBack = 3.2f;  // the most the first view pulls back
 
   static void RegisterHandlers(HandlerTable& table);
   void Start() override;

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/AudioClip.h"
 #include "truck/Input.h"
@@ -48,6 +49,8 @@ bool PlayArea::Contains(glm::vec2 p) const {
   if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) return false;
   for (const GroundRect& cut : cutouts)
     if (cut.Contains(p)) return false;
+  for (const GroundRect& solid : solids)
+    if (solid.Contains(p)) return false;
   return true;
 }
 
@@ -56,10 +59,12 @@ float PlayArea::ClipAxis(glm::vec2 from, float step, int axis) const {
   const float a = from[axis];
   if (step > 0.0f) step = std::min(step, std::max(0.0f, max[axis] - a));
   if (step < 0.0f) step = std::max(step, std::min(0.0f, min[axis] - a));
-  for (const GroundRect& cut : cutouts) {
-    if (from[other] <= cut.min[other] || from[other] >= cut.max[other]) continue;
-    if (step > 0.0f && a <= cut.min[axis]) step = std::min(step, cut.min[axis] - a);
-    if (step < 0.0f && a >= cut.max[axis]) step = std::max(step, cut.max[axis] - a);
+  for (const std::vector<GroundRect>* list : {&cutouts, &solids}) {
+    for (const GroundRect& cut : *list) {
+      if (from[other] <= cut.min[other] || from[other] >= cut.max[other]) continue;
+      if (step > 0.0f && a <= cut.min[axis]) step = std::min(step, cut.min[axis] - a);
+      if (step < 0.0f && a >= cut.max[axis]) step = std::max(step, cut.max[axis] - a);
+    }
   }
   return step;
 }
@@ -68,6 +73,31 @@ glm::vec2 PlayArea::Clip(glm::vec2 from, glm::vec2 step) const {
   const float dx = ClipAxis(from, step.x, 0);
   const float dz = ClipAxis({from.x + dx, from.y}, step.y, 1);
   return {dx, dz};
+}
+
+HW_DEFINE_COMPONENT(GroundSolid)
+
+void GroundSolid::Reflect(Fields& fields) {
+  fields("inset", inset);
+}
+
+void GroundSolid::Start() {
+  const BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  PlayArea* land = scene().FindObjectOfType<PlayArea>();
+  if (!box || !land) return;
+  const Transform& t = transform();
+  const glm::vec3 half = box->Size() * 0.5f;
+  glm::vec2 low(1e30f), high(-1e30f);
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec3 local = box->Center() + glm::vec3(corner & 1 ? half.x : -half.x, 0.0f,
+                                                      corner & 2 ? half.z : -half.z);
+    const glm::vec3 world = t.Position() + t.TransformDirection(local * t.LossyScale());
+    low = glm::min(low, glm::vec2(world.x, world.z));
+    high = glm::max(high, glm::vec2(world.x, world.z));
+  }
+  rect.min = low + glm::vec2(inset);
+  rect.max = high - glm::vec2(inset);
+  if (rect.min.x < rect.max.x && rect.min.y < rect.max.y) land->AddSolid(rect);
 }
 
 HW_DEFINE_COMPONENT(HeightManager)

@@ -56,13 +56,40 @@ class PlayArea : public Component {
   // its motion along it. A step from outside is only kept from going further out.
   glm::vec2 Clip(glm::vec2 from, glm::vec2 step) const;
 
+  // Ground the truck's body may not enter besides the cutouts, added at run time (GroundSolid:
+  // the buildings); clipped like a cutout.
+  void AddSolid(const GroundRect& rect) { solids.push_back(rect); }
+  const std::vector<GroundRect>& Solids() const { return solids; }
+
   // designer-set
   glm::vec2 min{-60.0f};  // x, z
   glm::vec2 max{60.0f};   // x, z
   std::vector<GroundRect> cutouts;
 
  private:
+  std::vector<GroundRect> solids;
   float ClipAxis(glm::vec2 from, float step, int axis) const;
+};
+
+// Makes its object's ground solid to the truck: at Start it adds the ground rectangle of its
+// object's box collider (centre and size, turned and scaled with the object; the rectangle on
+// x / z that holds it, less `inset` on every side) to the scene's PlayArea as a solid, so the
+// truck's body stops at its edge (its front reaching in) and slides along it. A building's zone
+// is solid this way: the truck stands at the zone's edge to unload, never inside the building.
+// Without a collider or a PlayArea it does nothing.
+class GroundSolid : public Component {
+  HW_COMPONENT(GroundSolid)
+ public:
+  void Reflect(Fields& fields) override;
+  void Start() override;
+
+  // The rectangle it adds (valid after Start).
+  const GroundRect& Rect() const { return rect; }
+
+  float inset = 0.0f;  // units taken off each side of the collider's footprint
+
+ private:
+  GroundRect rect;
 };
 
 // A box relative to an object: its centre offset and its size.

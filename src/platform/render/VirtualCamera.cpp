@@ -95,7 +95,7 @@ float VirtualCamera::PullBackFor(const glm::vec3& target, const glm::vec3* point
 
 VirtualCamera::Pose VirtualCamera::UpdatePose() {
   Transform& t = transform();
-  if (follow && maxPullBack > 1.0f) {
+  if (follow && std::max(maxPullBack, frameLimit_) > 1.0f) {
     const glm::ivec2 screen = game().Input().screenSize;
     const float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 9.0f / 16.0f;
     const glm::vec3 target = follow->transform().Position();

@@ -18,7 +18,8 @@ class Scene;
 // look-at target's position; otherwise its own Transform gives position and facing. The brain
 // writes the resulting placement back into this object's Transform every frame.
 //
-// Framing. A following camera with `maxPullBack` above 1 keeps the points asked for with
+// Framing. A following camera with `maxPullBack` above 1 (or asked with a larger limit) keeps
+// the points asked for with
 // FramePoint inside its safe area: the screen less `safeArea`'s shares of its width and height
 // (left, bottom, right, top: the top share is the HUD's band, the bottom one the thumb's).
 // It pulls back along `followOffset` (the offset times a factor within 1..maxPullBack (or a
