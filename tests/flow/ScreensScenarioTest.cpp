@@ -112,7 +112,7 @@ TEST_F(ScreensScenario, ALevelWonAgainKeepsItsScreensHiddenAndSkipsNoLevel) {
   // it was nor the next-level button moves the level number, which the win has put back to 2.
   Prefs("RLN", "2");
   Prefs("1_Cabin", "1");
-  const Json shot = RunDesigner("boot", 400, "prev_level_won.jsonl");
+  const Json shot = RunDesigner("boot", 400, "designer_prev_level_won.jsonl");
   ASSERT_TRUE(shot.is_object());
   EXPECT_EQ(shot["scene"], "clearing");
   EXPECT_EQ(shot["store"]["RLN"], 2);
@@ -122,7 +122,7 @@ TEST_F(ScreensScenario, ALevelWonAgainKeepsItsScreensHiddenAndSkipsNoLevel) {
   EXPECT_FALSE(Object(shot, "Truck")["components"]["CarriageMovement"]["CanMove"].get<bool>());
 
   // The victory screen's button goes on to level 2, which was never built.
-  const Json next = RunDesigner("boot", 480, "prev_level_won.jsonl");
+  const Json next = RunDesigner("boot", 480, "designer_prev_level_won.jsonl");
   ASSERT_TRUE(next.is_object());
   EXPECT_EQ(next["scene"], "quarry");
   EXPECT_EQ(next["store"]["RLN"], 2);
