@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the reference screenshots of the game into docs/screens/: in the window (SDL's offscreen
 # driver, 720 x 1280, kept at half size) and in the browser (Debian's chromium, headless, a
-# 390 x 844 phone at two device pixels a point, kept at 390 x 844), on a small palette; each
+# 390 x 844 phone at two device pixels a point, kept at 390 x 844), in 256 colours; each
 # moment brought about by a scripted input of tests/scenarios/ on a store set up for it. Also
 # retakes the README's level pictures (docs/levels/, 240 x 427) and its GIF (docs/autopilot.gif).
 #
@@ -93,26 +93,36 @@ for y in range(height):
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     rows.append(line)
     prev = line
-# averaged, then on a palette of 6 x 7 x 6 levels (252 colours), as small as a picture can be
-levels = (6, 7, 6)
-out = bytearray()
+# averaged, then on the picture's own palette: its 256 commonest colours at 5 bits a channel,
+# every other colour taken to the nearest of them
+means = []
 for y in range(h):
     y0, y1 = y * height // h, max((y + 1) * height // h, y * height // h + 1)
-    out.append(0)
     for x in range(w):
         x0, x1 = x * width // w, max((x + 1) * width // w, x * width // w + 1)
-        index = 0
-        for ch in range(3):
-            total = sum(rows[yy][xx * bpp + ch] for yy in range(y0, y1) for xx in range(x0, x1))
-            mean = total / ((y1 - y0) * (x1 - x0))
-            index = index * levels[ch] + round(mean * (levels[ch] - 1) / 255)
-        out.append(index)
-palette = bytearray()
-for r in range(levels[0]):
-    for g in range(levels[1]):
-        for b in range(levels[2]):
-            palette += bytes((r * 255 // (levels[0] - 1), g * 255 // (levels[1] - 1),
-                              b * 255 // (levels[2] - 1)))
+        n = (y1 - y0) * (x1 - x0)
+        means.append(tuple(sum(rows[yy][xx * bpp + ch] for yy in range(y0, y1)
+                               for xx in range(x0, x1)) // n for ch in range(3)))
+counts = {}
+for m in means:
+    key = (m[0] >> 3, m[1] >> 3, m[2] >> 3)
+    counts[key] = counts.get(key, 0) + 1
+common = sorted(counts, key=counts.get, reverse=True)[:256]
+colours = [tuple(c * 8 + 4 for c in key) for key in common]
+nearest = {}
+def index_of(key):
+    if key not in nearest:
+        c = tuple(k * 8 + 4 for k in key)
+        nearest[key] = min(range(len(colours)),
+                           key=lambda i: sum((a - b) ** 2 for a, b in zip(colours[i], c)))
+    return nearest[key]
+out = bytearray()
+for y in range(h):
+    out.append(0)
+    for x in range(w):
+        m = means[y * w + x]
+        out.append(index_of((m[0] >> 3, m[1] >> 3, m[2] >> 3)))
+palette = bytes(v for c in colours for v in c)
 def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
 png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 3, 0, 0, 0))

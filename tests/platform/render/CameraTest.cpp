@@ -176,7 +176,9 @@ TEST_F(CameraBrainTest, FramingPullsBackUntilThePointsShowInsideTheSafeArea) {
     }
     const glm::vec2 p = seen(c.point);
     EXPECT_EQ(inSafe(p), c.fits) << p.x << ", " << p.y << " at pull-back " << v.PullBack();
-    if (!c.fits) EXPECT_NEAR(v.PullBack(), 1.6f, 1e-3f);
+    if (!c.fits) {
+      EXPECT_NEAR(v.PullBack(), 1.6f, 1e-3f);
+    }
     const glm::vec2 t = seen(truck.transform().Position());
     EXPECT_NEAR(t.x, truckSeen.x, 1e-3f);
     EXPECT_NEAR(t.y, truckSeen.y, 1e-3f);
