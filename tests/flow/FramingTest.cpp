@@ -1,8 +1,8 @@
 // What a player sees on a 720 x 1280 screen while a new player plays the six levels as the
 // tutorials show (GuidedPlayer): the first view of each level shows its sites' counts clear of
-// the HUD, the truck stays inside the screen's margins while it drives, the pieces flying into
-// a site stay under the camera and in view, and a target that cannot be seen gets the edge
-// arrow.
+// the HUD, toasts show under the HUD's band, the truck stays inside the screen's margins while
+// it drives, the pieces flying into a site stay under the camera and in view, and a target
+// that cannot be seen gets the edge arrow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +133,7 @@ TEST_F(Framing, TheSixLevelsAsTheTutorialsShowThemKeepWhatMattersInView) {
   const Scene* lastScene = nullptr;
   bool counted = false;
   int levels = 0, drivingFrames = 0, flyingFrames = 0, offScreenFrames = 0, edgeShown = 0;
+  int toastFrames = 0;
   glm::vec2 truckLow(1e9f), truckHigh(-1e9f);
   bool wasOff = false;
   std::pair<const Scene*, std::vector<std::pair<const GameObject*, glm::vec3>>> rests;
@@ -159,6 +160,18 @@ TEST_F(Framing, TheSixLevelsAsTheTutorialsShowThemKeepWhatMattersInView) {
     ASSERT_TRUE(camera && brain);
     const bool truckView = !brain->Blending() && brain->Current() &&
                            brain->Current()->gameObject().Name() == "TruckCamera";
+
+    // a toast ("Truck is full!") clear of the HUD's band
+    if (const GameObject* toast = s.Find("HUD/Toast/Panel"); toast && toast->ActiveInHierarchy()) {
+      ++toastFrames;
+      const Box box = ScreenBox(*toast->GetComponent<RectTransform>());
+      for (const char* path : kHud) {
+        const GameObject* o = s.Find(path);
+        if (!o || !o->ActiveInHierarchy()) continue;
+        EXPECT_FALSE(box.Overlaps(ScreenBox(*o->GetComponent<RectTransform>())))
+            << s.Name() << ": the toast at " << Show(box) << " over " << path;
+      }
+    }
 
     // the truck inside the margins while the truck's camera shows it
     const GameObject* body = s.Find("Truck/Body");
@@ -221,6 +234,7 @@ TEST_F(Framing, TheSixLevelsAsTheTutorialsShowThemKeepWhatMattersInView) {
   EXPECT_EQ(levels, 6);
   ASSERT_GT(drivingFrames, 0);
   EXPECT_GT(flyingFrames, 0);
+  EXPECT_GT(toastFrames, 0) << "a toast showed (the full truck's)";
   std::printf(
       "truck on screen within (%.0f, %.0f)-(%.0f, %.0f) over %d frames; %d frames of "
       "flights; edge arrow %d of %d frames a target was off screen\n",
