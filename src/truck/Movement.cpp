@@ -54,6 +54,14 @@ bool PlayArea::Contains(glm::vec2 p) const {
   return true;
 }
 
+void PlayArea::RemoveSolid(const GroundRect& rect) {
+  for (auto it = solids.begin(); it != solids.end(); ++it)
+    if (it->min == rect.min && it->max == rect.max) {
+      solids.erase(it);
+      return;
+    }
+}
+
 float PlayArea::ClipAxis(glm::vec2 from, float step, int axis) const {
   const int other = 1 - axis;
   const float a = from[axis];
@@ -78,26 +86,37 @@ glm::vec2 PlayArea::Clip(glm::vec2 from, glm::vec2 step) const {
 HW_DEFINE_COMPONENT(GroundSolid)
 
 void GroundSolid::Reflect(Fields& fields) {
+  fields("center", center);
+  fields("size", size);
   fields("inset", inset);
 }
 
-void GroundSolid::Start() {
-  const BoxCollider* box = gameObject().GetComponent<BoxCollider>();
-  PlayArea* land = scene().FindObjectOfType<PlayArea>();
-  if (!box || !land) return;
+void GroundSolid::OnEnable() {
+  PlayArea* area = scene().FindObjectOfType<PlayArea>();
+  if (!area) return;
   const Transform& t = transform();
-  const glm::vec3 half = box->Size() * 0.5f;
+  const BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  const glm::vec3 middle = box ? box->Center() * t.LossyScale() : glm::vec3(center.x, 0, center.y);
+  const glm::vec3 half =
+      box ? box->Size() * t.LossyScale() * 0.5f : glm::vec3(size.x, 0, size.y) * 0.5f;
   glm::vec2 low(1e30f), high(-1e30f);
   for (int corner = 0; corner < 4; ++corner) {
-    const glm::vec3 local = box->Center() + glm::vec3(corner & 1 ? half.x : -half.x, 0.0f,
-                                                      corner & 2 ? half.z : -half.z);
-    const glm::vec3 world = t.Position() + t.TransformDirection(local * t.LossyScale());
+    const glm::vec3 local =
+        middle + glm::vec3(corner & 1 ? half.x : -half.x, 0.0f, corner & 2 ? half.z : -half.z);
+    const glm::vec3 world = t.Position() + t.TransformDirection(local);
     low = glm::min(low, glm::vec2(world.x, world.z));
     high = glm::max(high, glm::vec2(world.x, world.z));
   }
   rect.min = low + glm::vec2(inset);
   rect.max = high - glm::vec2(inset);
-  if (rect.min.x < rect.max.x && rect.min.y < rect.max.y) land->AddSolid(rect);
+  if (rect.min.x >= rect.max.x || rect.min.y >= rect.max.y) return;
+  area->AddSolid(rect);
+  land = area;
+}
+
+void GroundSolid::OnDisable() {
+  if (PlayArea* area = land) area->RemoveSolid(rect);
+  land = nullptr;
 }
 
 HW_DEFINE_COMPONENT(HeightManager)

@@ -184,9 +184,9 @@ TEST(PlayArea, TheTrailersFollowTheTruckAlongTheEdge) {
   EXPECT_GT(world.rig.movement->trailer1_Direction.x, 0.1f) << "swinging after it";
 }
 
-// A building's zone made solid (GroundSolid on its box, turned a quarter and scaled): the
-// truck driving at it stops at the footprint's edge, one driving past it is not held, and a
-// truck that starts inside can drive out.
+// A building made solid (GroundSolid on its box, turned a quarter and scaled): the truck
+// driving at it stops at the footprint's edge, one driving past it is not held, a truck that
+// starts inside can drive out, and once the building's object is switched off nothing holds.
 TEST(PlayArea, AGroundSolidStopsTheTruckAtItsFootprintsEdge) {
   struct Case {
     const char* name;
@@ -199,6 +199,7 @@ TEST(PlayArea, AGroundSolidStopsTheTruckAtItsFootprintsEdge) {
       {"StraightAtItStopsAtItsEdge", {0, 0, -8}, {0, 0, 1}, 2.0f, {-1e-3f, 1 - 1e-3f}, {1e-3f, 1}},
       {"PastItIsNotHeld", {6, 0, -8}, {0, 0, 1}, 1.5f, {6 - 1e-3f, 6.5f}, {6 + 1e-3f, 7.5f}},
       {"FromInsideDrivesOut", {0, 0, 3}, {1, 0, 0}, 1.0f, {4.0f, 0.0f}, {12.0f, 10.0f}},
+      {"SwitchedOffHoldsNothing", {0, 0, -8}, {0, 0, 1}, 2.0f, {-1e-3f, 11.5f}, {1e-3f, 12.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,9 +213,14 @@ TEST(PlayArea, AGroundSolidStopsTheTruckAtItsFootprintsEdge) {
     zone.transform().SetLocalScale({2, 1, 2});
     zone.AddComponent<BoxCollider>()->SetSize({2, 1, 4});
     GroundSolid* solid = zone.AddComponent<GroundSolid>();
-    world.w.game.Frame(0.02f);  // its Start adds the footprint
+    world.w.game.Frame(0.02f);
+    ASSERT_TRUE(solid->Solid());
     EXPECT_NEAR(solid->Rect().min.x, -4.0f, 1e-4f);
     EXPECT_NEAR(solid->Rect().max.y, 5.0f, 1e-4f);
+    if (std::string(c.name) == "SwitchedOffHoldsNothing") {
+      zone.SetActive(false);
+      EXPECT_TRUE(world.area->Solids().empty());
+    }
     const glm::vec2 end = world.Drive(c.start, c.drag, c.seconds);
     EXPECT_GE(end.x, c.lo.x);
     EXPECT_LE(end.x, c.hi.x);
