@@ -15,6 +15,7 @@
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/render/WorldText.h"
 #include "truck/Input.h"
 
 namespace hw {
@@ -43,16 +44,12 @@ void StartPanel::Start() {
 
 void StartPanel::Update() {
   if (!content || !content->ActiveSelf()) return;
-  const GameManager* manager = GameManager::Instance();
   VirtualCamera* camera = VirtualCamera::Live(scene());
-  if (!manager || !camera) return;
-  for (const Ref<Building>& site : manager->Buildings()) {
-    const Building* b = site;
-    if (!b || b->Completed()) continue;
-    const GameObject* labels = b->UIParent;
-    camera->FramePoint(labels ? labels->transform().Position() : b->transform().Position(),
-                       kFirstViewPullBack);
-  }
+  if (!camera) return;
+  // every label in the world: the sites' counts, the houses' prices, the factories' signs
+  scene().ForEachObjectOfType<WorldText>(false, [&](WorldText& text) {
+    if (!text.Text().empty()) camera->FramePoint(text.transform().Position(), kFirstViewPullBack);
+  });
 }
 
 void StartPanel::TapToStart() {

@@ -27,8 +27,8 @@ bool LevelWon();
 
 // The start screen, up when the level begins (not over a level already won at load, which wins
 // in its first frame); its tap starts the level. The win hides it. While it is up the live
-// camera frames the counts of every open site (VirtualCamera::FramePoint), so the first view
-// shows them under the HUD.
+// camera frames every label shown in the world (the sites' counts, the houses' prices and
+// signs: VirtualCamera::FramePoint), so the first view shows them under the HUD.
 class StartPanel : public GameUIPanel {
   HW_COMPONENT(StartPanel)
  public:

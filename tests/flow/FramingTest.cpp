@@ -1,5 +1,5 @@
 // What a player sees on a 720 x 1280 screen while a new player plays the six levels as the
-// tutorials show (GuidedPlayer): the first view of each level shows its sites' counts clear of
+// tutorials show (GuidedPlayer): the first view of each level shows its labels clear of
 // the HUD, toasts show under the HUD's band, the truck stays inside the screen's margins while
 // it drives, the pieces flying into a site stay under the camera and in view, and a target
 // that cannot be seen gets the edge arrow.
@@ -91,8 +91,9 @@ class Framing : public ::testing::Test {
   Game& game() { return session->GetGame(); }
   Scene& scene() { return *game().ActiveScene(); }
 
-  // Every open site's visible counts against the HUD's elements, in the frame after the start
-  // tap (the gameplay screen up, the camera still on the first view).
+  // Every label shown in the world (the sites' counts, the houses' prices and signs) against
+  // the HUD's elements, in the frame after the start tap (the gameplay screen up, the camera
+  // still on the first view).
   void CheckCounts(const std::string& level) {
     const GameManager* manager = GameManager::Instance();
     ASSERT_TRUE(manager) << level;
@@ -105,8 +106,9 @@ class Framing : public ::testing::Test {
     }
     ASSERT_GE(hud.size(), 3u) << level << ": the money, the gear and the restart button show";
     int counts = 0;
-    for (const Ref<Building>& site : manager->Buildings()) {
-      for (const WorldText* text : site->gameObject().GetComponentsInChildren<WorldText>()) {
+    {
+      for (const WorldText* text : scene().FindObjectsOfType<WorldText>()) {
+        if (text->Text().empty()) continue;
         Box box;
         ASSERT_TRUE(TextBox(scene(), *text, box)) << level << ": " << text->gameObject().Path();
         ++counts;

@@ -55,7 +55,7 @@ class VirtualCamera : public Component {
   Pose UpdatePose();
 
   // framing
-  static constexpr int kMaxFramePoints = 8;
+  static constexpr int kMaxFramePoints = 24;
   // For this frame's pose; `limit` above maxPullBack lets this frame pull back further (the
   // first view of a level, which shows every site).
   void FramePoint(const glm::vec3& world, float limit = 0.0f);
