@@ -73,8 +73,10 @@ void Press(Routing& routing, Scene& scene, const glm::vec2& p) {
   scene.ForEachObjectOfType<Canvas>(false, [&](Canvas& c) {
     if (c.IsActiveAndEnabled() && !UnderACanvas(c.gameObject())) canvases.push_back(&c);
   });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // stable, by sort order: an insertion sort, for a handful of canvases and no working buffer
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   for (Canvas* c : canvases) CollectHits(c->gameObject(), p, hits);
 
   for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
