@@ -303,6 +303,53 @@ TEST_F(Interface, ALostReleaseIsDeliveredBeforeTheNextPress) {
                                            "Play.down", "Play.up"}));
 }
 
+// What happens to a pressed button before the pointer lifts decides what the release reaches.
+TEST_F(Interface, AReleaseReachesThePressedButtonAsItIsThen) {
+  struct Case {
+    const char* name;
+    void (*between)(Interface&, GameObject& buy);
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"left alone", [](Interface&, GameObject&) {}, {"Buy.down", "Buy.up", "Buy.click"}},
+      {"destroyed",
+       [](Interface& t, GameObject& buy) { t.scene->DestroyImmediate(buy); },
+       {"Buy.down"}},
+      {"switched off", [](Interface&, GameObject& buy) { buy.SetActive(false); }, {"Buy.down"}},
+      {"made non-interactable",
+       [](Interface&, GameObject& buy) { buy.GetComponent<UiButton>()->interactable = false; },
+       {"Buy.down", "Buy.up"}},
+      {"moved to another canvas",
+       [](Interface& t, GameObject& buy) {
+         buy.transform().SetParent(&t.MakeCanvas("Other", 1).transform(), false);
+       },
+       {"Buy.down", "Buy.up", "Buy.click"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    GameObject& buy = Element("Buy", canvas, {0.5f, 0.5f}, {200, 100});
+    Button(buy);
+    Pointer(true, false, {360, 640});
+    c.between(*this, buy);
+    Pointer(false, true, {360, 640});
+    EXPECT_EQ(log, c.log);
+    if (GameObject* left = scene->Find("Canvas/Buy")) scene->DestroyImmediate(*left);
+    if (GameObject* left = scene->Find("Other/Buy")) scene->DestroyImmediate(*left);
+  }
+}
+
+// A press that a scene change cuts short is not released into the next scene.
+TEST_F(Interface, APressLeftInAnOldSceneReachesNothingInTheNewOne) {
+  Button(Element("Buy", canvas, {0.5f, 0.5f}, {200, 100}));
+  Pointer(true, false, {360, 640});
+  scene = &game.NewScene("next");
+  Surface(scene->CreateObject("Play"));
+  Pointer(false, true, {360, 640});
+  Tap({360, 640}, {360, 640});
+  EXPECT_EQ(log, (std::vector<std::string>{"Buy.down", "Play.down", "Play.up"}));
+}
+
 TEST_F(Interface, RowLayoutClosesTheGapOfIgnoredAndHiddenEntries) {
   GameObject& row = Element("Row", canvas, {0, 1}, {600, 100});
   auto* rt = row.GetComponent<RectTransform>();
