@@ -41,6 +41,18 @@ namespace {
 
 constexpr int kMeshKinds = 6;
 
+// Into the bound texture: the picture and every smaller level down to 1 x 1 (HalfSize).
+void UploadMipmapped(const Image& img) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               img.rgba.data());
+  Image level = img;
+  for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+    level = HalfSize(level);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+  }
+}
+
 struct Instance {
   glm::mat4 model;
   glm::vec4 color;
@@ -268,9 +280,7 @@ bool Renderer::Impl::Init(std::string* error) {
 
   glGenTextures(1, &iconTexture);
   glBindTexture(GL_TEXTURE_2D, iconTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, icons.image.width, icons.image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, icons.image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(icons.image);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -292,9 +302,7 @@ const Renderer::Impl::GpuTexture& Renderer::Impl::Texture(const std::string& nam
   for (size_t i = 3; i < img.rgba.size() && !t.cutOut; i += 4) t.cutOut = img.rgba[i] < 128;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(img);
   // cut-out textures keep their alpha sharp: no mip levels
   // bilinear within the nearest mip level: half the cost of trilinear on a software rasteriser,
   // and the patterns are soft enough not to show the level seams

@@ -83,6 +83,27 @@ const std::vector<std::string>& TextureNames() {
   return names;
 }
 
+Image HalfSize(const Image& img) {
+  Image half;
+  half.width = std::max(1, img.width / 2);
+  half.height = std::max(1, img.height / 2);
+  half.rgba.resize(size_t(half.width) * size_t(half.height) * 4);
+  const auto texel = [&](int x, int y, int c) {
+    x = std::min(x, img.width - 1);
+    y = std::min(y, img.height - 1);
+    return unsigned(img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + size_t(c)]);
+  };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = texel(2 * x, 2 * y, c) + texel(2 * x + 1, 2 * y, c) +
+                             texel(2 * x, 2 * y + 1, c) + texel(2 * x + 1, 2 * y + 1, c);
+        half.rgba[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] =
+            uint8_t((sum + 2) / 4);
+      }
+  return half;
+}
+
 Image MakeTexture(const std::string& name, bool* known) {
   if (known) *known = true;
   if (name == "dash")

@@ -14,6 +14,13 @@ struct Image {
   glm::vec4 At(int x, int y) const;  // 0 to 1
 };
 
+// The next smaller mip level: half the size in each direction (at least 1), each texel the
+// rounded average of the 2 x 2 it covers (a side of one texel repeats it; an odd side leaves
+// its last column or row out, as GL's own halving does).
+// Made on the CPU because a software rasteriser makes mip levels by compiling and running a
+// drawing pass, which was a good part of the window's start-up.
+Image HalfSize(const Image& img);
+
 // The procedural textures that materials name, all seamless 256 x 256:
 //   "dash"     five white dashes along v with cut-out gaps (a guide line 10 units long at
 //              tiling 1 shows a dash every 2 units)
