@@ -56,26 +56,26 @@ void UploadMipmapped(const Image& img) {
 struct Instance {
   glm::mat4 model;
   glm::vec4 color;
+  glm::vec4 tiling{1.0f, 1.0f, 0.0f, 0.0f};  // the texture's scale and offset
 };
 
 // Instances share a draw call when they share a mesh and the material state that is not per
-// instance (texture, tiling, light, blending); colours travel with each instance.
+// instance (texture, light, blending); colours and texture tilings travel with each instance, so
+// a material whose tiling changes every frame (a guide line stretching) keeps its batch.
 struct BatchKey {
   int mesh;
   std::string texture;
-  glm::vec4 tiling;  // scale, offset
   bool unlit;
   bool transparent;
   bool mirrored;
   bool operator==(const BatchKey& o) const {
-    return mesh == o.mesh && texture == o.texture && tiling == o.tiling && unlit == o.unlit &&
+    return mesh == o.mesh && texture == o.texture && unlit == o.unlit &&
            transparent == o.transparent && mirrored == o.mirrored;
   }
 };
 struct BatchKeyHash {
   size_t operator()(const BatchKey& k) const {
     size_t h = std::hash<std::string>()(k.texture) ^ (size_t(k.mesh) * 0x9e3779b9u);
-    for (int i = 0; i < 4; ++i) h = h * 31 + std::hash<float>()(k.tiling[i]);
     return h ^ (size_t(k.unlit) << 1) ^ (size_t(k.transparent) << 2) ^ (size_t(k.mirrored) << 3);
   }
 };
@@ -84,18 +84,14 @@ struct BatchKeyHash {
 // tiling or transparency between frames).
 bool HasLook(const BatchKey& key, MeshKind mesh, const Material* m, bool mirrored) {
   if (key.mesh != int(mesh) || key.mirrored != mirrored) return false;
-  if (!m)
-    return key.texture.empty() && key.tiling == glm::vec4(1, 1, 0, 0) && !key.unlit &&
-           !key.transparent;
-  return key.texture == m->Texture() &&
-         key.tiling == glm::vec4(m->TextureTiling(), m->TextureOffset()) && key.unlit == m->unlit &&
+  if (!m) return key.texture.empty() && !key.unlit && !key.transparent;
+  return key.texture == m->Texture() && key.unlit == m->unlit &&
          key.transparent == m->Transparent();
 }
 
 BatchKey KeyOf(MeshKind mesh, const Material* m, bool mirrored) {
-  if (!m) return {int(mesh), "", {1, 1, 0, 0}, false, false, mirrored};
-  return {int(mesh), m->Texture(),     {m->TextureTiling(), m->TextureOffset()},
-          m->unlit,  m->Transparent(), mirrored};
+  if (!m) return {int(mesh), "", false, false, mirrored};
+  return {int(mesh), m->Texture(), m->unlit, m->Transparent(), mirrored};
 }
 
 // A sphere around each mesh kind's unit shape, for culling.
@@ -259,7 +255,7 @@ bool Renderer::Impl::Init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshData::Vertex, uv));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
       glEnableVertexAttribArray(3 + i);
       glVertexAttribDivisor(3 + i, 1);
     }
@@ -364,7 +360,12 @@ void Renderer::Impl::Collect(const GameObject& object, const Outline* outline) {
       }
       Batch& batch = batches[cached->second];
       if (batch.instances.empty()) frameBatches.push_back(cached->second);
-      batch.instances.push_back({model, material ? material->Color() : glm::vec4(1.0f)});
+      if (material)
+        batch.instances.push_back(
+            {model, material->Color(),
+             glm::vec4(material->TextureTiling(), material->TextureOffset())});
+      else
+        batch.instances.push_back({model, glm::vec4(1.0f)});
       if (outline && outline->width > 0.0f && r->Mesh() != MeshKind::Plane &&
           r->Mesh() != MeshKind::Quad) {
         // a shell grown by the width on every side, about the mesh's centre
@@ -516,7 +517,6 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
     }
     if (textured) {
       glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
-      glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
     }
     glUniform1f(program.unlit, key.unlit ? 1.0f : 0.0f);
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
@@ -529,6 +529,8 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
                             (void*)(base + sizeof(glm::vec4) * size_t(col)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           (void*)(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          (void*)(base + offsetof(Instance, tiling)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             GLsizei(t.batch->instances.size()));
     ++stats.drawCalls;
@@ -563,6 +565,8 @@ void Renderer::Impl::DrawOutlines(const glm::mat4& viewProj) {
                             (void*)(base + sizeof(glm::vec4) * size_t(col)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           (void*)(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          (void*)(base + offsetof(Instance, tiling)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             GLsizei(outlines[k].size()));
     ++stats.drawCalls;
