@@ -130,6 +130,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   c->Engine().type = &c->Type();
   c->Engine().hearsTriggers = c->Type().hearsTriggers;
   components_.push_back(std::move(component));
+  ++scene_.hierarchyVersion_;
   if (activeInHierarchy_) EnableComponent(*c);
   return c;
 }

@@ -31,6 +31,12 @@ struct Routing {
   std::vector<Ref<InputSurface>> pressedSurfaces;
   std::vector<Hit> hits;
   std::vector<Canvas*> canvases;
+  // The scene's surfaces outside any canvas and its outermost canvases, active or not, in
+  // hierarchy order, as the hierarchy stood at `version`: any change of it (an object made,
+  // moved or destroyed, a component added or taken away) makes the next press walk again.
+  uint64_t version = ~uint64_t(0);
+  std::vector<InputSurface*> outsideSurfaces;
+  std::vector<Canvas*> outerCanvases;
 };
 
 bool Under(const GameObject& o, const glm::vec2& p) {
@@ -54,25 +60,36 @@ void CollectHits(const GameObject& object, const glm::vec2& p, std::vector<Hit>&
   });
 }
 
+// Of an active object, as of an inactive one: whether a canvas sits above it.
 bool UnderACanvas(const GameObject& o) {
   const Transform* parent = o.transform().Parent();
-  return parent && parent->gameObject().GetComponentInParent<Canvas>();
+  return parent && parent->gameObject().GetComponentInParent<Canvas>(true);
+}
+
+void Walk(Routing& routing, const Scene& scene) {
+  routing.version = scene.HierarchyVersion();
+  routing.outsideSurfaces.clear();
+  routing.outerCanvases.clear();
+  scene.ForEachObjectOfType<InputSurface>(true, [&](InputSurface& s) {
+    if (!s.gameObject().GetComponentInParent<Canvas>(true)) routing.outsideSurfaces.push_back(&s);
+  });
+  scene.ForEachObjectOfType<Canvas>(true, [&](Canvas& c) {
+    if (!UnderACanvas(c.gameObject())) routing.outerCanvases.push_back(&c);
+  });
 }
 
 void Press(Routing& routing, Scene& scene, const glm::vec2& p) {
   // surfaces outside any canvas first (lowest), then the outermost canvases by sort order;
   // a canvas inside another is part of the outer one's tree
+  if (routing.version != scene.HierarchyVersion()) Walk(routing, scene);
   std::vector<Hit>& hits = routing.hits;
   hits.clear();
-  scene.ForEachObjectOfType<InputSurface>(false, [&](InputSurface& s) {
-    if (!s.gameObject().GetComponentInParent<Canvas>() && s.IsActiveAndEnabled())
-      hits.push_back({nullptr, &s, false});
-  });
+  for (InputSurface* s : routing.outsideSurfaces)
+    if (s->IsActiveAndEnabled()) hits.push_back({nullptr, s, false});
   std::vector<Canvas*>& canvases = routing.canvases;
   canvases.clear();
-  scene.ForEachObjectOfType<Canvas>(false, [&](Canvas& c) {
-    if (c.IsActiveAndEnabled() && !UnderACanvas(c.gameObject())) canvases.push_back(&c);
-  });
+  for (Canvas* c : routing.outerCanvases)
+    if (c->IsActiveAndEnabled()) canvases.push_back(c);
   // stable, by sort order: an insertion sort, for a handful of canvases and no working buffer
   for (size_t i = 1; i < canvases.size(); ++i)
     for (size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j)

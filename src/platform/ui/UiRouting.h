@@ -16,7 +16,8 @@ class Game;
 //   release  every button the router pressed and that is still pressed gets PointerUp (a click
 //            when the pointer is still over it), then every surface it pressed, wherever the
 //            pointer is. The router keeps what it pressed per scene, so a release walks no
-//            scene, and a press allocates nothing once the scene has seen one.
+//            scene; a press walks the scene only after its hierarchy changed
+//            (Scene::HierarchyVersion), and allocates nothing once the scene has seen one.
 // A press that arrives while something is still pressed (a lost release) first releases it.
 // A press and a release in the same frame are delivered in that order.
 void RouteUiInput(Game& game);

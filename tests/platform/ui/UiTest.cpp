@@ -339,6 +339,57 @@ TEST_F(Interface, AReleaseReachesThePressedButtonAsItIsThen) {
   }
 }
 
+// The router keeps what it found in the scene between presses: a change of the interface's
+// hierarchy in between is seen by the next press.
+TEST_F(Interface, APressSeesTheInterfaceAsItIsNow) {
+  struct Case {
+    const char* name;
+    void (*change)(Interface&, GameObject& low, GameObject& high);
+    std::string pressed;  // after the change
+  };
+  const Case cases[] = {
+      {"a surface made since",
+       [](Interface& t, GameObject&, GameObject&) { t.Surface(t.scene->CreateObject("Newest")); },
+       "Newest.down"},
+      {"the top one destroyed",
+       [](Interface& t, GameObject&, GameObject& high) { t.scene->DestroyImmediate(high); },
+       "Low.down"},
+      {"the low one moved into the canvas",
+       [](Interface& t, GameObject& low, GameObject&) {
+         low.transform().SetParent(&t.canvas.transform(), false);
+       },
+       "Low.down"},
+      {"a canvas added above the low one",
+       [](Interface&, GameObject& low, GameObject&) {
+         GameObject& holder = low.GetScene().CreateObject("Holder");
+         low.transform().SetParent(&holder.transform(), false);
+         holder.AddComponent<Canvas>();
+       },
+       "Low.down"},
+      {"the top one switched off",
+       [](Interface&, GameObject&, GameObject& high) { high.SetActive(false); }, "Low.down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Transform* root : std::vector<Transform*>(scene->Roots()))
+      if (&root->gameObject() != &canvas) scene->DestroyImmediate(root->gameObject());
+    for (Transform* child : std::vector<Transform*>(canvas.transform().Children()))
+      scene->DestroyImmediate(child->gameObject());
+    GameObject& low = scene->CreateObject("Low");
+    Surface(low);
+    GameObject& high = scene->CreateObject("High");
+    Surface(high);
+    log.clear();
+    Tap({100, 100}, {100, 100});
+    ASSERT_EQ(log.front(), "High.down");
+    c.change(*this, low, high);
+    log.clear();
+    Tap({100, 100}, {100, 100});
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), c.pressed);
+  }
+}
+
 // A press that a scene change cuts short is not released into the next scene.
 TEST_F(Interface, APressLeftInAnOldSceneReachesNothingInTheNewOne) {
   Button(Element("Buy", canvas, {0.5f, 0.5f}, {200, 100}));
