@@ -43,6 +43,7 @@ Sequence Ship::ShipUpdate() {
     if (isLoading && truck) {
       BuildingMaterial* piece = nullptr;
       if (truck->PopMaterial(piece)) {
+        OnPaid.Invoke(ShipPayment{transform().Position(), kPrice, kFlightDuration});
         Cash::SetValue(Cash::Value() + kPrice);  // paid as it leaves the truck
         StartSequence(MoveMaterialAnimation(piece, &gameObject()));
       } else {

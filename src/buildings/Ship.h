@@ -1,7 +1,10 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "buildings/Yard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Sequence.h"
 #include "truck/Triggers.h"
 
@@ -9,12 +12,21 @@ namespace hw {
 
 class BuildingMaterial;
 
+// One piece paid for: `amount` money written into Cash just after OnPaid is raised; the piece
+// lands at `at` (the ship, world space) `landsIn` seconds later.
+struct ShipPayment {
+  glm::vec3 at{0.0f};
+  int amount = 0;
+  float landsIn = 0.0f;
+};
+
 // The ship buys any piece. While the truck stands in `loadingTrigger` the ship takes one piece
 // of any kind off the truck per frame (the truck's first-loaded kind first) until the truck is
 // empty or its last collider has left; an emptied truck takes up again at the next entry of one
 // of its colliders. Each piece pays kPrice into Cash as it leaves the truck (a flight cut short by
 // leaving the level is paid all the same) and flies kFlightDuration along an arc to the ship,
-// where it is removed; several flights run at once.
+// where it is removed; several flights run at once. OnPaid is raised for each piece just before
+// its money is written (the money badge's coins start from it).
 class Ship : public Component {
   HW_COMPONENT(Ship)
  public:
@@ -29,6 +41,9 @@ class Ship : public Component {
   void OnCarriageEnter(CarriageData& truck);
   void OnCarriageExit(CarriageData& truck);
   bool IsLoading() const { return isLoading; }
+
+  // every piece paid for, before Cash changes
+  Event<const ShipPayment&> OnPaid;
 
   // sequences
   Sequence ShipUpdate();

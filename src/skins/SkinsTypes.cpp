@@ -1,6 +1,7 @@
 #include "skins/SkinsTypes.h"
 
 #include "platform/content/HandlerTable.h"
+#include "skins/CoinFlight.h"
 #include "skins/Shop.h"
 #include "skins/Skins.h"
 
@@ -12,6 +13,8 @@ void RegisterSkinsTypes(TypeRegistry& registry) {
   registry.AddComponent<MainPlayerSkinManager>();
   AddComponentWithHandlers<ShopItemBtn>(registry);
   AddComponentWithHandlers<ShopPanel>(registry);
+  registry.AddComponent<CoinFlight>();
+  registry.AddComponent<SiteReward>();
 }
 
 }  // namespace hw

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -94,6 +95,35 @@ class AutopilotLevels : public ::testing::Test {
     return contents;
   }
 
+  // The prices of the skins the shop sells, from the content: its items' prices, less those of
+  // the skins a new player owns.
+  static std::vector<int> PricesOnSale(const std::string& content) {
+    const auto read = [&](const std::string& file) {
+      std::ifstream in(content + "/templates/" + file + ".json");
+      return Json::parse(in, nullptr, false);
+    };
+    std::vector<int> prices;
+    const std::function<void(const Json&)> walk = [&](const Json& o) {
+      if (o.contains("components") && o["components"].contains("ShopItemBtn")) {
+        const Json& item = o["components"]["ShopItemBtn"];
+        const std::string skin = item.value("skin", "").substr(std::string("template:").size());
+        const Json model = read(skin);
+        if (!model["components"]["PlayerSkin"].value("defaultUnlocked", false))
+          prices.push_back(item.value("price", 0));
+      }
+      if (o.contains("children"))
+        for (const Json& child : o["children"]) walk(child);
+    };
+    walk(read("Shop"));
+    std::sort(prices.begin(), prices.end());
+    return prices;
+  }
+  // The money printed in a line of the autopilot ("...; money N").
+  static int Money(const std::string& line) {
+    const size_t at = line.rfind("money ");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + 6));
+  }
+
   // Every line of `text` that contains `part`.
   static std::vector<std::string> Lines(const std::string& text, const std::string& part) {
     std::vector<std::string> found;
@@ -136,6 +166,45 @@ TEST_F(AutopilotLevels, WinsBothCyclesOfTheLevelsFromAFreshStore) {
       EXPECT_EQ(store.count(tutorial) ? store.at(tutorial) : "", "1")
           << tutorial << " of " << scene << " not done";
   }
+
+  // The money after each level: it never falls (nothing is bought), buys the cheapest skin on
+  // sale by the end of level 3 and every skin by the end of level 12.
+  const std::vector<int> prices = PricesOnSale(kContent);
+  ASSERT_FALSE(prices.empty());
+  std::vector<int> money;
+  for (const std::string& line : won) money.push_back(Money(line));
+  for (size_t level = 1; level < money.size(); ++level)
+    EXPECT_GE(money[level], money[level - 1]) << "level " << level + 1;
+  ASSERT_GE(money.size(), 3u);
+  EXPECT_GE(money[2], prices.front()) << "after level 3";
+  if (levels == 12) {
+    int all = 0;
+    for (int price : prices) all += price;
+    EXPECT_GE(money[11], all) << "after level 12";
+  }
+  EXPECT_EQ(store.count("PlayerMoney") ? store.at("PlayerMoney") : "",
+            std::to_string(money.back()));
+}
+
+// Three levels from a fresh store, then the shop from the fourth level's start screen: the
+// money earned buys the cheapest skin on sale (Lagoon), which the truck then wears.
+TEST_F(AutopilotLevels, AfterThreeLevelsTheMoneyEarnedBuysTheCheapestSkin) {
+  const Outcome run = Haulwright({"--headless", "--autopilot", "--levels", "3", "--quiet"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const int earned = std::stoi(Store()["PlayerMoney"]);
+  const std::vector<int> prices = PricesOnSale(kContent);
+  ASSERT_FALSE(prices.empty());
+  ASSERT_GE(earned, prices.front());
+  const std::string dump = dir.File("shop.json");
+  const Outcome shop =
+      Haulwright({"run", "--scene", SceneList(kContent)[3], "--frames", "30", "--input",
+                  std::string(HW_FIXTURES_DIR) + "/../scenarios/shop_buy.jsonl", "--dump", dump});
+  ASSERT_EQ(shop.code, 0) << shop.err;
+  const std::map<std::string, std::string> store = Store();
+  EXPECT_EQ(store.count("skin_Lagoon_Unlock") ? store.at("skin_Lagoon_Unlock") : "", "1");
+  EXPECT_EQ(store.count("skin_Lagoon_Selected") ? store.at("skin_Lagoon_Selected") : "", "1");
+  EXPECT_EQ(store.count("PlayerMoney") ? store.at("PlayerMoney") : "",
+            std::to_string(earned - prices.front()));
 }
 
 // A copy of the shipped content whose first level has no trees: its Cabin can never be built.

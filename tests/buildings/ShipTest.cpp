@@ -56,5 +56,36 @@ TEST(Ship, AFlightTakesHalfASecondAlongItsArcAndTheLastExitStopsTheTaking) {
   EXPECT_FALSE(first);
 }
 
+// Each piece paid for is told before its money is written: where it lands (the ship), what it
+// pays and how long its flight lasts, so the money badge can send its coins from there.
+TEST(Ship, TellsEachPaymentBeforeTheMoneyIsWritten) {
+  Yard y;
+  Ship& ship = y.AddShip();
+  y.Go();
+  y.LoadArrived(2);
+  struct Heard {
+    ShipPayment payment;
+    int cashBefore;
+  };
+  std::vector<Heard> heard;
+  ship.OnPaid += Event<const ShipPayment&>::Callback(
+      [&](const ShipPayment& p) {
+        heard.push_back({p, Cash::Value()});
+      },
+      &heard, 0);
+  const int cash = Cash::Value();
+  y.Enter(ship.loadingTrigger.get());
+  y.Run(0.1f);
+  ASSERT_EQ(heard.size(), 2u);
+  for (size_t i = 0; i < heard.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(heard[i].payment.amount, Ship::kPrice);
+    EXPECT_EQ(heard[i].payment.at, ship.transform().Position());
+    EXPECT_FLOAT_EQ(heard[i].payment.landsIn, Ship::kFlightDuration);
+    EXPECT_EQ(heard[i].cashBefore, cash + Ship::kPrice * static_cast<int>(i)) << "not yet paid";
+  }
+  EXPECT_EQ(Cash::Value(), cash + 2 * Ship::kPrice);
+}
+
 }  // namespace
 }  // namespace hw

@@ -23,6 +23,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/HeadlessServices.h"
+#include "skins/CoinFlight.h"
+#include "skins/Shop.h"
 #include "support/ShippedSession.h"
 #include "truck/Cargo.h"
 #include "truck/Triggers.h"
@@ -43,14 +45,23 @@ struct LevelPlan {
   bool ship;
   size_t obstacles;  // fences and boulders
   bool revealed;     // every house shown from the start
+  int reward;        // money per site completed
 };
 
 const std::vector<LevelPlan>& Plans() {
   static const std::vector<LevelPlan> plans = {
-      {"clearing", 18, 0, {{"Cabin", 30, 0, 0, 0}}, {}, false, 0, false},
-      {"quarry", 10, 10, {{"Well", 8, 12, 0, 0}}, {}, false, 0, false},
-      {"sawmill", 16, 0, {{"Barn", 6, 0, 12, 0}}, {{"CarpentryBuilding", 10}}, false, 0, false},
-      {"kiln", 12, 12, {{"Tower", 10, 10, 0, 12}}, {{"BrickFactoryBuilding", 20}}, false, 0, false},
+      {"clearing", 18, 0, {{"Cabin", 30, 0, 0, 0}}, {}, false, 0, false, 40},
+      {"quarry", 10, 10, {{"Well", 8, 12, 0, 0}}, {}, false, 0, false, 40},
+      {"sawmill", 16, 0, {{"Barn", 6, 0, 12, 0}}, {{"CarpentryBuilding", 10}}, false, 0, false, 40},
+      {"kiln",
+       12,
+       12,
+       {{"Tower", 10, 10, 0, 12}},
+       {{"BrickFactoryBuilding", 20}},
+       false,
+       0,
+       false,
+       50},
       {"workshop",
        18,
        8,
@@ -58,7 +69,8 @@ const std::vector<LevelPlan>& Plans() {
        {{"UpgradeBuilding", 15}},
        true,
        0,
-       false},
+       false,
+       40},
       {"harbour",
        20,
        14,
@@ -66,7 +78,8 @@ const std::vector<LevelPlan>& Plans() {
        {{"CarpentryBuilding", 10}, {"BrickFactoryBuilding", 20}, {"UpgradeBuilding", 15}},
        true,
        6,
-       true},
+       true,
+       50},
   };
   return plans;
 }
@@ -156,6 +169,9 @@ TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
       EXPECT_EQ(panel->trailerPrice, plan.revealed ? 30 : 50);
     }
     EXPECT_EQ(scene.FindObjectsOfType<Ship>(true).size(), plan.ship ? 1u : 0u);
+    const std::vector<SiteReward*> rewards = scene.FindObjectsOfType<SiteReward>(true);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0]->reward, plan.reward);
     EXPECT_EQ(scene.FindObjectsOfType<ObstacleTrigger>(true).size(), plan.obstacles);
 
     // the truck a new player has: thirty cells
@@ -163,6 +179,33 @@ TEST(LevelPlan, EveryLevelHoldsThePlannedFieldsSitesPricesAndGrids) {
     ASSERT_NE(truck, nullptr);
     EXPECT_EQ(truck->StackPoses().size(), 30u);
   }
+}
+
+// A player who never sells at a ship earns the sites' rewards alone: enough for the cheapest
+// skin on sale by the end of level 3 and for every skin by the end of level 12 (the scenes
+// repeat as a cycle).
+TEST(LevelPlan, TheSitesRewardsAloneBuyTheFirstSkinByLevelThreeAndAllByLevelTwelve) {
+  auto session = test::ShippedSession();
+  ASSERT_TRUE(session);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session->StartScene("clearing", errors));
+  std::vector<int> prices;
+  for (const ShopItemBtn* item :
+       session->GetGame().ActiveScene()->FindObjectsOfType<ShopItemBtn>(true))
+    if (item->skin && item->skin->IsLocked()) prices.push_back(item->price);
+  ASSERT_FALSE(prices.empty());
+  std::sort(prices.begin(), prices.end());
+  int all = 0;
+  for (int price : prices) all += price;
+  int earned = 0;
+  for (int level = 1; level <= 12; ++level) {
+    const LevelPlan& plan = Plans()[static_cast<size_t>(level - 1) % Plans().size()];
+    earned += plan.reward * static_cast<int>(plan.sites.size());
+    if (level == 3) {
+      EXPECT_GE(earned, prices.front()) << "after level 3";
+    }
+  }
+  EXPECT_GE(earned, all) << "after level 12";
 }
 
 TEST(LevelPlan, EveryLevelGivesTheTutorialsAndThePlayerWhatTheyNeed) {

@@ -27,12 +27,12 @@ TEST_F(ShopScenario, TooLittleMoneyBuysNothingAndTheWayBackLeadsToTheStartScreen
   EXPECT_FALSE(store.contains("skin_Lagoon_Selected"));
   EXPECT_EQ(store.value("PlayerMoney", 0), 0);
   EXPECT_TRUE(Active(dump, item + "Lagoon/Price"));
-  EXPECT_EQ(Text(dump, item + "Lagoon/Price/Amount"), "300");
-  EXPECT_EQ(Text(dump, item + "Midnight/Price/Amount"), "600");
+  EXPECT_EQ(Text(dump, item + "Lagoon/Price/Amount"), "100");
+  EXPECT_EQ(Text(dump, item + "Midnight/Price/Amount"), "500");
 }
 
 TEST_F(ShopScenario, ExactlyEnoughMoneyBuysTheSkinAndPutsItOnTheTruck) {
-  ASSERT_EQ(Exe({"prefs", "set", "PlayerMoney", "300", "--data-dir", dir + "/data"}), 0) << err;
+  ASSERT_EQ(Exe({"prefs", "set", "PlayerMoney", "100", "--data-dir", dir + "/data"}), 0) << err;
   const Json dump = Run(30, "shop_buy.jsonl");
   ASSERT_TRUE(dump.is_object());
   const Json& store = dump["store"];

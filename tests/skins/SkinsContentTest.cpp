@@ -64,7 +64,8 @@ TEST(SkinsContent, ThreeSkinsTheFirstOwnedAndChosenEachModelOnlyALook) {
 }
 
 // Every level: the truck wears the chosen skin (and only it) below its body, its smoke stays
-// with the truck, and the shop sells each skin once at 150, 300 and 600.
+// with the truck, and the shop sells each skin once at 50, 100 and 500 (the first, owned from the
+// start, is never on sale).
 TEST(SkinsContent, EveryLevelsTruckWearsTheChosenSkinAndItsShopSellsEachSkinOnce) {
   for (const char* level : {"clearing", "quarry", "sawmill"}) {
     auto session = test::ShippedSession();
@@ -90,7 +91,7 @@ TEST(SkinsContent, EveryLevelsTruckWearsTheChosenSkinAndItsShopSellsEachSkinOnce
     for (ShopItemBtn* item : shop->GetComponentsInChildren<ShopItemBtn>(true))
       sold.push_back({item->skin->SkinName(), item->price});
     EXPECT_EQ(sold, (std::vector<std::pair<std::string, int>>{
-                        {"Classic", 150}, {"Lagoon", 300}, {"Midnight", 600}}))
+                        {"Classic", 50}, {"Lagoon", 100}, {"Midnight", 500}}))
         << level;
     EXPECT_FALSE(scene.Find("Screens/Shop/Content")->ActiveSelf()) << level;
     EXPECT_TRUE(scene.Find("Screens/Start/Content/ShopButton")->ActiveInHierarchy()) << level;
