@@ -127,6 +127,7 @@ void GameObject::DisableComponent(Component& c) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->game_ = &scene_.GetGame();
   c->Engine().type = &c->Type();
   c->Engine().hearsTriggers = c->Type().hearsTriggers;
   components_.push_back(std::move(component));
