@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -247,7 +248,8 @@ void Phone(IconPainter& p, glm::vec4 c) {
 
 }  // namespace
 
-IconAtlas MakeIconAtlas() {
+// Every icon painted, as MakeIconAtlas hands them out where nothing was baked.
+IconAtlas PaintIconAtlas() {
   IconAtlas atlas;
   atlas.image.width = 8 * IconPainter::kCell;
   atlas.image.height = 2 * IconPainter::kCell;
@@ -442,6 +444,53 @@ IconAtlas MakeIconAtlas() {
         white);
   }
   return atlas;
+}
+
+#ifdef HW_BAKED_ICONS
+#include "BakedIcons.inc"  // kBakedIcon*: written by WriteIconBake at build time
+IconAtlas MakeIconAtlas() {
+  IconAtlas atlas;
+  atlas.image.width = kBakedIconWidth;
+  atlas.image.height = kBakedIconHeight;
+  const auto* pixels = reinterpret_cast<const uint8_t*>(kBakedIconPixels);
+  atlas.image.rgba.assign(pixels, pixels + size_t(kBakedIconWidth) * kBakedIconHeight * 4);
+  for (const BakedIconCell& c : kBakedIconCells) atlas.cells[c.name] = {c.u0, c.v0, c.u1, c.v1};
+  return atlas;
+}
+#else
+IconAtlas MakeIconAtlas() {
+  return PaintIconAtlas();
+}
+#endif
+
+bool WriteIconBake(const std::string& path, std::string* error) {
+  const IconAtlas atlas = PaintIconAtlas();
+  std::string text =
+      "// Generated at build time by WriteIconBake (frontend/Textures.cpp): the icon atlas.\n"
+      "struct BakedIconCell {\n  const char* name;\n  float u0, v0, u1, v1;\n};\n";
+  char line[256];
+  std::snprintf(line, sizeof line, "constexpr int kBakedIconWidth = %d, kBakedIconHeight = %d;\n",
+                atlas.image.width, atlas.image.height);
+  text += line;
+  text += "const BakedIconCell kBakedIconCells[] = {\n";
+  for (const auto& [name, uv] : atlas.cells) {
+    std::snprintf(line, sizeof line, "    {\"%s\", %af, %af, %af, %af},\n", name.c_str(),
+                  double(uv.x), double(uv.y), double(uv.z), double(uv.w));
+    text += line;
+  }
+  text += "};\nconst char kBakedIconPixels[] =\n    \"";
+  size_t n = 0;
+  for (uint8_t b : atlas.image.rgba) {
+    std::snprintf(line, sizeof line, "\\x%02x", b);
+    text += line;
+    if (++n % 32 == 0 && n < atlas.image.rgba.size()) text += "\"\n    \"";
+  }
+  text += "\";\n";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok && error) *error = "cannot write " + path;
+  return ok;
 }
 
 }  // namespace hw::frontend

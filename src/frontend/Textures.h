@@ -35,6 +35,11 @@ struct IconAtlas {
   Image image;
   std::map<std::string, glm::vec4> cells;  // name: (u0, v0, u1, v1)
 };
+// The atlas as the build baked it (HW_BAKED_ICONS, BakedIcons.inc), else painted now.
 IconAtlas MakeIconAtlas();
+IconAtlas PaintIconAtlas();  // every icon painted: some milliseconds at a window's start
+// Writes the painted atlas as C++ (the build's bake, cmake/FontBake.cmake); false with a reason
+// when the file cannot be written.
+bool WriteIconBake(const std::string& path, std::string* error);
 
 }  // namespace hw::frontend

@@ -74,5 +74,16 @@ TEST(Textures, TheLastLevelOfAShippedTextureIsItsAverage) {
   for (int c = 0; c < 4; ++c) EXPECT_NEAR(level.rgba[size_t(c)], sum[c] / texels, 4.0) << c;
 }
 
+// The atlas a window starts with (baked at build time in the desktop build) is the one painting
+// makes now: a bake left behind by a change of the icons would show.
+TEST(Textures, TheIconAtlasAtStartIsThePaintedOne) {
+  const IconAtlas start = MakeIconAtlas(), painted = PaintIconAtlas();
+  EXPECT_EQ(start.image.width, painted.image.width);
+  EXPECT_EQ(start.image.height, painted.image.height);
+  EXPECT_TRUE(start.image.rgba == painted.image.rgba);
+  EXPECT_EQ(start.cells, painted.cells);
+  EXPECT_TRUE(start.cells.count("coin"));
+}
+
 }  // namespace
 }  // namespace hw::frontend
