@@ -5,6 +5,7 @@
 #include "buildings/Yard.h"
 #include "core/BuildingMaterial.h"
 #include "core/Events.h"
+#include "core/Feedback.h"
 #include "core/Values.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
@@ -302,6 +303,7 @@ Sequence Building::MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject
   for (;;) {
     GameObject* flying = slot;
     if (!flying || flight.Landed()) {
+      if (flying) AudioPlayer::PlayRising(Cue::Piece);
       --BuildingAnimationsCounter;
       UpdateUI();
       co_return;
@@ -345,6 +347,8 @@ void Building::UpdateUI() {
 
 Sequence Building::ActiveNextBuilding() {
   completing = true;
+  AudioPlayer::Play(Cue::SiteComplete);
+  Vibration::Vibrate(game(), Vibration::kCompleteMs);
   const EndOfFrame endOfFrame;
   const std::pair<Ref<GameObject>, const AnimationCurve*> phases[] = {
       {buildingSkinHolder, &scaleDownCurve}, {completedBuilding, &scaleUpCurve}};

@@ -216,6 +216,7 @@ void FactoryBuilding::ProduceOne() {
   t.SetLocalRotation(kNoRotation);
   t.SetLocalScale(ScaleToSize(RendererBounds(made).size, cell.size));
   producedMaterials.push_back(product);
+  AudioPlayer::Play(Cue::Product);
 }
 
 void FactoryBuilding::UpdateEmptySign() {

@@ -4,6 +4,7 @@
 
 #include "buildings/Yard.h"
 #include "core/BuildingMaterial.h"
+#include "core/Feedback.h"
 #include "core/Values.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/engine/Game.h"
@@ -113,7 +114,9 @@ Sequence TaskableBuilding::LoadMaterials() {
   if (IsUnlocked()) co_return;
   const EndOfFrame endOfFrame;
   for (;;) {
-    if (IsUnlocked()) {
+    if (IsUnlocked()) {  // paid in full here
+      AudioPlayer::Play(Cue::SiteComplete);
+      Vibration::Vibrate(game(), Vibration::kCompleteMs);
       Unlock();
       co_return;
     }
@@ -127,6 +130,7 @@ Sequence TaskableBuilding::LoadMaterials() {
         entry.SetAmount(amount - 1);  // paid as it leaves the truck
         co_await LoadMaterialAnimation(piece, &gameObject());
         entry.ShowAmount();
+        AudioPlayer::PlayRising(Cue::Payment);
         if (Animator* bounce = UIAnimator) bounce->SetTrigger("Bounce");
       }
     }

@@ -113,12 +113,13 @@ void UpgradeBuildingPanel::Bounce(const char* trigger) {
     if (Animator* animator = truck->truckAnimator) animator->SetTrigger(trigger);
 }
 
-bool UpgradeBuildingPanel::CanPay(int price, const char* bounceTrigger) {
+bool UpgradeBuildingPanel::CanPay(int price, const char* bounceTrigger, UiButton* button) {
   CarriageData* truck = carriage;
   const int onBoard = truck ? truck->MaterialStackCount(MaterialTypes::kWood) : 0;
   if (Woods::Value() >= price && onBoard >= price) return true;
   Bounce(bounceTrigger);
   ToastManager::Show(kNotEnoughToast);
+  AudioPlayer::Refuse(button ? &button->gameObject() : nullptr);
   return false;
 }
 
@@ -129,11 +130,13 @@ void UpgradeBuildingPanel::Pay(int price) {
     if (!truck->PopMaterial(MaterialTypes::kWood, piece)) break;
     scene().Destroy(piece->gameObject());
   }
+  AudioPlayer::Play(Cue::Purchase);
+  Vibration::Vibrate(game(), Vibration::kPurchaseMs);
 }
 
 void UpgradeBuildingPanel::AddTrailer() {
   if (TruckSpecs::TrailersCount() >= TruckSpecs::MaxTrailersCount()) return;
-  if (!CanPay(trailerPrice, "AddTruck")) return;
+  if (!CanPay(trailerPrice, "AddTruck", addTrailerBtn)) return;
   Pay(trailerPrice);
   Bounce("AddTruck");
   TruckSpecs::SetTrailersCount(TruckSpecs::TrailersCount() + 1);
@@ -145,7 +148,7 @@ void UpgradeBuildingPanel::MoreCapacity() {
   const int capacity = TruckSpecs::TrailersCapacity();
   const int max = TruckSpecs::MaxTrailersCapacity();
   if (capacity >= max) return;
-  if (!CanPay(moreCapacityPrice, "AddTruck")) return;
+  if (!CanPay(moreCapacityPrice, "AddTruck", moreCapacityBtn)) return;
   Pay(moreCapacityPrice);
   TruckSpecs::SetTrailersCapacity(capacity + std::min(kCapacityStep, max - capacity));
   Bounce("AddTruck");
@@ -156,7 +159,7 @@ void UpgradeBuildingPanel::MoreCapacity() {
 
 void UpgradeBuildingPanel::MorePower() {
   if (TruckSpecs::BladesPower() >= TruckSpecs::MaxBladesPower()) return;
-  if (!CanPay(morePowerPrice, "BladeBounce")) return;
+  if (!CanPay(morePowerPrice, "BladeBounce", morePowerBtn)) return;
   Pay(morePowerPrice);
   TruckSpecs::SetBladesPower(TruckSpecs::BladesPower() + 1);
   UpdateUI();

@@ -83,7 +83,7 @@ class UpgradeBuildingPanel : public GameUIPanel {
 
  private:
   // True when `price` wood is on the truck and in the counter; otherwise the bounce and toast.
-  bool CanPay(int price, const char* bounceTrigger);
+  bool CanPay(int price, const char* bounceTrigger, UiButton* button);  // else refuses
   void Pay(int price);
   void Bounce(const char* trigger);
 };

@@ -162,7 +162,10 @@ bool TruckData::HasMaterial(const std::string& materialType) const {
 }
 
 void TruckData::SetHasSpace(bool value) {
-  if (_HasSpace && !value) ToastManager::Show(kFullToast);
+  if (_HasSpace && !value) {
+    ToastManager::Show(kFullToast);
+    AudioPlayer::Play(Cue::Full);
+  }
   _HasSpace = value;
   for (TrailerData& trailer : trailers)
     if (GameObject* marker = trailer.capacityIndicator)
@@ -415,6 +418,8 @@ void TruckData::Arrive(BuildingMaterial& piece, const LoadingMaterial& arriving)
   t.SetLocalScale(arriving.targetScale);
   GameResourceOf<int>& counter = piece.StockCounter();
   counter.setValue(counter.value() + 1);
+  const bool stone = std::string(piece.MaterialType()) == MaterialTypes::kStone;
+  AudioPlayer::PlayAfter(stone ? Cue::StoneLoad : Cue::WoodLoad, kLandingSound);
 }
 
 void TruckData::ShowCounterLabel(int count) {

@@ -83,6 +83,7 @@ class TruckData : public Component, public ContentCheck {
   static constexpr float kStackHeight = 1000.0f;  // size.y: stacks are practically unlimited
   static constexpr int kPreviewCapacity = 20;     // TrailersCapacity without a value manager
   static constexpr float kArrivalStep = 0.01f;    // seconds between two arriving pieces
+  static constexpr float kLandingSound = 0.1f;    // seconds from a piece's arrival to its thud
   static constexpr float kInsideEpsilon = 1e-4f;  // slack of the layout box's faces
   static constexpr const char* kFullToast = "Truck is full!";
 

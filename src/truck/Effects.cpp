@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Feedback.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflect.h"
@@ -70,6 +71,11 @@ void WheelsController::Reflect(Fields& fields) {
 
 void WheelsController::Update() {
   if (!truckData) return;
+  const glm::vec3 at = truckData->transform().Position();
+  const float dt = game().DeltaTime();
+  if (measured_ && dt > 0) AudioPlayer::SetEngineSpeed(glm::length(at - lastPosition_) / dt);
+  lastPosition_ = at;
+  measured_ = true;
   if (truckData->IsMoving) {
     const float degrees = glm::degrees(rotateSpeed * game().DeltaTime());
     for (const auto* list : {&frontWheelsChilds, &rearWheelsJoints})

@@ -57,6 +57,8 @@ class TruckSmokeManager : public Component {
 // Turns the wheel models for show: while the truck moves, the spun models turn about their own
 // x axis at `rotateSpeed` radians per second; every frame the front pivots steer by
 // -DirectionAngle degrees about their own z axis (so a pivot's z is the steering axis).
+// It also tells the sound player the truck's speed every frame (the distance `truckData`'s
+// object went since the last frame, per second), which the engine's sound follows.
 class WheelsController : public Component {
   HW_COMPONENT(WheelsController)
  public:
@@ -70,6 +72,10 @@ class WheelsController : public Component {
   float angle = 0.0f;                              // not read
   Ref<TruckData> truckData;
   float rotateSpeed = 1.0f;
+
+ private:
+  glm::vec3 lastPosition_{0.0f};
+  bool measured_ = false;
 };
 
 // Wheel dust and tyre trails, beside the wheels' trigger volume. When created, every particle

@@ -1,9 +1,16 @@
 // Factories: loading, production, release and their zones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "buildings/Factory.h"
+#include "core/Feedback.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/AudioClip.h"
+#include "support/SpineFixture.h"
 #include "support/YardFixture.h"
 
 namespace hw {
@@ -146,6 +153,43 @@ TEST(FactoryBuilding, TheFirstEnterSoundPlaysOnceAfterTheUnlock) {
   y.Leave(f.carriageTrigger.get());
   y.Enter(f.carriageTrigger.get());
   EXPECT_EQ(plays(), 1) << "once per level";
+}
+
+// The house hears each piece paid into it, each quicker one a step higher, and its unlock, which
+// the player feels too; the factory then sounds every product it makes.
+TEST(FactoryBuilding, PaymentsTheUnlockAndEveryProductAreHeard) {
+  Yard y;
+  Carpentry c = AddCarpentry(y, 4, 4, {{nullptr, 0}});
+  c.house->requiredBuildingMaterials[0].buildingMaterial = y.wood;
+  c.house->requiredBuildingMaterials[0]._amount = 3;
+  AudioPlayer* player = y.building->Find("Sound")->GetComponent<AudioPlayer>();
+  player->paymentAudioClip = test::AddAsset<AudioClip>(y.game, "Pay");
+  player->siteCompleteAudioClip = test::AddAsset<AudioClip>(y.game, "Done");
+  player->productAudioClip = test::AddAsset<AudioClip>(y.game, "Made");
+  y.Go();
+  y.LoadArrived(6);
+  auto& audio = y.GetAudio();
+  auto& haptics = static_cast<RecordingHaptics&>(y.game.GetHaptics());
+  y.Enter(c.house->carriageTrigger.get());
+  ASSERT_TRUE(y.RunUntil([&] { return c.house->IsUnlocked(); }, 5));  // paid as they leave
+  y.Run(1.0f);                                                        // the last one flies
+  y.Leave(c.house->carriageTrigger.get());
+  std::vector<std::string> heard;
+  std::vector<float> pitches;
+  for (const auto& s : audio.sounds)
+    if (s.clip != c.factory->firstEnterAudioClip->Name()) {
+      heard.push_back(s.clip);
+      pitches.push_back(s.pitch);
+    }
+  EXPECT_EQ(heard, (std::vector<std::string>{"Pay", "Pay", "Pay", "Done"}));
+  ASSERT_EQ(pitches.size(), 4u);
+  EXPECT_GT(pitches[1], pitches[0]);
+  EXPECT_GT(pitches[2], pitches[1]);
+  EXPECT_EQ(haptics.vibrations, std::vector<int>{Vibration::kCompleteMs});
+  FactoryBuilding& f = *c.factory;
+  y.Enter(f.carriageTrigger.get());
+  ASSERT_TRUE(y.RunUntil([&] { return f.ProducedMaterialsCount() == 2; }, 5));
+  EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), "Made"), 2);
 }
 
 TEST(FactoryBuilding, APieceLandsInTheCellOfThePiecesRestingWhenItLands) {

@@ -1,6 +1,12 @@
 // The upgrade station and its panel: opening, purchases, maxima, not enough wood.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/AudioClip.h"
+#include "platform/ui/RectTransform.h"
+#include "support/SpineFixture.h"
 #include "support/YardFixture.h"
 
 namespace hw {
@@ -128,6 +134,31 @@ TEST(UpgradeBuildingPanel, TooLittleWoodBouncesTheTruckShowsTheToastAndPaysNothi
     EXPECT_TRUE(y.GetAnalytics().design.empty());
     EXPECT_FALSE(y.Prefs().HasKey("L1_TruckSpecs"));
   }
+}
+
+// A refusal buzzes and shakes the button that was pressed; a purchase chimes and vibrates.
+TEST(UpgradeBuildingPanel, ARefusalBuzzesAndShakesItsButtonAndAPurchaseChimesAndVibrates) {
+  Yard y;
+  Station s = AddStation(y);
+  AudioPlayer* player = y.building->Find("Sound")->GetComponent<AudioPlayer>();
+  player->refusalAudioClip = test::AddAsset<AudioClip>(y.game, "Buzz");
+  player->purchaseAudioClip = test::AddAsset<AudioClip>(y.game, "Chime");
+  auto* power = s.panel->morePowerBtn->gameObject().AddComponent<RectTransform>();
+  y.Go();
+  y.LoadArrived(16);
+  s.panel->MorePower();  // 20: too little
+  float swing = 0;
+  for (int i = 0; i < 5; ++i) {
+    y.game.Frame(0.02f);
+    swing = std::max(swing, std::abs(power->AnchoredPosition().x));
+  }
+  EXPECT_GT(swing, 1.0f) << "the pressed button shakes";
+  EXPECT_EQ(y.GetAudio().played, std::vector<std::string>{"Buzz"});
+  auto& haptics = static_cast<RecordingHaptics&>(y.game.GetHaptics());
+  EXPECT_TRUE(haptics.vibrations.empty()) << "nothing bought, nothing felt";
+  s.panel->MoreCapacity();  // 15: paid
+  EXPECT_EQ(y.GetAudio().played, (std::vector<std::string>{"Buzz", "Chime"}));
+  EXPECT_EQ(haptics.vibrations, std::vector<int>{Vibration::kPurchaseMs});
 }
 
 TEST(UpgradeBuildingPanel, APurchaseNeedsItsPriceInWoodOnTheTruck) {

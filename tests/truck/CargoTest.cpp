@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "core/Feedback.h"
+#include "platform/render/AudioClip.h"
+#include "platform/services/HeadlessServices.h"
 #include "support/ShippedSession.h"
+#include "support/SpineFixture.h"
 #include "support/TruckFixture.h"
 #include "truck/Cargo.h"
 
@@ -255,6 +259,31 @@ TEST(TruckDataArrival, PiecesShowOnePerStepWithTheirCounterThenOneLabelPerBatch)
     EXPECT_EQ(w.LabelTexts(), (std::vector<std::string>{"+5"})) << what;
     EXPECT_FALSE(w.truck->IsBusy()) << what;
   }
+}
+
+// A piece is heard as it drops onto the trailer, kLandingSound after it shows (after the cut
+// that freed it): a log with its clip, a stone with its own; two in a row sound as one.
+TEST(TruckDataArrival, EachPieceIsHeardAsItDropsOntoTheTrailer) {
+  TruckWorld w({2, 6, 0});
+  GameObject& sound = w.scene->CreateObject("Sound");
+  auto* player = sound.AddComponent<AudioPlayer>();
+  player->audioSource = sound.AddComponent<AudioSource>();
+  player->woodLoadAudioClip = test::AddAsset<AudioClip>(w.game, "Thud");
+  player->stoneLoadAudioClip = test::AddAsset<AudioClip>(w.game, "Clack");
+  auto& audio = static_cast<RecordingAudio&>(w.game.Audio());
+  w.Run(1.0f);
+  BuildingMaterial* log = w.Load(1).front();
+  double shownAt = -1;
+  for (int i = 0; i < 30 && audio.sounds.empty(); ++i) {
+    w.game.Frame(0.01f);
+    if (shownAt < 0 && log->gameObject().ActiveSelf()) shownAt = w.game.TimeExact();
+  }
+  ASSERT_EQ(audio.played, std::vector<std::string>{"Thud"});
+  EXPECT_NEAR(audio.sounds[0].time - shownAt, TruckData::kLandingSound, 0.011);
+  w.Run(0.5f);
+  w.Load(2, "Stone");
+  w.Run(0.5f);
+  EXPECT_EQ(audio.played, (std::vector<std::string>{"Thud", "Clack"}));
 }
 
 TEST(TruckDataArrival, EachBatchGetsItsOwnLabel) {

@@ -2,9 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/Synth.h"
+#ifdef HW_EMBEDDED_SOUNDS
+#include "frontend/SoundBank.h"
+#endif
 #include "platform/engine/AssetStore.h"
 #include "platform/render/AudioClip.h"
 
@@ -33,13 +37,17 @@ EM_JS(int, hw_audio_add, (const float* samples, int count), {
   return a.buffers.length - 1;
 });
 
-EM_JS(void, hw_audio_play, (int index), {
+EM_JS(void, hw_audio_play, (int index, float pitch, float volume), {
   var a = Module.hwAudio;
   if (a.ctx.state !== 'running') return;
   if (a.voices.length >= a.maxVoices) a.voices.shift().stop();
   var source = a.ctx.createBufferSource();
   source.buffer = a.buffers[index];
-  source.connect(a.ctx.destination);
+  source.playbackRate.value = pitch;
+  var gain = a.ctx.createGain();
+  gain.gain.value = volume;
+  source.connect(gain);
+  gain.connect(a.ctx.destination);
   source.onended = function() {
     var i = a.voices.indexOf(source);
     if (i >= 0) a.voices.splice(i, 1);
@@ -48,10 +56,46 @@ EM_JS(void, hw_audio_play, (int index), {
   source.start();
 });
 
+// One looping voice per name: started with its buffer, or retuned (rate and gain glide, within
+// about 50 ms); a volume below 0 stops it.
+EM_JS(void, hw_audio_loop, (const char* voiceName, int index, float pitch, float volume), {
+  var a = Module.hwAudio;
+  a.loops = a.loops || {};
+  var name = UTF8ToString(voiceName);
+  var loop = a.loops[name];
+  if (loop && (volume < 0 || loop.index !== index)) {
+    loop.source.stop();
+    delete a.loops[name];
+    loop = null;
+  }
+  if (volume < 0 || a.ctx.state !== 'running') return;
+  if (!loop) {
+    var source = a.ctx.createBufferSource();
+    source.buffer = a.buffers[index];
+    source.loop = true;
+    var gain = a.ctx.createGain();
+    gain.gain.value = volume;
+    source.playbackRate.value = pitch;
+    source.connect(gain);
+    gain.connect(a.ctx.destination);
+    source.start();
+    a.loops[name] = {source: source, gain: gain, index: index};
+    return;
+  }
+  var now = a.ctx.currentTime;
+  loop.source.playbackRate.cancelScheduledValues(now);
+  loop.gain.gain.cancelScheduledValues(now);
+  loop.source.playbackRate.setTargetAtTime(pitch, now, 0.02);
+  loop.gain.gain.setTargetAtTime(volume, now, 0.02);
+});
+
 EM_JS(void, hw_audio_stop, (), {
   var a = Module.hwAudio;
   a.voices.forEach(function(v) { v.stop(); });
   a.voices = [];
+  var loops = a.loops || {};
+  Object.keys(loops).forEach(function(k) { loops[k].source.stop(); });
+  a.loops = {};
 });
 
 EM_JS(void, hw_audio_pause, (int hidden), {
@@ -71,21 +115,40 @@ WebAudio::WebAudio(AssetStore& assets, Log& log) {
   }
   for (const auto& [name, asset] : assets.All())
     if (const auto* clip = dynamic_cast<const AudioClip*>(asset.get())) {
+#ifdef HW_EMBEDDED_SOUNDS
+      const std::vector<float> samples = ClipSamples(name, *clip, kSampleRate, log);
+#else  // a page built without the recordings plays the recipes
       if (!clip->unknownWaveform.empty())
         log.Line("AudioClip " + name + ": unknown waveform \"" + clip->unknownWaveform +
                  "\", using a sine");
       const std::vector<float> samples = Synthesize(*clip, kSampleRate);
+#endif
       clips_[name] = hw_audio_add(samples.data(), int(samples.size()));
     }
 }
 
-void WebAudio::Play(const std::string& clip) {
+void WebAudio::Play(const std::string& clip, float pitch, float volume) {
   auto it = clips_.find(clip);
   if (it == clips_.end() || muted_ || !open_) return;
-  hw_audio_play(it->second);
+  hw_audio_play(it->second, std::clamp(pitch, 0.25f, 4.0f), std::clamp(volume, 0.0f, 1.0f));
+}
+
+void WebAudio::SetLoop(const std::string& voice, const std::string& clip, float pitch,
+                       float volume) {
+  auto it = clips_.find(clip);
+  if (it == clips_.end() || muted_ || !open_) return;
+  loops_[voice] = it->second;
+  hw_audio_loop(voice.c_str(), it->second, std::clamp(pitch, 0.25f, 4.0f),
+                std::clamp(volume, 0.0f, 1.0f));
+}
+
+void WebAudio::StopLoop(const std::string& voice) {
+  if (!open_ || !loops_.erase(voice)) return;
+  hw_audio_loop(voice.c_str(), -1, 1.0f, -1.0f);
 }
 
 void WebAudio::Stop() {
+  loops_.clear();
   if (open_) hw_audio_stop();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/HeadlessServices.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace hw {
 
@@ -49,9 +50,43 @@ std::vector<std::string> MemoryPrefStore::Keys() const {
   return keys;
 }
 
-void RecordingAudio::Play(const std::string& clip) {
-  calls.push_back("play:" + clip);
+void RecordingAudio::Call(std::string call) {
+  calls.push_back(std::move(call));
+  callClocks.push_back(clock);
+}
+
+void RecordingAudio::Play(const std::string& clip, float pitch, float volume) {
+  Call("play:" + clip);
   played.push_back(clip);
+  sounds.push_back({clip, pitch, volume, clock});
+}
+
+void RecordingAudio::SetLoop(const std::string& voice, const std::string& clip, float pitch,
+                             float volume) {
+  if (muted_) return;
+  auto it = loops.find(voice);
+  if (it == loops.end() || it->second.clip != clip) {
+    Call("loop:" + voice + ":" + clip);
+    loops[voice] = {clip, pitch, volume, clock};
+    return;
+  }
+  it->second.pitch = pitch;
+  it->second.volume = volume;
+}
+
+void RecordingAudio::StopLoop(const std::string& voice) {
+  if (loops.erase(voice)) Call("unloop:" + voice);
+}
+
+void RecordingAudio::Stop() {
+  Call("stop");
+  loops.clear();
+}
+
+void RecordingAudio::SetMuted(bool muted) {
+  muted_ = muted;
+  Call(muted ? "mute" : "unmute");
+  if (muted) loops.clear();
 }
 
 float SeededRandom::Range(float min, float max) {

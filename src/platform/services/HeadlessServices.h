@@ -35,21 +35,42 @@ class MemoryPrefStore : public PrefStore {
   std::map<std::string, Entry> values_;
 };
 
-// Keeps every call, plays nothing.
+// Keeps every call, plays nothing. Its mute is the source's: one-shots are kept even while
+// muted (the source holds them back), loops are not.
 class RecordingAudio : public AudioOut {
  public:
-  void Play(const std::string& clip) override;
-  void Stop() override { calls.push_back("stop"); }
-  void SetMuted(bool muted) override {
-    muted_ = muted;
-    calls.push_back(muted ? "mute" : "unmute");
-  }
+  using AudioOut::Play;
+  void Play(const std::string& clip, float pitch, float volume) override;
+  void SetLoop(const std::string& voice, const std::string& clip, float pitch,
+               float volume) override;
+  void StopLoop(const std::string& voice) override;
+  void Stop() override;
+  void SetMuted(bool muted) override;
   bool Muted() const override { return muted_; }
+  void SetClock(double seconds) override { clock = seconds; }
 
-  std::vector<std::string> calls;  // "play:Clip", "stop", "mute", "unmute"
-  std::vector<std::string> played;
+  struct Sound {
+    std::string clip;
+    float pitch = 1.0f, volume = 1.0f;
+    double time = 0.0;  // the clock when it was asked for
+  };
+  struct Loop {
+    std::string clip;
+    float pitch = 1.0f, volume = 1.0f;
+    double since = 0.0;  // the clock when the voice started
+  };
+  // "play:Clip", "stop", "mute", "unmute", "loop:voice:Clip" (a voice started or given another
+  // clip), "unloop:voice"
+  std::vector<std::string> calls;
+  std::vector<double> callClocks;     // the clock at each of `calls`
+  std::vector<std::string> played;    // the one-shots' clip names, in order
+  std::vector<Sound> sounds;          // the one-shots, with pitch, volume and clock
+  std::map<std::string, Loop> loops;  // the loops playing now (none while muted)
+  double clock = 0.0;
 
  private:
+  void Call(std::string call);
+
   bool muted_ = false;
 };
 

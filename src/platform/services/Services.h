@@ -52,14 +52,27 @@ class PrefStore {
   virtual void SetDefaultLog(LogFunction log) { (void)log; }
 };
 
-// Plays sound clips once. Clips are named assets.
+// Plays sound clips, named assets: one-shots that overlap, at a pitch (1: as recorded, 2: an
+// octave up, played faster) and a volume (0 to 1); and looping voices, one per voice name
+// ("engine", "music"), that SetLoop starts or retunes and StopLoop ends. A muted output plays
+// nothing and forgets its loops (a caller that wants one back sets it again after unmuting);
+// Stop ends every one-shot and every loop.
+//
+// SetClock tells the game time (seconds) at which the sounds asked for next happen; the frame
+// loop's sound player sets it once a frame. An output that renders to a file keeps to it, so a
+// recording lines up with the game's frames; one that plays to a listener may ignore it.
 class AudioOut {
  public:
   virtual ~AudioOut() = default;
-  virtual void Play(const std::string& clip) = 0;
-  virtual void Stop() = 0;  // stops every playing clip
+  void Play(const std::string& clip) { Play(clip, 1.0f, 1.0f); }
+  virtual void Play(const std::string& clip, float pitch, float volume) = 0;
+  virtual void SetLoop(const std::string& voice, const std::string& clip, float pitch,
+                       float volume) = 0;
+  virtual void StopLoop(const std::string& voice) = 0;
+  virtual void Stop() = 0;  // ends every one-shot and every loop
   virtual void SetMuted(bool muted) = 0;
   virtual bool Muted() const = 0;
+  virtual void SetClock(double seconds) { (void)seconds; }
 };
 
 // One-shot vibrations, carried out only while the haptics setting (stored by the service under

@@ -1,6 +1,9 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/engine/AssetStore.h"
 #include "platform/engine/Contain.h"
+#include "platform/engine/Game.h"
+#include "platform/render/AudioClip.h"
 
 namespace hw {
 
@@ -43,6 +46,8 @@ void UiButton::PointerUp(bool over) {
   RunUiHandlers(*this, "onPointerUp", onPointerUp);
   if (!over || !interactable || !IsActiveAndEnabled()) return;
   RunUiHandlers(*this, "onClick", onClick);
+  AudioOut& audio = game().Audio();
+  if (!audio.Muted() && game().Assets().Find<AudioClip>(kClickClip)) audio.Play(kClickClip);
 }
 
 }  // namespace hw

@@ -11,7 +11,10 @@ namespace hw {
 // it the pointer before any input surface when it is the topmost active button under the
 // pointer. Handlers run in list order: `onPointerDown` at the press, `onPointerUp` at the
 // release wherever it happens, then `onClick` when the release is still over the button and
-// the button is active and interactable. While pressed it is drawn smaller and darker.
+// the button is active and interactable. While pressed it is drawn smaller and darker. Every
+// click is answered with the clip asset kClickClip, after the handlers (so the mute button is
+// heard when it turns sound on, not when it turns it off); nothing plays while the audio
+// output is muted, or without that asset.
 //
 // A handler that fails (throws: a content fault, a reference to a destroyed object) is logged
 // with the button's path, the list and the handler's text, and the next handler runs: a tap
@@ -19,6 +22,8 @@ namespace hw {
 class UiButton : public Component {
   HW_COMPONENT(UiButton)
  public:
+  static constexpr const char* kClickClip = "Click";
+
   void Reflect(Fields& fields) override;
   void OnDisable() override;  // a button that goes away mid-press forgets the press
 
