@@ -6,6 +6,7 @@
 
 #include "buildings/Building.h"
 #include "buildings/Ship.h"
+#include "core/Feedback.h"
 #include "core/Values.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Event.h"
@@ -149,6 +150,7 @@ Sequence CoinFlight::FlyCoin(glm::vec2 from, int share) {
   if (RectTransform* landed = made) scene().Destroy(landed->gameObject());
   onTheWay = std::max(0, onTheWay - share);
   if (Animator* a = anim) a->SetTrigger("Bounce");
+  AudioPlayer::PlayRising(Cue::Coin);
   ShowAmount();
 }
 

@@ -1,5 +1,6 @@
 #include "skins/Shop.h"
 
+#include "core/Feedback.h"
 #include "core/Values.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/engine/Game.h"
@@ -98,10 +99,12 @@ void ShopItemBtn::OnSelect() {
 void ShopItemBtn::OnBuyBtn() {
   Cash* cash = GameResourceManager::GetCash();
   if (!skin || !cash || skin->IsUnlocked()) return;
-  if (cash->value() < price) return;
+  if (cash->value() < price) return AudioPlayer::Refuse(priceBtn);
   // Paid and unlocked in the same frame: the store commits both or neither.
   cash->setValue(cash->value() - price);
   skin->Unlock();
+  AudioPlayer::Play(Cue::Purchase);
+  Vibration::Vibrate(game(), Vibration::kPurchaseMs);
   UpdateUI();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
+#include "core/Feedback.h"
+#include "platform/render/AudioClip.h"
+#include "platform/services/HeadlessServices.h"
 #include "skins/Shop.h"
 #include "skins/SkinsFixture.h"
 #include "support/ShippedSession.h"
@@ -91,6 +94,30 @@ TEST(ShopItemBtn, TooLittleMoneyALockedTapAndAnOwnedSkinBuyNothing) {
     EXPECT_EQ(PlayerSkinsHolder::CurrentSkin(), w.skins[0]) << c.what;
     EXPECT_EQ(LookOf(w, "Classic"), kOwnedAndSelected) << c.what;
   }
+}
+
+// The shop answers every tap on a price: too little money buzzes (and shakes the price), a
+// purchase rings and vibrates.
+TEST(ShopItemBtn, ARefusedPurchaseBuzzesAndABoughtOneRingsAndVibrates) {
+  SkinWorld w(true);
+  w.Enter();
+  GameObject& sound = w.game.ActiveScene()->CreateObject("Sound");
+  AudioPlayer& player = *sound.AddComponent<AudioPlayer>();
+  player.audioSource = sound.AddComponent<AudioSource>();
+  player.refusalAudioClip = test::AddAsset<AudioClip>(w.game, "Buzz");
+  player.purchaseAudioClip = test::AddAsset<AudioClip>(w.game, "Bell");
+  auto& audio = static_cast<RecordingAudio&>(w.game.Audio());
+  auto& haptics = static_cast<RecordingHaptics&>(w.game.GetHaptics());
+  const int price = SkinWorld::kPrices[1];
+  Cash::SetValue(price - 1);
+  w.Item("Lagoon").OnBuyBtn();
+  EXPECT_EQ(audio.played, std::vector<std::string>{"Buzz"});
+  EXPECT_TRUE(haptics.vibrations.empty());
+  Cash::SetValue(price);
+  w.Item("Lagoon").OnBuyBtn();
+  EXPECT_TRUE(w.Skin("Lagoon").IsUnlocked());
+  EXPECT_EQ(audio.played, (std::vector<std::string>{"Buzz", "Bell"}));
+  EXPECT_EQ(haptics.vibrations, std::vector<int>{Vibration::kPurchaseMs});
 }
 
 // An unlock the store cannot save is still bought for the session, paid and unlocked alike:
