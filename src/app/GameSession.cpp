@@ -72,9 +72,9 @@ void GameSession::Preload() {
     scene.file = content_->ContentDir() + "/scenes/" + name + ".json";
     if (!TextFile::Read(scene.file, scene.text, scene.error)) scene.text.clear();
   }
-  // A template that is refused here is read again, and reported, by the scene that uses it.
-  std::vector<std::string> ignored;
-  for (const std::string& name : content_->TemplateNames()) content_->Template(name, ignored);
+  // Templates are built when a scene first needs them, from texts read now: a scene load
+  // during play reads no file. A refused one is reported by the scene that uses it.
+  content_->ReadTemplateTexts();
 }
 
 std::unique_ptr<Scene> GameSession::BuildScene(const std::string& name,
