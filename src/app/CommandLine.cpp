@@ -380,6 +380,9 @@ int RunCommand(int argc, char** argv) {
   CLI::Option* playDataDir =
       app.add_option("--data-dir", play.dataDir, "Keep the player's store in DIR");
   app.add_option("--seed", play.seed, "Random seed (default 1)");
+  app.add_flag("--designer", play.designer,
+               "Designer mode: the level jump buttons show in the HUD (on in every run of a build "
+               "made with -DHW_DESIGNER=ON)");
   CLI::Option* playContent = app.add_option("--content", play.contentDir, contentHelp);
 
   // run
@@ -401,6 +404,7 @@ int RunCommand(int argc, char** argv) {
   CLI::Option* runDataDir =
       run->add_option("--data-dir", runGame.dataDir, "Keep the player's store in DIR");
   run->add_option("--seed", runGame.seed, "Random seed (default 1)");
+  run->add_flag("--designer", runGame.designer, "Designer mode: the level jump buttons show");
   CLI::Option* runContent = run->add_option("--content", runGame.contentDir, contentHelp);
 
   // check

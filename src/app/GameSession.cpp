@@ -7,6 +7,7 @@
 #include "app/GameTypes.h"
 #include "core/Feedback.h"
 #include "flow/Levels.h"
+#include "flow/Screens.h"
 #include "platform/animation/PlatformTypes.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/engine/AssetStore.h"
@@ -47,6 +48,9 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options,
   s->game_->SetRandom(std::make_unique<SeededRandom>(options.seed));
   s->InstallServices();
   s->game_->SetPointerRouter(RouteUiInput);
+  if (options.designer)
+    s->game_->onSceneLoaded.push_back(
+        [](Scene& scene) { GameplayPanel::SetDesignerMode(scene, true); });
   RegisterPlatformTypes(s->types_);
   RegisterGameTypes(s->types_);
   s->content_ = std::make_unique<ContentLoader>(*s->game_, s->types_, options.contentDir);
@@ -68,9 +72,9 @@ void GameSession::Preload() {
     scene.file = content_->ContentDir() + "/scenes/" + name + ".json";
     if (!TextFile::Read(scene.file, scene.text, scene.error)) scene.text.clear();
   }
-  // A template that is refused here is read again, and reported, by the scene that uses it.
-  std::vector<std::string> ignored;
-  for (const std::string& name : content_->TemplateNames()) content_->Template(name, ignored);
+  // Templates are built when a scene first needs them, from texts read now: a scene load
+  // during play reads no file. A refused one is reported by the scene that uses it.
+  content_->ReadTemplateTexts();
 }
 
 std::unique_ptr<Scene> GameSession::BuildScene(const std::string& name,

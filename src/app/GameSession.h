@@ -10,6 +10,10 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/services/DataDirectory.h"
 
+#ifndef HW_DESIGNER
+#define HW_DESIGNER 0
+#endif
+
 namespace hw {
 
 // How a command wants its Game.
@@ -19,6 +23,8 @@ struct GameOptions {
   bool persistent = true;  // false: in-memory store and recorders (tests, `check`)
   unsigned seed = 1;       // --seed
   bool echoLog = true;     // the engine log goes to stderr as well
+  bool designer =
+      HW_DESIGNER;  // --designer: the level jump buttons show (build option HW_DESIGNER)
 };
 
 // A scene load that failed during play (Game::LoadScene, applied at the start of a frame).

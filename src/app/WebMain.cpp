@@ -94,6 +94,7 @@ int main() {
   GameOptions options;
   options.contentDir = kContentDir;
   options.persistent = false;  // the session's headless services, replaced below
+  options.designer = false;    // a player's page never offers the level jumps, whatever the build
   std::vector<std::string> errors;
   web->session = GameSession::Create(options, errors);
   if (!web->session) {

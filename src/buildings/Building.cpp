@@ -108,6 +108,7 @@ void Building::Reflect(Fields& fields) {
   fields("scaleDownCurve", scaleDownCurve);
   fields("greenSpace", greenSpace);
   fields("tutorialArrowPos", tutorialArrowPos);
+  fields("flightHeight", flightHeight);
   fields("loadWoods", loadWoods);
   fields("speed", speed);
 }
@@ -272,7 +273,7 @@ Sequence Building::CoUpdate() {
       if (!truck->PopMaterial(KindAt(i).materialType, piece)) continue;
       SetRemained(i, remained - 1);
       if (GameObject* slot = TakeSlot(i)) {
-        StartSequence(MoveMaterialAnimation(piece, slot));
+        StartSequence(MoveMaterialAnimation(piece, slot, i));
       } else {
         // A slot list shorter than its stored count (an edited store): the piece is counted.
         scene().Destroy(piece->gameObject());
@@ -285,8 +286,10 @@ Sequence Building::CoUpdate() {
   }
 }
 
-Sequence Building::MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject> slot) {
+Sequence Building::MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject> slot, int kind) {
   ++BuildingAnimationsCounter;
+  if (kind < 0 || kind >= kKinds) kind = -1;
+  if (kind >= 0) ++inFlight[kind];
   const Transform& from = piece->transform();
   const glm::vec3 startPos = from.Position();
   const glm::quat startRot = from.Rotation();
@@ -296,7 +299,7 @@ Sequence Building::MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject
   const glm::vec3 endPos = to.Position();
   const glm::quat endRot = to.Rotation();
   const glm::vec3 endScale = to.LocalScale();
-  ArcFlight flight(startPos, endPos, kFlightHeight, FlightDuration(speed, game().DeltaTime()));
+  ArcFlight flight(startPos, endPos, flightHeight, FlightDuration(speed, game().DeltaTime()));
   flight.Turning(startRot, endRot).Scaling(startScale, endScale);
   const EndOfFrame endOfFrame;
   slot->SetActive(true);
@@ -305,7 +308,7 @@ Sequence Building::MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject
     if (!flying || flight.Landed()) {
       if (flying) AudioPlayer::PlayRising(Cue::Piece);
       --BuildingAnimationsCounter;
-      UpdateUI();
+      OnPieceLanded(kind);
       co_return;
     }
     flight.Step(flying->transform(), game().DeltaTime());
@@ -329,10 +332,20 @@ bool Building::DeliverMaterial(const std::string& materialType) {
 
 // --- counts and completion ------------------------------------------------------------------
 
+void Building::OnPieceLanded(int kind) {
+  if (kind >= 0 && kind < kKinds && inFlight[kind] > 0) --inFlight[kind];
+  UpdateUI();
+}
+
+int Building::ShownCount(int kind) const {
+  if (kind < 0 || kind >= kKinds) return 0;
+  return Remained(kind) + inFlight[kind];
+}
+
 void Building::UpdateUI() {
   for (int i = 0; i < kKinds; ++i) {
     Kind kind = KindAt(i);
-    const int remained = Remained(i);
+    const int remained = ShownCount(i);
     if (kind.text) {
       kind.text->SetText(std::to_string(remained));
       Show(&kind.text->gameObject(), remained > 0);

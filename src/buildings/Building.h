@@ -79,7 +79,14 @@ class BuildingMaterial;
 // once and flies the next slot of that kind from the piece's place into its own (the piece is
 // destroyed). Each step shortens the pace by kPaceStep: a flight lasts `speed` seconds and the
 // pause after it `speed` x kPauseShare; the pace starts again at 1 while the truck is away or
-// busy. A count stored before its flight lands is what the next start shows filled.
+// busy. A count stored before its flight lands is what the next start shows filled. The arc
+// rises `flightHeight` over its midpoint (kFlightHeight unless the site says otherwise: the
+// shipped sites keep it low enough to stay under the cameras).
+//
+// The counts over the site follow the pieces as they land: a kind's text shows what is still
+// owed plus the pieces of that kind in the air, so it goes down by one at each landing
+// (OnPieceLanded, the moment a landing sound or effect hooks onto), and its tick shows once
+// the last piece of the kind has landed.
 //
 // Completion. When nothing is owed and no flight is running the half-built model shrinks and
 // the finished one grows (kScaleDuration each, along the two curves); then the site is stored
@@ -122,11 +129,16 @@ class Building : public Component, public ContentCheck {
 
   // Counts and ticks; starts the completion when nothing is owed and no flight runs.
   void UpdateUI();
+  // A slot of kind `kind` (0..3: wood, stone, plank, brick) has landed: its count goes down.
+  void OnPieceLanded(int kind);
+  // What the count of kind `kind` shows: owed plus in the air.
+  int ShownCount(int kind) const;
 
   // sequences
   Sequence CoUpdate();
-  // `piece` is read and destroyed at once; the slot flies from its place into its own.
-  Sequence MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject> slot);
+  // `piece` is read and destroyed at once; the slot flies from its place into its own. `kind`
+  // (0..3) is counted in the air until it lands; -1 counts nothing.
+  Sequence MoveMaterialAnimation(BuildingMaterial* piece, Ref<GameObject> slot, int kind = -1);
   Sequence ActiveNextBuilding();
 
   // How long the next flight lasts: speed, within 10 frames of `frameTime` and kMaxFlight (the
@@ -158,6 +170,7 @@ class Building : public Component, public ContentCheck {
   AnimationCurve scaleDownCurve = AnimationCurve::Constant(1.0f);
   Ref<GameObject> greenSpace;  // shown around a completed building
   Ref<GameObject> tutorialArrowPos;
+  float flightHeight = kFlightHeight;  // the arc's rise over the midpoint of its ends
 
   // next slot to fill, per kind
   int lastWoodIndex = 0;
@@ -206,7 +219,8 @@ class Building : public Component, public ContentCheck {
   void ReportProgression(bool complete);
 
   bool completing = false;
-  ZoneOccupancy zone;  // the truck's colliders in buildingTrigger
+  int inFlight[kKinds] = {0, 0, 0, 0};  // slots in the air, per kind
+  ZoneOccupancy zone;                   // the truck's colliders in buildingTrigger
   mutable Keys keys;
 };
 

@@ -2,6 +2,7 @@
 
 #include "buildings/Building.h"
 #include "core/Feedback.h"
+#include "flow/Goal.h"
 #include "flow/Levels.h"
 #include "flow/Screens.h"
 #include "platform/content/HandlerTable.h"
@@ -23,6 +24,7 @@ void RegisterFlowTypes(TypeRegistry& registry) {
   registry.AddComponent<CoinsUI>();
   registry.AddComponent<CashUIManager>();
   registry.AddComponent<BuildingMaterialUI>();
+  registry.AddComponent<GoalBanner>();
   registry.AddComponent<LoadedMaterialsCounterUI>();
   AddComponentWithHandlers<ToastManager>(registry);
 

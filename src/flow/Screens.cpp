@@ -2,15 +2,20 @@
 
 #include <string>
 
+#include "buildings/Building.h"
 #include "core/Events.h"
 #include "core/Feedback.h"
 #include "core/Panels.h"
 #include "core/Values.h"
+#include "flow/Goal.h"
 #include "flow/Levels.h"
 #include "platform/content/HandlerTable.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflect.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/render/WorldText.h"
 #include "truck/Input.h"
 
 namespace hw {
@@ -37,6 +42,16 @@ void StartPanel::Start() {
   GamePrepareToVictoryEvent::Register(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
 }
 
+void StartPanel::Update() {
+  if (!content || !content->ActiveSelf()) return;
+  VirtualCamera* camera = VirtualCamera::Live(scene());
+  if (!camera) return;
+  // every label in the world: the sites' counts, the houses' prices, the factories' signs
+  scene().ForEachObjectOfType<WorldText>(false, [&](WorldText& text) {
+    if (!text.Text().empty()) camera->FramePoint(text.transform().Position(), kFirstViewPullBack);
+  });
+}
+
 void StartPanel::TapToStart() {
   Hide();
   if (LevelWon()) return;
@@ -48,6 +63,7 @@ void StartPanel::TapToStart() {
 void GameplayPanel::Reflect(Fields& fields) {
   GameUIPanel::Reflect(fields);
   fields("tutorialMove", tutorialMove);
+  fields("designerTools", designerTools);
 }
 
 void GameplayPanel::RegisterHandlers(HandlerTable& table) {
@@ -74,6 +90,16 @@ void GameplayPanel::OnTouch(bool) {
     input->OnDrag -= Bind(this, &GameplayPanel::OnTouch);
 }
 
+void GameplayPanel::SetDesignerMode(bool on) {
+  for (const Ref<GameObject>& tool : designerTools)
+    if (tool) tool->SetActive(on);
+}
+
+void GameplayPanel::SetDesignerMode(Scene& scene, bool on) {
+  for (GameplayPanel* panel : scene.FindObjectsOfType<GameplayPanel>(true))
+    panel->SetDesignerMode(on);
+}
+
 void GameplayPanel::PrevLevelBtn() {
   if (!LevelWon()) LevelManager::ForcePrevLevel();
 }
@@ -93,9 +119,23 @@ void VictoryPanel::RegisterHandlers(HandlerTable& table) {
   table.Add<VictoryPanel>("NextLevel", &VictoryPanel::NextLevel);
 }
 
+void VictoryPanel::Reflect(Fields& fields) {
+  GameUIPanel::Reflect(fields);
+  fields("titleTxt", titleTxt);
+  fields("builtTxt", builtTxt);
+}
+
 void VictoryPanel::Start() {
+  level = LevelNumber::Value();
   VictoryPanelEvent::RegisterShow(Bind<GameUIPanel>(this, &GameUIPanel::Show));
   VictoryPanelEvent::RegisterHide(Bind<GameUIPanel>(this, &GameUIPanel::Hide));
+}
+
+void VictoryPanel::Show() {
+  if (UiText* text = titleTxt) text->SetText(VictoryTitle(level));
+  if (UiText* text = builtTxt) text->SetText(BuiltLine(GameManager::Instance()));
+  GameUIPanel::Show();
+  OnCardShown();
 }
 
 void VictoryPanel::NextLevel() {

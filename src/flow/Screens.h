@@ -1,6 +1,8 @@
 #pragma once
 // The screens and the HUD: start, gameplay, victory and game-over screens, the setting
 // buttons, the money badges and the material badges.
+#include <vector>
+
 #include "core/BuildingMaterial.h"
 #include "core/Panels.h"
 #include "platform/animation/Animator.h"
@@ -15,6 +17,7 @@
 namespace hw {
 
 class HandlerTable;
+class Scene;
 
 // True once the level being played is won (its prepare-to-victory event is active): from then
 // on the start and gameplay screens stay hidden and their buttons do nothing, so the victory
@@ -23,21 +26,27 @@ class HandlerTable;
 bool LevelWon();
 
 // The start screen, up when the level begins (not over a level already won at load, which wins
-// in its first frame); its tap starts the level. The win hides it.
+// in its first frame); its tap starts the level. The win hides it. While it is up the live
+// camera frames every label shown in the world (the sites' counts, the houses' prices and
+// signs: VirtualCamera::FramePoint), so the first view shows them under the HUD.
 class StartPanel : public GameUIPanel {
   HW_COMPONENT(StartPanel)
  public:
+  static constexpr float kFirstViewPullBack = 3.2f;  // the most the first view pulls back
+
   static void RegisterHandlers(HandlerTable& table);
   void Start() override;
+  void Update() override;
 
   void TapToStart();  // Hide, then the game-start event; once won, only Hide
 };
 
 // The screen while the truck drives: shown at the start tap, hidden at the win. Its drag hint
-// goes away at the first touch of the play area and stays away for the level. Besides the
-// level jumps it offers a restart of the level (the same scene again, its stored progress kept,
-// the truck's load not). Once the level is won it does not show again and its buttons do
-// nothing.
+// goes away at the first touch of the play area and stays away for the level. It offers a
+// restart of the level (the same scene again, its stored progress kept, the truck's load not).
+// The level jumps are designer tools: `designerTools` (the jump buttons) stay hidden unless the
+// session runs in designer mode (SetDesignerMode), so a player never skips a level. Once the
+// level is won it does not show again and its buttons do nothing.
 class GameplayPanel : public GameUIPanel {
   HW_COMPONENT(GameplayPanel)
  public:
@@ -53,18 +62,35 @@ class GameplayPanel : public GameUIPanel {
   void OnGameStart();          // the game-start listener: Show, unless the level is won
   void OnTouch(bool pressed);  // the input manager's OnDrag, once
 
+  // Shows (or hides) the designer tools; every GameplayPanel of `scene` when given a scene.
+  void SetDesignerMode(bool on);
+  static void SetDesignerMode(Scene& scene, bool on);
+
   // designer-set
-  Ref<GameObject> tutorialMove;  // the drag-to-move hint
+  Ref<GameObject> tutorialMove;                // the drag-to-move hint
+  std::vector<Ref<GameObject>> designerTools;  // hidden outside designer mode
 };
 
-// Shown by the victory panel event; its button loads the next level.
+// Shown by the victory panel event; its button loads the next level. As it shows, the card
+// names the level won (the number it was started with) and what was built (VictoryTitle,
+// BuiltLine), then OnCardShown runs: the moment the victory's sound and effects hook onto.
 class VictoryPanel : public GameUIPanel {
   HW_COMPONENT(VictoryPanel)
  public:
+  void Reflect(Fields& fields) override;
   static void RegisterHandlers(HandlerTable& table);
   void Start() override;
+  void Show() override;
 
   void NextLevel();  // Hide, then the level manager's NextLevel
+  void OnCardShown() {}
+
+  // designer-set
+  Ref<UiText> titleTxt;
+  Ref<UiText> builtTxt;
+
+ private:
+  int level = 0;  // at Start
 };
 
 // Shown by the game-over panel event; its button plays the level again.

@@ -41,29 +41,41 @@ namespace {
 
 constexpr int kMeshKinds = 6;
 
+// Into the bound texture: the picture and every smaller level down to 1 x 1 (HalfSize).
+void UploadMipmapped(const Image& img) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               img.rgba.data());
+  Image level = img;
+  for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+    level = HalfSize(level);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+  }
+}
+
 struct Instance {
   glm::mat4 model;
   glm::vec4 color;
+  glm::vec4 tiling{1.0f, 1.0f, 0.0f, 0.0f};  // the texture's scale and offset
 };
 
 // Instances share a draw call when they share a mesh and the material state that is not per
-// instance (texture, tiling, light, blending); colours travel with each instance.
+// instance (texture, light, blending); colours and texture tilings travel with each instance, so
+// a material whose tiling changes every frame (a guide line stretching) keeps its batch.
 struct BatchKey {
   int mesh;
   std::string texture;
-  glm::vec4 tiling;  // scale, offset
   bool unlit;
   bool transparent;
   bool mirrored;
   bool operator==(const BatchKey& o) const {
-    return mesh == o.mesh && texture == o.texture && tiling == o.tiling && unlit == o.unlit &&
+    return mesh == o.mesh && texture == o.texture && unlit == o.unlit &&
            transparent == o.transparent && mirrored == o.mirrored;
   }
 };
 struct BatchKeyHash {
   size_t operator()(const BatchKey& k) const {
     size_t h = std::hash<std::string>()(k.texture) ^ (size_t(k.mesh) * 0x9e3779b9u);
-    for (int i = 0; i < 4; ++i) h = h * 31 + std::hash<float>()(k.tiling[i]);
     return h ^ (size_t(k.unlit) << 1) ^ (size_t(k.transparent) << 2) ^ (size_t(k.mirrored) << 3);
   }
 };
@@ -72,18 +84,14 @@ struct BatchKeyHash {
 // tiling or transparency between frames).
 bool HasLook(const BatchKey& key, MeshKind mesh, const Material* m, bool mirrored) {
   if (key.mesh != int(mesh) || key.mirrored != mirrored) return false;
-  if (!m)
-    return key.texture.empty() && key.tiling == glm::vec4(1, 1, 0, 0) && !key.unlit &&
-           !key.transparent;
-  return key.texture == m->Texture() &&
-         key.tiling == glm::vec4(m->TextureTiling(), m->TextureOffset()) && key.unlit == m->unlit &&
+  if (!m) return key.texture.empty() && !key.unlit && !key.transparent;
+  return key.texture == m->Texture() && key.unlit == m->unlit &&
          key.transparent == m->Transparent();
 }
 
 BatchKey KeyOf(MeshKind mesh, const Material* m, bool mirrored) {
-  if (!m) return {int(mesh), "", {1, 1, 0, 0}, false, false, mirrored};
-  return {int(mesh), m->Texture(),     {m->TextureTiling(), m->TextureOffset()},
-          m->unlit,  m->Transparent(), mirrored};
+  if (!m) return {int(mesh), "", false, false, mirrored};
+  return {int(mesh), m->Texture(), m->unlit, m->Transparent(), mirrored};
 }
 
 // A sphere around each mesh kind's unit shape, for culling.
@@ -247,7 +255,7 @@ bool Renderer::Impl::Init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshData::Vertex, uv));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
       glEnableVertexAttribArray(3 + i);
       glVertexAttribDivisor(3 + i, 1);
     }
@@ -268,9 +276,7 @@ bool Renderer::Impl::Init(std::string* error) {
 
   glGenTextures(1, &iconTexture);
   glBindTexture(GL_TEXTURE_2D, iconTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, icons.image.width, icons.image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, icons.image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(icons.image);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -292,9 +298,7 @@ const Renderer::Impl::GpuTexture& Renderer::Impl::Texture(const std::string& nam
   for (size_t i = 3; i < img.rgba.size() && !t.cutOut; i += 4) t.cutOut = img.rgba[i] < 128;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(img);
   // cut-out textures keep their alpha sharp: no mip levels
   // bilinear within the nearest mip level: half the cost of trilinear on a software rasteriser,
   // and the patterns are soft enough not to show the level seams
@@ -356,7 +360,12 @@ void Renderer::Impl::Collect(const GameObject& object, const Outline* outline) {
       }
       Batch& batch = batches[cached->second];
       if (batch.instances.empty()) frameBatches.push_back(cached->second);
-      batch.instances.push_back({model, material ? material->Color() : glm::vec4(1.0f)});
+      if (material)
+        batch.instances.push_back(
+            {model, material->Color(),
+             glm::vec4(material->TextureTiling(), material->TextureOffset())});
+      else
+        batch.instances.push_back({model, glm::vec4(1.0f)});
       if (outline && outline->width > 0.0f && r->Mesh() != MeshKind::Plane &&
           r->Mesh() != MeshKind::Quad) {
         // a shell grown by the width on every side, about the mesh's centre
@@ -508,7 +517,6 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
     }
     if (textured) {
       glBindTexture(GL_TEXTURE_2D, Texture(key.texture).id);
-      glUniform4fv(program.tiling, 1, glm::value_ptr(key.tiling));
     }
     glUniform1f(program.unlit, key.unlit ? 1.0f : 0.0f);
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
@@ -521,6 +529,8 @@ void Renderer::Impl::DrawMeshes(bool transparent, const glm::mat4& viewProj, con
                             (void*)(base + sizeof(glm::vec4) * size_t(col)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           (void*)(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          (void*)(base + offsetof(Instance, tiling)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             GLsizei(t.batch->instances.size()));
     ++stats.drawCalls;
@@ -555,6 +565,8 @@ void Renderer::Impl::DrawOutlines(const glm::mat4& viewProj) {
                             (void*)(base + sizeof(glm::vec4) * size_t(col)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           (void*)(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          (void*)(base + offsetof(Instance, tiling)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             GLsizei(outlines[k].size()));
     ++stats.drawCalls;

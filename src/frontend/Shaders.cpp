@@ -19,8 +19,8 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iTiling;  // the texture's xy scale, zw offset
 uniform mat4 uViewProj;
-uniform vec4 uTiling;  // xy scale, zw offset
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
@@ -41,7 +41,7 @@ void main() {
   vec3 light = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uSunColor * wrap;
   vColor = vec4(iColor.rgb * mix(light, vec3(1.0), uUnlit), iColor.a);
 #ifndef PLAIN
-  vUv = aUv * uTiling.xy + uTiling.zw;
+  vUv = aUv * iTiling.xy + iTiling.zw;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -216,7 +216,6 @@ bool BuildMeshProgram(MeshProgram& m, bool gles, bool cutOut, std::string* error
                         : "");
   if (!m.id) return false;
   m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-  m.tiling = glGetUniformLocation(m.id, "uTiling");
   m.texture = glGetUniformLocation(m.id, "uTexture");
   m.lightDir = glGetUniformLocation(m.id, "uLightDir");
   m.sunColor = glGetUniformLocation(m.id, "uSunColor");

@@ -11,8 +11,8 @@ namespace hw::frontend {
 // samples uTexture at the tiled uv; a plain one (no texture) is the lit colour alone.
 struct MeshProgram {
   unsigned id = 0;
-  int viewProj = -1, tiling = -1, texture = -1, lightDir = -1, sunColor = -1, skyColor = -1,
-      groundColor = -1, unlit = -1;
+  int viewProj = -1, texture = -1, lightDir = -1, sunColor = -1, skyColor = -1, groundColor = -1,
+      unlit = -1;
 };
 
 // Sprite program: every flat thing (interface, text, icons, particles, trails, blob shadows).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -81,6 +82,27 @@ const std::vector<std::string>& TextureNames() {
   static const std::vector<std::string> names = {"dash", "grass", "noise",   "sand",   "water",
                                                  "wood", "brick", "stripes", "checker"};
   return names;
+}
+
+Image HalfSize(const Image& img) {
+  Image half;
+  half.width = std::max(1, img.width / 2);
+  half.height = std::max(1, img.height / 2);
+  half.rgba.resize(size_t(half.width) * size_t(half.height) * 4);
+  const auto texel = [&](int x, int y, int c) {
+    x = std::min(x, img.width - 1);
+    y = std::min(y, img.height - 1);
+    return unsigned(img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + size_t(c)]);
+  };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = texel(2 * x, 2 * y, c) + texel(2 * x + 1, 2 * y, c) +
+                             texel(2 * x, 2 * y + 1, c) + texel(2 * x + 1, 2 * y + 1, c);
+        half.rgba[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] =
+            uint8_t((sum + 2) / 4);
+      }
+  return half;
 }
 
 Image MakeTexture(const std::string& name, bool* known) {
@@ -226,7 +248,8 @@ void Phone(IconPainter& p, glm::vec4 c) {
 
 }  // namespace
 
-IconAtlas MakeIconAtlas() {
+// Every icon painted, as MakeIconAtlas hands them out where nothing was baked.
+IconAtlas PaintIconAtlas() {
   IconAtlas atlas;
   atlas.image.width = 8 * IconPainter::kCell;
   atlas.image.height = 2 * IconPainter::kCell;
@@ -421,6 +444,53 @@ IconAtlas MakeIconAtlas() {
         white);
   }
   return atlas;
+}
+
+#ifdef HW_BAKED_ICONS
+#include "BakedIcons.inc"  // kBakedIcon*: written by WriteIconBake at build time
+IconAtlas MakeIconAtlas() {
+  IconAtlas atlas;
+  atlas.image.width = kBakedIconWidth;
+  atlas.image.height = kBakedIconHeight;
+  const auto* pixels = reinterpret_cast<const uint8_t*>(kBakedIconPixels);
+  atlas.image.rgba.assign(pixels, pixels + size_t(kBakedIconWidth) * kBakedIconHeight * 4);
+  for (const BakedIconCell& c : kBakedIconCells) atlas.cells[c.name] = {c.u0, c.v0, c.u1, c.v1};
+  return atlas;
+}
+#else
+IconAtlas MakeIconAtlas() {
+  return PaintIconAtlas();
+}
+#endif
+
+bool WriteIconBake(const std::string& path, std::string* error) {
+  const IconAtlas atlas = PaintIconAtlas();
+  std::string text =
+      "// Generated at build time by WriteIconBake (frontend/Textures.cpp): the icon atlas.\n"
+      "struct BakedIconCell {\n  const char* name;\n  float u0, v0, u1, v1;\n};\n";
+  char line[256];
+  std::snprintf(line, sizeof line, "constexpr int kBakedIconWidth = %d, kBakedIconHeight = %d;\n",
+                atlas.image.width, atlas.image.height);
+  text += line;
+  text += "const BakedIconCell kBakedIconCells[] = {\n";
+  for (const auto& [name, uv] : atlas.cells) {
+    std::snprintf(line, sizeof line, "    {\"%s\", %af, %af, %af, %af},\n", name.c_str(),
+                  double(uv.x), double(uv.y), double(uv.z), double(uv.w));
+    text += line;
+  }
+  text += "};\nconst char kBakedIconPixels[] =\n    \"";
+  size_t n = 0;
+  for (uint8_t b : atlas.image.rgba) {
+    std::snprintf(line, sizeof line, "\\x%02x", b);
+    text += line;
+    if (++n % 32 == 0 && n < atlas.image.rgba.size()) text += "\"\n    \"";
+  }
+  text += "\";\n";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok && error) *error = "cannot write " + path;
+  return ok;
 }
 
 }  // namespace hw::frontend

@@ -14,6 +14,13 @@ struct Image {
   glm::vec4 At(int x, int y) const;  // 0 to 1
 };
 
+// The next smaller mip level: half the size in each direction (at least 1), each texel the
+// rounded average of the 2 x 2 it covers (a side of one texel repeats it; an odd side leaves
+// its last column or row out, as GL's own halving does).
+// Made on the CPU because a software rasteriser makes mip levels by compiling and running a
+// drawing pass, which was a good part of the window's start-up.
+Image HalfSize(const Image& img);
+
 // The procedural textures that materials name, all seamless 256 x 256:
 //   "dash"     five white dashes along v with cut-out gaps (a guide line 10 units long at
 //              tiling 1 shows a dash every 2 units)
@@ -28,6 +35,11 @@ struct IconAtlas {
   Image image;
   std::map<std::string, glm::vec4> cells;  // name: (u0, v0, u1, v1)
 };
+// The atlas as the build baked it (HW_BAKED_ICONS, BakedIcons.inc), else painted now.
 IconAtlas MakeIconAtlas();
+IconAtlas PaintIconAtlas();  // every icon painted: some milliseconds at a window's start
+// Writes the painted atlas as C++ (the build's bake, cmake/FontBake.cmake); false with a reason
+// when the file cannot be written.
+bool WriteIconBake(const std::string& path, std::string* error);
 
 }  // namespace hw::frontend

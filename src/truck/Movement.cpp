@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/AudioClip.h"
 #include "truck/Input.h"
@@ -48,7 +49,17 @@ bool PlayArea::Contains(glm::vec2 p) const {
   if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) return false;
   for (const GroundRect& cut : cutouts)
     if (cut.Contains(p)) return false;
+  for (const GroundRect& solid : solids)
+    if (solid.Contains(p)) return false;
   return true;
+}
+
+void PlayArea::RemoveSolid(const GroundRect& rect) {
+  for (auto it = solids.begin(); it != solids.end(); ++it)
+    if (it->min == rect.min && it->max == rect.max) {
+      solids.erase(it);
+      return;
+    }
 }
 
 float PlayArea::ClipAxis(glm::vec2 from, float step, int axis) const {
@@ -56,10 +67,12 @@ float PlayArea::ClipAxis(glm::vec2 from, float step, int axis) const {
   const float a = from[axis];
   if (step > 0.0f) step = std::min(step, std::max(0.0f, max[axis] - a));
   if (step < 0.0f) step = std::max(step, std::min(0.0f, min[axis] - a));
-  for (const GroundRect& cut : cutouts) {
-    if (from[other] <= cut.min[other] || from[other] >= cut.max[other]) continue;
-    if (step > 0.0f && a <= cut.min[axis]) step = std::min(step, cut.min[axis] - a);
-    if (step < 0.0f && a >= cut.max[axis]) step = std::max(step, cut.max[axis] - a);
+  for (const std::vector<GroundRect>* list : {&cutouts, &solids}) {
+    for (const GroundRect& cut : *list) {
+      if (from[other] <= cut.min[other] || from[other] >= cut.max[other]) continue;
+      if (step > 0.0f && a <= cut.min[axis]) step = std::min(step, cut.min[axis] - a);
+      if (step < 0.0f && a >= cut.max[axis]) step = std::max(step, cut.max[axis] - a);
+    }
   }
   return step;
 }
@@ -68,6 +81,42 @@ glm::vec2 PlayArea::Clip(glm::vec2 from, glm::vec2 step) const {
   const float dx = ClipAxis(from, step.x, 0);
   const float dz = ClipAxis({from.x + dx, from.y}, step.y, 1);
   return {dx, dz};
+}
+
+HW_DEFINE_COMPONENT(GroundSolid)
+
+void GroundSolid::Reflect(Fields& fields) {
+  fields("center", center);
+  fields("size", size);
+  fields("inset", inset);
+}
+
+void GroundSolid::OnEnable() {
+  PlayArea* area = scene().FindObjectOfType<PlayArea>();
+  if (!area) return;
+  const Transform& t = transform();
+  const BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  const glm::vec3 middle = box ? box->Center() * t.LossyScale() : glm::vec3(center.x, 0, center.y);
+  const glm::vec3 half =
+      box ? box->Size() * t.LossyScale() * 0.5f : glm::vec3(size.x, 0, size.y) * 0.5f;
+  glm::vec2 low(1e30f), high(-1e30f);
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec3 local =
+        middle + glm::vec3(corner & 1 ? half.x : -half.x, 0.0f, corner & 2 ? half.z : -half.z);
+    const glm::vec3 world = t.Position() + t.TransformDirection(local);
+    low = glm::min(low, glm::vec2(world.x, world.z));
+    high = glm::max(high, glm::vec2(world.x, world.z));
+  }
+  rect.min = low + glm::vec2(inset);
+  rect.max = high - glm::vec2(inset);
+  if (rect.min.x >= rect.max.x || rect.min.y >= rect.max.y) return;
+  area->AddSolid(rect);
+  land = area;
+}
+
+void GroundSolid::OnDisable() {
+  if (PlayArea* area = land) area->RemoveSolid(rect);
+  land = nullptr;
 }
 
 HW_DEFINE_COMPONENT(HeightManager)

@@ -56,13 +56,48 @@ class PlayArea : public Component {
   // its motion along it. A step from outside is only kept from going further out.
   glm::vec2 Clip(glm::vec2 from, glm::vec2 step) const;
 
+  // Ground the truck's body may not enter besides the cutouts, added at run time (GroundSolid:
+  // the buildings); clipped like a cutout.
+  void AddSolid(const GroundRect& rect) { solids.push_back(rect); }
+  void RemoveSolid(const GroundRect& rect);  // one equal to `rect`, if there is one
+  const std::vector<GroundRect>& Solids() const { return solids; }
+
   // designer-set
   glm::vec2 min{-60.0f};  // x, z
   glm::vec2 max{60.0f};   // x, z
   std::vector<GroundRect> cutouts;
 
  private:
+  std::vector<GroundRect> solids;
   float ClipAxis(glm::vec2 from, float step, int axis) const;
+};
+
+// Makes its object's ground solid to the truck while it is enabled: the ground rectangle of
+// its object's box collider (centre and size, turned and scaled with the object), or without
+// one of `center` and `size` (x, z along the object's own axes, in world units, turned with it
+// but not scaled), less `inset` on every side, is a solid of the scene's PlayArea from OnEnable
+// to OnDisable: the truck's body stops at its edge and slides along it, and a body that is
+// inside when it appears can drive out. A finished building is solid this way (on the model
+// that shows at completion), so the truck that delivered its last piece stands beside it.
+// Without a PlayArea it does nothing.
+class GroundSolid : public Component {
+  HW_COMPONENT(GroundSolid)
+ public:
+  void Reflect(Fields& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The rectangle it adds (valid while enabled).
+  const GroundRect& Rect() const { return rect; }
+  bool Solid() const { return static_cast<bool>(land); }
+
+  glm::vec2 center{0.0f};  // x, z
+  glm::vec2 size{0.0f};    // x, z
+  float inset = 0.0f;      // units taken off each side of the footprint
+
+ private:
+  GroundRect rect;
+  Ref<PlayArea> land;  // where the rectangle was added
 };
 
 // A box relative to an object: its centre offset and its size.

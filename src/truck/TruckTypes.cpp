@@ -36,6 +36,7 @@ void RegisterTruckTypes(TypeRegistry& registry) {
   registry.AddComponent<TruckSmokeManager>();
   registry.AddComponent<WheelsParticles>();
   registry.AddComponent<PlayArea>();
+  registry.AddComponent<GroundSolid>();
   RegisterInputTypes(registry);
 }
 

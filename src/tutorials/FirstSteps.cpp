@@ -136,7 +136,12 @@ Sequence GotoFirstBuildingTutorial::TutorialProcess() {
   ShowArrow();
   if (point) ArrowOnTarget(point->transform().Position());
   if (VCam) {
-    co_await Seconds{kShowSeconds};
+    for (float shown = 0.0f; shown < kShowSeconds; shown += game().DeltaTime()) {
+      VirtualCamera* camera = VCam.get();
+      const CarriageData* seen = carriage();
+      if (camera && seen) camera->FramePoint(seen->transform().Position(), kShotPullBack);
+      co_await endOfFrame;
+    }
     if (VirtualCamera* camera = VCam.get()) camera->gameObject().SetActive(false);
     co_await Seconds{kReturnSeconds};
   }

@@ -85,8 +85,10 @@ class MineRocksTutorial : public MiningTutorial {
 };
 
 // Bring the wood to the first construction site: with no wood on board it first runs
-// MineTreesTutorial nested; then `VCam` shows the site for kShowSeconds with the arrow over it,
-// the view returns to the truck for kReturnSeconds, and the arrow and guide line point at the
+// MineTreesTutorial nested; then `VCam` shows the site for kShowSeconds with the arrow over it
+// (pulling back up to kShotPullBack to keep the truck in the shot too, so pieces that fly from a
+// truck arriving meanwhile are seen on their whole way), the view returns to the truck for
+// kReturnSeconds, and the arrow and guide line point at the
 // site while the truck holds wood and the site still needs wood (a site that needs less wood
 // than the truck carries would otherwise be pointed at for ever). Done flag:
 // "GotoFirstBuildingTutorial".
@@ -98,6 +100,7 @@ class GotoFirstBuildingTutorial : public TutorialBase {
  public:
   static constexpr float kShowSeconds = 4.0f;    // the camera on the site
   static constexpr float kReturnSeconds = 2.0f;  // the view back on the truck, before pointing
+  static constexpr float kShotPullBack = 2.5f;   // the most the shot pulls back for the truck
 
   void Reflect(Fields& fields) override;
   void Start() override;

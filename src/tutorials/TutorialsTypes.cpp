@@ -1,5 +1,6 @@
 #include "tutorials/TutorialsTypes.h"
 
+#include "tutorials/EdgeArrow.h"
 #include "tutorials/Factories.h"
 #include "tutorials/FirstSteps.h"
 #include "tutorials/Tutorial.h"
@@ -11,6 +12,7 @@ void RegisterTutorialsTypes(TypeRegistry& registry) {
   registry.AddComponent<TutorialManager>();
   registry.AddComponent<TutorialManagerLevel1>();
   registry.AddComponent<DebugTargetTutorial>();
+  registry.AddComponent<EdgeArrow>();
   // mining
   registry.AddComponent<MineTreesTutorial>();
   registry.AddComponent<MineRocksTutorial>();

@@ -64,6 +64,35 @@ TEST(BuildingUnloading, TheCountIsStoredWhenThePieceLeavesTheTruck) {
   EXPECT_EQ(site.logsTxt->Text(), "2");
 }
 
+// With several pieces in the air the count shown is what is owed plus what still flies: it
+// goes down one at each landing, never at a pop, and the kind's tick waits for the last one.
+TEST(BuildingUnloading, TheCountFollowsEachPieceAsItLands) {
+  Yard y({2, 15, 0});
+  Building& site = y.AddSite({"Mill", 6});
+  y.Go();
+  y.LoadArrived(6);
+  y.Enter(site.buildingTrigger.get());
+  int shown = 6, mostInAir = 0;
+  for (int frame = 0; frame < 600 && shown > 0; ++frame) {
+    y.game.Frame(0.01f);
+    const int now = std::stoi(site.logsTxt->Text().empty() ? "0" : site.logsTxt->Text());
+    const int owed = site.RemainedWoods();
+    const int inAir = site.BuildingAnimationsCounter;
+    mostInAir = std::max(mostInAir, inAir);
+    if (site.logsTxt->gameObject().ActiveSelf()) {
+      EXPECT_EQ(now, owed + inAir) << "frame " << frame;
+      EXPECT_GE(shown - now, 0) << "frame " << frame;
+      EXPECT_LE(shown - now, 1) << "one landing at a time, frame " << frame;
+      shown = now;
+    } else {
+      shown = 0;
+    }
+    EXPECT_EQ(site.logsTick->ActiveSelf(), owed == 0 && inAir == 0) << "frame " << frame;
+  }
+  EXPECT_GE(mostInAir, 3) << "the fixture keeps several pieces in the air";
+  EXPECT_EQ(shown, 0);
+}
+
 TEST(BuildingUnloading, ThePaceQuickensWhileTheTruckStaysAndStartsAgainWhenItIsAwayOrBusy) {
   Yard y({2, 15, 0});
   Building& site = y.AddSite({"Mill", 12});

@@ -1,5 +1,7 @@
 // The screens and the settings buttons through the haulwright executable, the shipped content
 // and the scripted input of tests/scenarios/, as a tester runs them.
+#include <filesystem>
+
 #include "support/ScenarioRun.h"
 
 namespace hw {
@@ -10,7 +12,36 @@ class ScreensScenario : public test::ScenarioRun {
   void Prefs(const std::string& key, const std::string& value) {
     ASSERT_EQ(Exe({"prefs", "set", key, value, "--data-dir", dir + "/data"}), 0) << err;
   }
+  // RunScene in designer mode (`--designer`: the level jump buttons show).
+  Json RunDesigner(const std::string& scene, int frames, const std::string& script) {
+    const std::string dump = dir + "/out.json";
+    std::filesystem::remove(dump);
+    EXPECT_EQ(Exe({"run", "--designer", "--scene", scene, "--frames", std::to_string(frames),
+                   "--dump", dump, "--data-dir", dir + "/data", "--input", Script(script)}),
+              0)
+        << err;
+    return Json::parse(ReadFile(dump), nullptr, false);
+  }
 };
+
+// The level jumps are designer tools: a player's HUD has the restart button and no jump
+// buttons; `--designer` shows them.
+TEST_F(ScreensScenario, TheLevelJumpButtonsShowOnlyInDesignerMode) {
+  const Json shipped = RunScene("clearing", 40, "tap_to_start.jsonl");
+  ASSERT_TRUE(shipped.is_object());
+  ASSERT_TRUE(Active(shipped, "Screens/Gameplay/Content"));
+  EXPECT_TRUE(Active(shipped, "Screens/Gameplay/Content/Restart"));
+  for (const char* jump :
+       {"Screens/Gameplay/Content/PrevLevel", "Screens/Gameplay/Content/NextLevel"}) {
+    EXPECT_FALSE(Active(shipped, jump)) << jump;
+  }
+  const Json designer = RunDesigner("clearing", 40, "tap_to_start.jsonl");
+  ASSERT_TRUE(designer.is_object());
+  for (const char* jump :
+       {"Screens/Gameplay/Content/PrevLevel", "Screens/Gameplay/Content/NextLevel"}) {
+    EXPECT_TRUE(Active(designer, jump)) << jump;
+  }
+}
 
 TEST_F(ScreensScenario, TapToStartShowsTheGameplayScreenAndTheFirstTouchTakesTheHintAway) {
   const Json before = RunScene("clearing", 5, "");
@@ -76,12 +107,12 @@ TEST_F(ScreensScenario, TheRestartButtonPlaysTheLevelAgainWithItsStoredProgress)
 }
 
 TEST_F(ScreensScenario, ALevelWonAgainKeepsItsScreensHiddenAndSkipsNoLevel) {
-  // Level 2, with level 1 built: the previous-level button plays level 1 again, which is won at
-  // once; its start screen does not cover the victory shot, and neither a tap where it was nor
-  // the next-level button moves the level number, which the win has put back to 2.
+  // In designer mode, level 2, with level 1 built: the previous-level button plays level 1 again,
+  // which is won at once; its start screen does not cover the victory shot, and neither a tap where
+  // it was nor the next-level button moves the level number, which the win has put back to 2.
   Prefs("RLN", "2");
   Prefs("1_Cabin", "1");
-  const Json shot = RunScene("boot", 400, "prev_level_won.jsonl");
+  const Json shot = RunDesigner("boot", 400, "designer_prev_level_won.jsonl");
   ASSERT_TRUE(shot.is_object());
   EXPECT_EQ(shot["scene"], "clearing");
   EXPECT_EQ(shot["store"]["RLN"], 2);
@@ -91,7 +122,7 @@ TEST_F(ScreensScenario, ALevelWonAgainKeepsItsScreensHiddenAndSkipsNoLevel) {
   EXPECT_FALSE(Object(shot, "Truck")["components"]["CarriageMovement"]["CanMove"].get<bool>());
 
   // The victory screen's button goes on to level 2, which was never built.
-  const Json next = RunScene("boot", 480, "prev_level_won.jsonl");
+  const Json next = RunDesigner("boot", 480, "designer_prev_level_won.jsonl");
   ASSERT_TRUE(next.is_object());
   EXPECT_EQ(next["scene"], "quarry");
   EXPECT_EQ(next["store"]["RLN"], 2);

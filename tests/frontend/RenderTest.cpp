@@ -307,6 +307,36 @@ TEST(Render, TheDashTextureRepeatsWithTheTiling) {
   EXPECT_EQ(CountDashes(10, 2), 10);
 }
 
+// Two lines of one texture at two tilings share a draw call, and each keeps its own tiling.
+TEST(Render, LinesOfOneTextureAtTwoTilingsKeepTheirOwnDashes) {
+  const Picture pic = Render([&](Game& g, Scene& s) {
+    Camera& cam = LookAlongZ(s, {0, 30, 0});
+    cam.transform().SetEulerAngles({90, 0, 0});
+    Material* sparse = AddMaterial(g, "Sparse", {1, 1, 0, 1}, "dash");
+    Material* dense = AddMaterial(g, "Dense", {1, 1, 0, 1}, "dash");
+    dense->SetTextureTiling({1, 2});
+    Mesh(s, "Left", MeshKind::Plane, sparse, {-3, 0, 0}, {1, 1, 10});
+    Mesh(s, "Right", MeshKind::Plane, dense, {3, 0, 0}, {1, 1, 10});
+  });
+  ASSERT_FALSE(pic.rgba.empty());
+  auto runs = [&](int x) {
+    int count = 0;
+    bool on = false;
+    for (int y = 0; y < kH; ++y) {
+      const bool lit = Near(pic.At(x, y), {255, 255, 0}, 40);
+      if (lit && !on) ++count;
+      on = lit;
+    }
+    return count;
+  };
+  // the most dashes any column shows in each half of the screen: one line in each
+  int left = 0, right = 0;
+  for (int x = 0; x < kW; ++x)
+    (x < kW / 2 ? left : right) = std::max(x < kW / 2 ? left : right, runs(x));
+  EXPECT_EQ(std::min(left, right), 5);
+  EXPECT_EQ(std::max(left, right), 10);
+}
+
 TEST(Render, ManyTreesShareAFewDrawCalls) {
   frontend::Window window;
   frontend::Window::Options o;
@@ -374,6 +404,42 @@ TEST(Render, ASteadyFrameDrawsWithoutAllocating) {
   }
   EXPECT_GT(renderer.LastStats().meshInstances, 100);
   EXPECT_GT(renderer.LastStats().sprites, 20) << "the interface and its texts are drawn too";
+  EXPECT_EQ(allocations, 0);
+}
+
+// A guide line stretches every frame: its material's tiling changes, its batch stays, and a
+// frame still draws without allocating.
+TEST(Render, ATilingThatChangesEveryFrameKeepsItsBatch) {
+  if (!frontend::DeviceCounts::CountsAllocations()) GTEST_SKIP() << "allocations not counted";
+  frontend::Window window;
+  frontend::Window::Options o;
+  o.width = kW;
+  o.height = kH;
+  o.offscreen = true;
+  o.vsync = false;
+  std::string error;
+  ASSERT_TRUE(window.Open(o, &error)) << error;
+  frontend::Renderer renderer;
+  ASSERT_TRUE(renderer.Init(false, &error)) << error;
+  Game game;
+  game.SetLog(std::make_unique<MemoryLog>(true));
+  Scene& s = game.NewScene("line");
+  Camera& cam = LookAlongZ(s, {0, 30, 0});
+  cam.transform().SetEulerAngles({90, 0, 0});
+  Material* dash = AddMaterial(game, "Dash", {1, 1, 0, 1}, "dash");
+  Mesh(s, "Line", MeshKind::Plane, dash, {0, 0, 0}, {1, 1, 10});
+  long allocations = 0;
+  int drawCalls = -1;
+  for (int frame = 0; frame < 40; ++frame) {
+    dash->SetTextureTiling({1, 1.0f + 0.01f * float(frame)});
+    game.Frame(1.0f / 60.0f);
+    const long before = frontend::DeviceCounts::Totals().allocations;
+    renderer.Render(game, window.FramebufferSize());
+    if (frame < 4) continue;
+    allocations += frontend::DeviceCounts::Totals().allocations - before;
+    if (drawCalls < 0) drawCalls = renderer.LastStats().drawCalls;
+    EXPECT_EQ(renderer.LastStats().drawCalls, drawCalls) << "frame " << frame;
+  }
   EXPECT_EQ(allocations, 0);
 }
 

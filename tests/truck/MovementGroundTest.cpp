@@ -184,5 +184,50 @@ TEST(PlayArea, TheTrailersFollowTheTruckAlongTheEdge) {
   EXPECT_GT(world.rig.movement->trailer1_Direction.x, 0.1f) << "swinging after it";
 }
 
+// A building made solid (GroundSolid on its box, turned a quarter and scaled): the truck
+// driving at it stops at the footprint's edge, one driving past it is not held, a truck that
+// starts inside can drive out, and once the building's object is switched off nothing holds.
+TEST(PlayArea, AGroundSolidStopsTheTruckAtItsFootprintsEdge) {
+  struct Case {
+    const char* name;
+    glm::vec3 start, drag;
+    float seconds;
+    glm::vec2 lo, hi;  // where the body ends, x and z
+  };
+  // the box is 2 x 4 (x, z) at scale 2, turned 90 degrees: a footprint of x -4..4, z 1..5
+  const Case cases[] = {
+      {"StraightAtItStopsAtItsEdge", {0, 0, -8}, {0, 0, 1}, 2.0f, {-1e-3f, 1 - 1e-3f}, {1e-3f, 1}},
+      {"PastItIsNotHeld", {6, 0, -8}, {0, 0, 1}, 1.5f, {6 - 1e-3f, 6.5f}, {6 + 1e-3f, 7.5f}},
+      {"FromInsideDrivesOut", {0, 0, 3}, {1, 0, 0}, 1.0f, {4.0f, 0.0f}, {12.0f, 10.0f}},
+      {"SwitchedOffHoldsNothing", {0, 0, -8}, {0, 0, 1}, 2.0f, {-1e-3f, 11.5f}, {1e-3f, 12.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EdgeWorld world(true);
+    world.area->min = {-20.0f, -20.0f};
+    world.area->max = {20.0f, 20.0f};
+    world.area->cutouts.clear();
+    GameObject& zone = world.w.scene->CreateObject("Zone");
+    zone.transform().SetPosition({0, 0, 3});
+    zone.transform().SetRotation(glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+    zone.transform().SetLocalScale({2, 1, 2});
+    zone.AddComponent<BoxCollider>()->SetSize({2, 1, 4});
+    GroundSolid* solid = zone.AddComponent<GroundSolid>();
+    world.w.game.Frame(0.02f);
+    ASSERT_TRUE(solid->Solid());
+    EXPECT_NEAR(solid->Rect().min.x, -4.0f, 1e-4f);
+    EXPECT_NEAR(solid->Rect().max.y, 5.0f, 1e-4f);
+    if (std::string(c.name) == "SwitchedOffHoldsNothing") {
+      zone.SetActive(false);
+      EXPECT_TRUE(world.area->Solids().empty());
+    }
+    const glm::vec2 end = world.Drive(c.start, c.drag, c.seconds);
+    EXPECT_GE(end.x, c.lo.x);
+    EXPECT_LE(end.x, c.hi.x);
+    EXPECT_GE(end.y, c.lo.y);
+    EXPECT_LE(end.y, c.hi.y);
+  }
+}
+
 }  // namespace
 }  // namespace hw

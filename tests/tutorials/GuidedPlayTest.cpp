@@ -11,6 +11,7 @@
 #include "buildings/Building.h"
 #include "core/Values.h"
 #include "flow/Levels.h"
+#include "flow/Screens.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +34,8 @@ class GuidedPlay : public ::testing::Test {
     session = test::ShippedSession();
     ASSERT_TRUE(session);
     game().Input().screenSize = {720, 1280};
+    // designer mode, as `--designer` sets it: the level jump buttons show
+    game().onSceneLoaded.push_back([](Scene& s) { GameplayPanel::SetDesignerMode(s, true); });
     std::vector<std::string> errors;
     ASSERT_TRUE(session->StartScene("boot", errors)) << ::testing::PrintToString(errors);
   }
@@ -98,8 +101,9 @@ TEST_F(GuidedPlay, WinsTheTwelveLevelsFromAFreshStore) {
   RecordProperty("longest_arrow_wait", std::to_string(player.LongestArrowWait()));
 }
 
-// From a fresh store, the next-level button taken k times (the start screen's tap before each)
-// lands on the level scene k + 1 with every tutorial still to do; the guided player wins it.
+// In designer mode, from a fresh store, the next-level button taken k times (the start screen's tap
+// before each) lands on the level scene k + 1 with every tutorial still to do; the guided player
+// wins it.
 TEST_F(GuidedPlay, WinsEachLevelSceneReachedByTheNextLevelButton) {
   for (int skips = 0; skips < 6; ++skips) {
     SCOPED_TRACE(std::to_string(skips) + " taps of the next-level button");

@@ -164,14 +164,20 @@ GameObject* ContentLoader::Template(const std::string& name, std::vector<std::st
   // use would multiply the work with every level of templates that use it twice.
   if (!chain_.empty() && (overLimit_ || failedTemplates_.count(name))) return nullptr;
   BuildScope scope(*this, name);
-  std::string text;
-  if (!ReadTextFile(file, text)) {
+  std::string read;
+  const std::string* text = &read;
+  if (auto held = templateTexts_.find(name); held != templateTexts_.end()) {
+    text = held->second ? &*held->second : nullptr;
+  } else if (!ReadTextFile(file, read)) {
+    text = nullptr;
+  }
+  if (!text) {
     errors.push_back(file + ": no such template");
     failedTemplates_.insert(name);
     return nullptr;
   }
   Json j;
-  if (!ParseFile(file, text, j, errors)) {
+  if (!ParseFile(file, *text, j, errors)) {
     failedTemplates_.insert(name);
     return nullptr;
   }
@@ -199,6 +205,16 @@ GameObject* ContentLoader::Template(const std::string& name, std::vector<std::st
   }
   loadedTemplates_[name] = b.root;
   return b.root;
+}
+
+void ContentLoader::ReadTemplateTexts() {
+  for (const std::string& name : TemplateNames()) {
+    std::string text;
+    if (ReadTextFile(dir_ + "/templates/" + name + ".json", text))
+      templateTexts_[name] = std::move(text);
+    else
+      templateTexts_[name] = std::nullopt;
+  }
 }
 
 // --- scenes --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,7 +62,13 @@ class ContentLoader {
   Game::SceneSource Source();
 
   // templates
+  // Built on first use. A template whose text ReadTemplateTexts holds is built from that text
+  // and reads no file; any other is read from its file then.
   GameObject* Template(const std::string& name, std::vector<std::string>& errors);
+  // Reads the text of every template file now, without building any, so that the templates a
+  // scene first needs during play are built from memory (a scene load reads no file). A file
+  // that cannot be read is remembered as such and reported by the build that needs it.
+  void ReadTemplateTexts();
   const Scene& Templates() const { return *templates_; }
 
   // Every asset, template and scene under the directory; one line per problem. A directory
@@ -118,8 +125,9 @@ class ContentLoader {
   std::string dir_;
   std::unique_ptr<Scene> templates_;
   std::map<std::string, GameObject*> loadedTemplates_;
-  std::map<std::string, GameObject*> buildingTemplates_;   // root, null until created
-  std::map<std::string, std::unique_ptr<Asset>> staging_;  // assets while they load
+  std::map<std::string, std::optional<std::string>> templateTexts_;  // nullopt: unreadable
+  std::map<std::string, GameObject*> buildingTemplates_;             // root, null until created
+  std::map<std::string, std::unique_ptr<Asset>> staging_;            // assets while they load
   bool assetsLoaded_ = false;
 
   // the outermost build under way (see BuildScope)

@@ -83,10 +83,6 @@ Transform& Component::transform() const {
 Scene& Component::scene() const {
   return gameObject_->GetScene();
 }
-Game& Component::game() const {
-  return gameObject_->GetScene().GetGame();
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

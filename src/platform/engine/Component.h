@@ -83,7 +83,7 @@ class Component {
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
   Scene& scene() const;
-  Game& game() const;
+  Game& game() const { return *game_; }  // the object's scene's game, read every frame
 
   // enabled flag: a disabled component keeps its state but runs no hook but OnDestroy
   bool Enabled() const { return enabled_; }
@@ -132,6 +132,7 @@ class Component {
   friend void detail::SequenceVisit(Component& guest, SequenceRoot* root);
   friend void detail::SequenceLeave(Component& guest, SequenceRoot* root);
   GameObject* gameObject_ = nullptr;
+  Game* game_ = nullptr;  // set with gameObject_: an object never changes scene
   bool enabled_ = true;
   EngineState engine_;
   std::vector<SequenceRoot*> sequences_;  // started here

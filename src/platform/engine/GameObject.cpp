@@ -127,9 +127,11 @@ void GameObject::DisableComponent(Component& c) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->game_ = &scene_.GetGame();
   c->Engine().type = &c->Type();
   c->Engine().hearsTriggers = c->Type().hearsTriggers;
   components_.push_back(std::move(component));
+  ++scene_.hierarchyVersion_;
   if (activeInHierarchy_) EnableComponent(*c);
   return c;
 }

@@ -55,6 +55,7 @@ void Scene::Attach(GameObject& object, Transform* parent) {
   object.detached_ = false;
   object.transform_.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&object.transform_);
+  ++hierarchyVersion_;
   object.transform_.MarkDirty();
   object.UpdateActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy() : live_);
 }
@@ -127,6 +128,7 @@ void Scene::ProcessDestroys() {
       if (it == list.end()) continue;
       deadComponents_.push_back(std::move(*it));
       list.erase(it);
+      ++hierarchyVersion_;
     }
     std::vector<GameObject*> objects;
     objects.swap(pendingDestroy_);
@@ -227,6 +229,7 @@ void Scene::DestroyNow(GameObject& root) {
 
 void Scene::RemoveObject(GameObject& object) {
   AssertNotVisiting();
+  ++hierarchyVersion_;
   size_t i = object.sceneIndex_;
   assert(i < objects_.size() && objects_[i].get() == &object);
   graveyard_.push_back(std::move(objects_[i]));

@@ -83,6 +83,10 @@ class Scene {
     return nullptr;
   }
   size_t ObjectCount() const { return objects_.size(); }
+  // Changes whenever an object joins, leaves or moves within the hierarchy, or a component is
+  // added to or taken from an object: what a list kept from a walk compares to know it still
+  // holds (activation and enabling do not change it).
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   uint64_t ObjectsMade() const { return objectsMade_; }  // every object ever made in it
 
  private:
@@ -111,6 +115,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   mutable int hierarchyReaders_ = 0;  // visits in progress: the hierarchy must not change
+  uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace hw

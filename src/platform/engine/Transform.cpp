@@ -28,6 +28,7 @@ void Transform::Detach() {
   auto it = std::find(list.begin(), list.end(), this);
   if (it != list.end()) list.erase(it);
   if (parent_) ++parent_->childListVersion_;
+  ++gameObject_.GetScene().hierarchyVersion_;
   parent_ = nullptr;
 }
 
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   (parent ? parent->children_ : gameObject_.GetScene().roots_).push_back(this);
   if (parent) ++parent->childListVersion_;
+  ++gameObject_.GetScene().hierarchyVersion_;
   if (keepWorld) {
     if (parent) {
       glm::quat parentRot = parent->Rotation();

@@ -95,6 +95,9 @@ void ParticleEffect::Emit(int count) {
   const glm::vec3 u = glm::normalize(glm::cross(axis, helper));
   const glm::vec3 v = glm::cross(axis, u);
   const float maxTilt = glm::radians(std::clamp(spread, 0.0f, 180.0f));
+  // the whole cap at the first emission: the list never grows again while it plays
+  if (count > 0 && maxParticles > 0 && particles_.capacity() < size_t(maxParticles))
+    particles_.reserve(size_t(maxParticles));
   for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
     Particle p;
     const float tilt = maxTilt * std::sqrt(Random01());

@@ -288,6 +288,7 @@ std::vector<std::string> BrowserPrefStore::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
   for (const auto& [k, v] : values_) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 

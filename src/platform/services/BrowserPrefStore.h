@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/services/Services.h"
@@ -101,7 +102,7 @@ class BrowserPrefStore : public PrefStore {
   void Say(const std::string& line) const;
 
   std::unique_ptr<PageStorage> storage_;
-  std::map<std::string, Value> values_;
+  std::unordered_map<std::string, Value> values_;    // read every frame: hashed
   std::map<std::string, bool> fromStorage_;          // keys as loaded at Open, not written since
   mutable std::map<std::string, std::string> held_;  // key -> why it is never written
   std::map<std::string, std::optional<Value>> unsaved_;

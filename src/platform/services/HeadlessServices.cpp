@@ -1,5 +1,6 @@
 #include "platform/services/HeadlessServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -46,7 +47,9 @@ bool MemoryPrefStore::DeleteKey(const std::string& key) {
 
 std::vector<std::string> MemoryPrefStore::Keys() const {
   std::vector<std::string> keys;
+  keys.reserve(values_.size());
   for (const auto& [k, v] : values_) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 

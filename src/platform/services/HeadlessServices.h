@@ -2,6 +2,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/services/Services.h"
@@ -32,7 +33,7 @@ class MemoryPrefStore : public PrefStore {
     int i = 0;
     std::string s;
   };
-  std::map<std::string, Entry> values_;
+  std::unordered_map<std::string, Entry> values_;  // Keys() sorts
 };
 
 // Keeps every call, plays nothing. Its mute is the source's: one-shots are kept even while

@@ -193,6 +193,7 @@ std::vector<std::string> SqlitePrefStore::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
   for (const auto& [key, entry] : values_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 

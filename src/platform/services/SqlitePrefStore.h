@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/services/Services.h"
@@ -210,7 +211,7 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* erase_ = nullptr;
 
   // the frame thread's view
-  std::map<std::string, Entry> values_;
+  std::unordered_map<std::string, Entry> values_;    // read every frame: hashed
   std::map<std::string, std::string> skipped_;       // key -> SQL literal
   mutable std::map<std::string, std::string> held_;  // key -> the kind found
   std::deque<Change> frame_;                         // this frame's writes, not yet handed over

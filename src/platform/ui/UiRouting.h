@@ -13,8 +13,11 @@ class Game;
 //            raycast-target image above a button hides it); else the topmost InputSurface under
 //            the pointer that no raycast-target image covers (surfaces outside any canvas lie
 //            below every canvas).
-//   release  every pressed button gets PointerUp (a click when the pointer is still over it)
-//            and every pressed surface gets PointerUp, wherever the pointer is.
+//   release  every button the router pressed and that is still pressed gets PointerUp (a click
+//            when the pointer is still over it), then every surface it pressed, wherever the
+//            pointer is. The router keeps what it pressed per scene, so a release walks no
+//            scene; a press walks the scene only after its hierarchy changed
+//            (Scene::HierarchyVersion), and allocates nothing once the scene has seen one.
 // A press that arrives while something is still pressed (a lost release) first releases it.
 // A press and a release in the same frame are delivered in that order.
 void RouteUiInput(Game& game);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentProbe.h"
 #include "platform/content/ContentWriter.h"
@@ -484,6 +487,46 @@ TEST(ContentLimits, ABuildStopsAtTheObjectLimitAndNamesTheTemplateChain) {
   ASSERT_TRUE(shallow) << "the limit counts one build at a time: " << Joined(errors);
   EXPECT_EQ(shallow->ObjectCount(), 31u);
   EXPECT_EQ(loader.kMaxObjectsPerBuild, 200000u);
+}
+
+// Texts read at start build the templates later, when a scene first needs them, whatever the
+// files hold by then; a template added since is read from its file.
+TEST(ContentTemplateTexts, TemplatesAreBuiltOnFirstUseFromTheTextsReadBefore) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.File("templates"));
+  std::filesystem::create_directories(dir.File("scenes"));
+  auto write = [&](const std::string& file, const std::string& text) {
+    std::ofstream(dir.File(file), std::ios::trunc) << text;
+  };
+  write("templates/Crate.json", R"({"name":"Crate","children":[{"name":"Lid"}]})");
+  write("templates/Sack.json", R"({"name":"Sack","children":[{"name":"Rope"}]})");
+  write("templates/Broken.json", R"({"name":"Broken",)");
+  write("scenes/yard.json", R"({"name":"yard","objects":[{"name":"A","template":"Crate"},)"
+                            R"({"name":"B","template":"Sack"},{"name":"C","template":"Barrel"}]})");
+  write("scenes/bad.json", R"({"name":"bad","objects":[{"name":"A","template":"Broken"}]})");
+  Game game;
+  TypeRegistry types;
+  test::RegisterProbeTypes(types);
+  ContentLoader loader(game, types, dir.Path());
+  loader.ReadTemplateTexts();
+  EXPECT_EQ(loader.Templates().ObjectCount(), 0u) << "reading builds nothing";
+
+  write("templates/Crate.json", R"({"name":"Crate","children":[{"name":"Changed"}]})");
+  std::filesystem::remove(dir.File("templates/Sack.json"));
+  write("templates/Barrel.json", R"({"name":"Barrel","children":[{"name":"Hoop"}]})");
+  std::vector<std::string> errors;
+  auto yard = loader.BuildScene("yard", errors);
+  ASSERT_TRUE(yard) << Joined(errors);
+  EXPECT_TRUE(yard->Find("A/Lid")) << "as read at start";
+  EXPECT_FALSE(yard->Find("A/Changed"));
+  EXPECT_TRUE(yard->Find("B/Rope")) << "its file is gone, its text is not";
+  EXPECT_TRUE(yard->Find("C/Hoop")) << "not there at start: read when needed";
+
+  errors.clear();
+  EXPECT_FALSE(loader.BuildScene("bad", errors));
+  EXPECT_NE(Joined(errors).find(dir.File("templates/Broken.json") + ": not valid JSON"),
+            std::string::npos)
+      << Joined(errors);
 }
 
 TEST(ContentCheck, AFolderWithoutContentIsAProblem) {

@@ -130,5 +130,74 @@ TEST_F(CameraBrainTest, FollowAndLookAtPlaceTheView) {
   EXPECT_EQ(At(), glm::vec3(10, 20, -8));
 }
 
+// A following camera that frames points: the follow target keeps its place on the screen, a
+// point the view holds leaves it as it is, one beyond the safe area is brought inside it (at
+// once in the first framed pose, easing after), one too far pulls back to the limit only, and
+// with nothing asked the view eases back in.
+TEST_F(CameraBrainTest, FramingPullsBackUntilThePointsShowInsideTheSafeArea) {
+  game.Input().screenSize = {720, 1280};
+  GameObject& truck = scene.CreateObject("Truck");
+  VirtualCamera& v = Make("Follow", {0, 0, 0});
+  v.transform().SetRotation(glm::quat(glm::radians(glm::vec3(55, 0, 0))));
+  v.SetFollow(&truck);
+  v.followOffset = {0, 54, -37.8f};
+  v.fieldOfView = 45;
+  camera->fieldOfView = 45;
+  v.maxPullBack = 1.6f;
+  const glm::vec2 screen(720, 1280);
+  auto seen = [&](glm::vec3 world) {
+    return glm::vec2(camera->WorldToScreenPoint(world, glm::ivec2(screen))) / screen;
+  };
+  auto inSafe = [&](glm::vec2 s) {
+    return s.x >= v.safeArea.x - 1e-3f && s.y >= v.safeArea.y - 1e-3f &&
+           s.x <= 1 - v.safeArea.z + 1e-3f && s.y <= 1 - v.safeArea.w + 1e-3f;
+  };
+  game.Frame(0.02f);
+  const glm::vec2 truckSeen = seen({0, 0, 0});
+  EXPECT_NEAR(v.PullBack(), 1.0f, 1e-6f);
+
+  struct Case {
+    const char* what;
+    glm::vec3 point;
+    bool fits;  // within the pull-back limit
+  };
+  const Case cases[] = {{"near the truck", {4, 0, 6}, true},
+                        {"ahead, under the HUD's band", {0, 0, 30}, true},
+                        {"off to the right", {22, 0, 5}, true},
+                        {"far beyond the limit", {0, 0, 200}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    v.FramePoint(c.point);
+    game.Frame(0.02f);
+    v.FramePoint(c.point);  // eased from here on: hold it until it settles
+    for (int i = 0; i < 300; ++i) {
+      v.FramePoint(c.point);
+      game.Frame(0.02f);
+    }
+    const glm::vec2 p = seen(c.point);
+    EXPECT_EQ(inSafe(p), c.fits) << p.x << ", " << p.y << " at pull-back " << v.PullBack();
+    if (!c.fits) {
+      EXPECT_NEAR(v.PullBack(), 1.6f, 1e-3f);
+    }
+    const glm::vec2 t = seen(truck.transform().Position());
+    EXPECT_NEAR(t.x, truckSeen.x, 1e-3f);
+    EXPECT_NEAR(t.y, truckSeen.y, 1e-3f);
+  }
+  // nothing asked: back to the designed view
+  for (int i = 0; i < 400; ++i) game.Frame(0.02f);
+  EXPECT_NEAR(v.PullBack(), 1.0f, 1e-3f);
+  // the first view takes its goal at once, within a larger limit when asked
+  VirtualCamera& first = Make("First", {0, 0, 0}, 20);
+  first.transform().SetRotation(v.transform().Rotation());
+  first.SetFollow(&truck);
+  first.followOffset = v.followOffset;
+  first.fieldOfView = 45;
+  first.blendTime = 0.0f;  // cut to, so the view is its own
+  first.FramePoint({0, 0, 60}, 3.0f);
+  game.Frame(0.02f);
+  EXPECT_GT(first.PullBack(), 1.6f);
+  EXPECT_TRUE(inSafe(seen({0, 0, 60}))) << "in the first frame";
+}
+
 }  // namespace
 }  // namespace hw

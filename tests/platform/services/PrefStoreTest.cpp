@@ -74,6 +74,36 @@ std::string ValidStoreBytes(const TempDir& dir, std::string* live = nullptr,
   return bytes;
 }
 
+// Keys() lists every key sorted, whichever order they were written or loaded in, and without
+// the deleted ones.
+TEST(SqlitePrefStore, KeysComeSortedWhateverTheOrderOfWriting) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  const std::vector<std::string> written = {"Level", "Cash",  "L12_Site", "L3_Site", "B",
+                                            "A2",    "Sound", "a",        "Zed"};
+  {
+    auto store = SqlitePrefStore::Open(path, nullptr);
+    for (size_t i = 0; i < written.size(); ++i)
+      if (i % 2)
+        store->SetInt(written[i], int(i));
+      else
+        store->SetString(written[i], written[i]);
+    store->DeleteKey("Sound");
+    std::vector<std::string> expected = written;
+    expected.erase(std::find(expected.begin(), expected.end(), "Sound"));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(store->Keys(), expected);
+    ASSERT_TRUE(store->Flush());
+  }
+  auto reopened = SqlitePrefStore::Open(path, nullptr);
+  reopened->SetInt("Aardvark", 1);
+  const std::vector<std::string> keys = reopened->Keys();
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  EXPECT_EQ(keys.front(), "A2");
+  EXPECT_EQ(keys[1], "Aardvark");
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "Sound"), 0);
+}
+
 TEST(SqlitePrefStore, KeepsIntsAndStringsAcrossReopen) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
