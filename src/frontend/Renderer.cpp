@@ -795,7 +795,16 @@ void Renderer::Impl::Text(const std::string& text, bool bold, float size, glm::v
                           TextAlign align, TextVerticalAlign valign, bool wrap,
                           const glm::mat3& toCanvas, float scale) {
   if (size <= 0.0f) return;
-  const auto lines = font.Layout(text, bold, size, wrap ? rect.size.x : 0.0f);
+  auto lines = font.Layout(text, bold, size, wrap ? rect.size.x : 0.0f);
+  if (!wrap && rect.size.x > 0.0f) {
+    // a line that does not wrap still stays inside its rectangle: the text is drawn smaller
+    float widest = 0.0f;
+    for (const auto& line : lines) widest = std::max(widest, line.width);
+    if (widest > rect.size.x) {
+      size *= rect.size.x / widest;
+      lines = font.Layout(text, bold, size, 0.0f);
+    }
+  }
   const float k = size / FontAtlas::kBaseSize;
   const float lineHeight = font.LineHeight(bold) * k;
   const float ascent = font.Ascent(bold) * k;

@@ -12,7 +12,8 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 // Interface text inside its RectTransform, in DejaVu Sans (bold when `bold`). `fontSize` is the
 // font's size (its em) in canvas units; lines are about 1.16 × fontSize apart. Lines break at "\n"
-// and, with `wrap`, between words that would leave the rectangle. An outline of `outlineWidth`
+// and, with `wrap`, between words that would leave the rectangle; without `wrap` a line wider
+// than the rectangle is drawn smaller to fit its width. An outline of `outlineWidth`
 // canvas units in `outlineColor` keeps it readable over the world. A new text (SetText) is told
 // to the layout of the element's parent.
 class UiText : public Component {
