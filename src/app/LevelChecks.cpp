@@ -51,6 +51,16 @@ int PointsOnLand(const MapItem& zone, const MapPlayArea& area, int& total) {
   return on;
 }
 
+// A session on `contentDir` with its store in memory and its log kept quiet.
+std::unique_ptr<GameSession> QuietSession(const std::string& contentDir,
+                                          std::vector<std::string>& errors) {
+  GameOptions options;
+  options.contentDir = contentDir;
+  options.persistent = false;
+  options.echoLog = false;
+  return GameSession::Create(options, errors);
+}
+
 }  // namespace
 
 std::vector<std::string> LevelWarnings(const LevelLayout& layout) {
@@ -98,24 +108,16 @@ std::vector<std::string> LevelWarnings(const std::string& contentDir) {
   std::vector<std::string> out;
   std::vector<std::string> names;
   {
-    GameOptions options;
-    options.contentDir = contentDir;
-    options.persistent = false;
-    options.echoLog = false;
     std::vector<std::string> errors;
-    auto session = GameSession::Create(options, errors);
+    auto session = QuietSession(contentDir, errors);
     if (!session) return out;
     names = session->Content().SceneNames();
   }
   for (const std::string& name : names) {
     // each level in a session of its own, as a new player meets it: a scene that hands over to
     // the stored level's scene would otherwise show another one
-    GameOptions options;
-    options.contentDir = contentDir;
-    options.persistent = false;
-    options.echoLog = false;
     std::vector<std::string> errors;
-    auto session = GameSession::Create(options, errors);
+    auto session = QuietSession(contentDir, errors);
     if (!session || !session->StartScene(name, errors)) continue;
     Game& game = session->GetGame();
     game.Frame(1.0f / 60.0f);
