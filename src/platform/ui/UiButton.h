@@ -48,8 +48,9 @@ class UiButton : public Component {
 };
 
 // Runs `handlers` in order for `owner`'s list `list` ("onClick"), each contained: a failure is
-// logged as "PATH: Type.list 'TARGET': what" and the next one runs. A copy is run, so a handler
-// may rewire the list.
-void RunUiHandlers(const Component& owner, const char* list, std::vector<HandlerRef> handlers);
+// logged as "PATH: Type.list 'TARGET': what" and the next one runs. A copy of the list as it was
+// is run, so a handler may rewire the list or destroy its owner.
+void RunUiHandlers(const Component& owner, const char* list,
+                   const std::vector<HandlerRef>& handlers);
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 // audio output is not muted.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,72 @@ TEST(ButtonClickWithoutClip, ContentWithoutTheClickClipClicksSilently) {
   button->PointerDown();
   button->PointerUp(true);
   EXPECT_TRUE(static_cast<RecordingAudio&>(game.Audio()).calls.empty());
+}
+
+// A press runs the list as it was when the press came: a handler may rewire the list, press
+// another button from inside its own call, or destroy the button, and the handlers after it
+// still run, once each, from a copy that outlives the button. The press after shows the list
+// as the handlers left it.
+TEST(ButtonHandlers, APressRunsTheListAsItWas) {
+  struct Fixture {
+    Game game;
+    Scene& scene = game.NewScene("ui");
+    GameObject& object = scene.CreateObject("Button");
+    UiButton& button = *object.AddComponent<UiButton>();
+    GameObject& otherObject = scene.CreateObject("Other");
+    UiButton& other = *otherObject.AddComponent<UiButton>();
+    std::vector<std::string> ran;
+
+    // a handler on `on` that notes `name` (a target longer than a short string's room)
+    HandlerRef Note(Component& on, const std::string& name, std::function<void()> also = {}) {
+      HandlerRef h;
+      h.target = "Recorder.Note " + name + ", a target of some length";
+      h.component = &on;
+      h.method = [this, name, also](Component&, const std::string&) {
+        ran.push_back(name);
+        if (also) also();
+      };
+      return h;
+    }
+  };
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* why;
+    void (*first)(Fixture&);  // what the first handler does besides noting itself
+    Names firstPress, secondPress;
+    bool destroys;
+  } cases[] = {
+      {"does nothing else", [](Fixture&) {}, {"first", "second"}, {"first", "second"}, false},
+      {"rewires the list",
+       [](Fixture& f) { f.button.onPointerDown = {f.Note(f.other, "rewired")}; },
+       {"first", "second"},
+       {"rewired"},
+       false},
+      {"presses another button",
+       [](Fixture& f) { f.other.PointerDown(); },
+       {"first", "other", "other again", "second"},
+       {"first", "other", "other again", "second"},
+       false},
+      {"destroys the button",
+       [](Fixture& f) { f.scene.DestroyImmediate(f.object); },
+       {"first", "second"},
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Fixture f;
+    f.other.onPointerDown = {f.Note(f.other, "other"), f.Note(f.other, "other again")};
+    // "second" is the other button's, so that it may run after this one is gone
+    f.button.onPointerDown = {f.Note(f.button, "first", [&f, &c] { c.first(f); }),
+                              f.Note(f.other, "second")};
+    f.button.PointerDown();
+    EXPECT_EQ(f.ran, c.firstPress);
+    if (c.destroys) continue;
+    f.ran.clear();
+    f.button.PointerDown();
+    EXPECT_EQ(f.ran, c.secondPress);
+  }
 }
 
 }  // namespace
