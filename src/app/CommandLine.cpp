@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/Balance.h"
 #include "app/ContentFolder.h"
+#include "app/ContentWatch.h"
 #include "app/DrivingControls.h"
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/LevelChecks.h"
+#include "app/MapCommand.h"
 #include "app/PlayLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/ScenarioRunner.h"
@@ -353,6 +357,10 @@ int RunCommand(int argc, char** argv) {
                  "line per level won)")
       ->check(CLI::Range(0.0, 1e9));
   app.add_flag("--quiet", quiet, "Autopilot: no progress lines");
+  bool watch = false;
+  app.add_flag("--watch", watch,
+               "Reload the level when the content's scenes, templates or assets change, keeping "
+               "the store");
   CLI::Option* framesOption =
       app.add_option("--frames", frames, "Stop after N frames (default: run until closed)");
   app.add_option("--scene", scene, "Start in scene NAME (content/scenes/NAME.json) or FILE");
@@ -404,6 +412,34 @@ int RunCommand(int argc, char** argv) {
   std::string checkDir = installed;
   CLI::Option* checkContent = check->add_option("--content", checkDir, contentHelp);
 
+  // map
+  CLI::App* map = app.add_subcommand(
+      "map", "Draw a level from above to a PNG: zones, fields, obstacles, the play area's edge");
+  MapOptions mapOptions;
+  mapOptions.contentDir = installed;
+  map->add_option("--scene", mapOptions.scene, "Scene NAME or FILE")->required();
+  map->add_option("--out", mapOptions.out, "The PNG file to write")->required();
+  map->add_flag("--route", mapOptions.route, "Draw the path the autopilot drives to win it");
+  map->add_option("--scale", mapOptions.scale, "Pixels to the unit (default 8)")
+      ->check(CLI::Range(1.0, 64.0));
+  map->add_option("--seed", mapOptions.seed, "Random seed (default 1)");
+  CLI::Option* mapContent = map->add_option("--content", mapOptions.contentDir, contentHelp);
+
+  // balance
+  CLI::App* balance = app.add_subcommand(
+      "balance", "The autopilot over K seeds of N levels: a CSV and an SVG plot per level");
+  BalanceOptions balanceOptions;
+  balanceOptions.contentDir = installed;
+  balance->add_option("--levels", balanceOptions.levels, "Levels per seed (default 12)")
+      ->check(CLI::Range(1, 1000));
+  balance->add_option("--seeds", balanceOptions.seeds, "Seeds, from 1 (default 8)")
+      ->check(CLI::Range(1, 10000));
+  balance->add_option("--jobs", balanceOptions.jobs, "Processes at a time (default: the cores)");
+  balance->add_option("--csv", balanceOptions.csv, "The CSV file (default balance.csv)");
+  balance->add_option("--svg", balanceOptions.svg, "The plot (default balance.svg)");
+  CLI::Option* balanceContent =
+      balance->add_option("--content", balanceOptions.contentDir, contentHelp);
+
   // prefs
   CLI::App* prefs = app.add_subcommand(
       "prefs", "The player's store: list | get KEY | set KEY VALUE | delete KEY [--data-dir DIR]");
@@ -445,6 +481,17 @@ int RunCommand(int argc, char** argv) {
     return RunPrefsCommand(rest, dataDir);
   }
 
+  if (*map) {
+    if (!ChooseContent("map", mapContent, installed, argv0, mapOptions.contentDir)) return 1;
+    return RunMapCommand(mapOptions, std::cout, std::cerr);
+  }
+
+  if (*balance) {
+    if (!ChooseContent("balance", balanceContent, installed, argv0, balanceOptions.contentDir))
+      return 1;
+    return RunBalanceCommand(balanceOptions, std::cout, std::cerr);
+  }
+
   if (*check) {
     if (checkContent->count() == 0 &&
         !ChooseContent("haulwright check", checkContent, installed, argv0, checkDir))
@@ -457,6 +504,8 @@ int RunCommand(int argc, char** argv) {
     auto session = GameSession::Create(options, errors);
     if (session) errors = session->Content().CheckAll();
     PrintAll(errors);
+    if (errors.empty())
+      for (const std::string& w : LevelWarnings(checkDir)) std::cerr << "warning: " << w << "\n";
     if (!errors.empty()) {
       std::cerr << "haulwright check: " << errors.size() << " problem"
                 << (errors.size() == 1 ? "" : "s") << " in " << checkDir << "\n";
@@ -521,6 +570,14 @@ int RunCommand(int argc, char** argv) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count());
     return PilotResult(pilot, code);
   };
+  if (watch) {
+#if HW_HAS_FRONTEND
+    if (!headless && HasDisplay())
+      return RunWatchedWindow(session, scene, frames, window.x, window.y);
+#endif
+    session->GetGame().Input().screenSize = window;
+    return RunWatchedHeadless(session, scene, frames);
+  }
 #if HW_HAS_FRONTEND
   if (!headless && HasDisplay()) {
     WindowPlay w;
