@@ -49,15 +49,21 @@ bool PlayArea::Contains(glm::vec2 p) const {
   if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) return false;
   for (const GroundRect& cut : cutouts)
     if (cut.Contains(p)) return false;
-  for (const GroundRect& solid : solids)
+  for (const GroundRect& solid : bodySolids)
     if (solid.Contains(p)) return false;
   return true;
 }
 
+void PlayArea::AddSolid(const GroundRect& rect, float margin) {
+  solids.push_back(rect);
+  bodySolids.push_back({rect.min - glm::vec2(margin), rect.max + glm::vec2(margin)});
+}
+
 void PlayArea::RemoveSolid(const GroundRect& rect) {
-  for (auto it = solids.begin(); it != solids.end(); ++it)
-    if (it->min == rect.min && it->max == rect.max) {
-      solids.erase(it);
+  for (size_t i = 0; i < solids.size(); ++i)
+    if (solids[i].min == rect.min && solids[i].max == rect.max) {
+      solids.erase(solids.begin() + static_cast<std::ptrdiff_t>(i));
+      bodySolids.erase(bodySolids.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
 }
@@ -67,7 +73,7 @@ float PlayArea::ClipAxis(glm::vec2 from, float step, int axis) const {
   const float a = from[axis];
   if (step > 0.0f) step = std::min(step, std::max(0.0f, max[axis] - a));
   if (step < 0.0f) step = std::max(step, std::min(0.0f, min[axis] - a));
-  for (const std::vector<GroundRect>* list : {&cutouts, &solids}) {
+  for (const std::vector<GroundRect>* list : {&cutouts, &bodySolids}) {
     for (const GroundRect& cut : *list) {
       if (from[other] <= cut.min[other] || from[other] >= cut.max[other]) continue;
       if (step > 0.0f && a <= cut.min[axis]) step = std::min(step, cut.min[axis] - a);
@@ -89,6 +95,7 @@ void GroundSolid::Reflect(Fields& fields) {
   fields("center", center);
   fields("size", size);
   fields("inset", inset);
+  fields("margin", margin);
 }
 
 void GroundSolid::OnEnable() {
@@ -110,7 +117,7 @@ void GroundSolid::OnEnable() {
   rect.min = low + glm::vec2(inset);
   rect.max = high - glm::vec2(inset);
   if (rect.min.x >= rect.max.x || rect.min.y >= rect.max.y) return;
-  area->AddSolid(rect);
+  area->AddSolid(rect, margin);
   land = area;
 }
 
@@ -293,6 +300,74 @@ void TruckMovement::Start() {
   trailer2_Direction = facing;
   if (truck && trailer1)
     hitch1 = truck->transform().InverseTransformPoint(trailer1->transform().Position());
+  bed1 = FindBed(trailer1);
+  bed2 = FindBed(trailer2);
+}
+
+TruckMovement::Bed TruckMovement::FindBed(GameObject* trailer) {
+  if (!trailer) return {};
+  for (Transform* child : trailer->transform().Children()) {
+    const BoxCollider* box = child->gameObject().GetComponent<BoxCollider>();
+    if (!box || box->IsTrigger()) continue;
+    const glm::vec3 scale = child->LocalScale();
+    const glm::vec3 middle = child->LocalPosition() + box->Center() * scale;
+    const glm::vec3 half = glm::abs(box->Size() * scale) * 0.5f;
+    return {{middle.x, middle.z}, {half.x, half.z}};
+  }
+  return {};
+}
+
+float TruckMovement::Overlap(const Bed& bed, const glm::vec3& pivot,
+                             const glm::vec3& facing) const {
+  if (!playArea || bed.half.x <= 0.0f || bed.half.y <= 0.0f) return 0.0f;
+  const glm::vec2 f(facing.x, facing.z), r(facing.z, -facing.x);  // along, across (to the right)
+  const glm::vec2 c = glm::vec2(pivot.x, pivot.z) + r * bed.center.x + f * bed.center.y;
+  // the bed's half extents along the world's x and z
+  const glm::vec2 reach(std::abs(r.x) * bed.half.x + std::abs(f.x) * bed.half.y,
+                        std::abs(r.y) * bed.half.x + std::abs(f.y) * bed.half.y);
+  float deepest = 0.0f;
+  for (const GroundRect& solid : playArea->Solids()) {
+    // separating axes: the world's x and z, then the bed's own two
+    float depth = std::min(std::min(c.x + reach.x - solid.min.x, solid.max.x - (c.x - reach.x)),
+                           std::min(c.y + reach.y - solid.min.y, solid.max.y - (c.y - reach.y)));
+    const glm::vec2 mid = (solid.min + solid.max) * 0.5f,
+                    halfSolid = (solid.max - solid.min) * 0.5f;
+    for (int axis = 0; axis < 2 && depth > 0.0f; ++axis) {
+      const glm::vec2 a = axis == 0 ? r : f;
+      const float own = axis == 0 ? bed.half.x : bed.half.y;
+      const float theirs = std::abs(a.x) * halfSolid.x + std::abs(a.y) * halfSolid.y;
+      depth = std::min(depth, own + theirs - std::abs(glm::dot(mid - c, a)));
+    }
+    deepest = std::max(deepest, depth);
+  }
+  return deepest;
+}
+
+void TruckMovement::KeepOut(GameObject* trailer, const Bed& bed, glm::vec3& direction,
+                            const glm::vec3& leader) const {
+  if (!trailer) return;
+  Transform& t = trailer->transform();
+  const glm::vec3 pivot = t.Position();
+  const glm::vec3 facing = GroundMath::OnGround(t.Forward(), direction);
+  float least = Overlap(bed, pivot, facing);
+  if (least <= 0.0f) return;
+  const float now = SignedAngleAboutUp(leader, facing);
+  glm::vec3 best = facing;
+  for (float turn = kSwingStep; turn <= 180.0f && least > 0.0f; turn += kSwingStep)
+    for (float side : {-1.0f, 1.0f}) {
+      const float angle = now + side * turn;
+      if (angle < trailerMinAngle || angle > trailerMaxAngle) continue;
+      const glm::vec3 tried = TurnAboutUp(leader, angle);
+      const float depth = Overlap(bed, pivot, tried);
+      if (depth < least) {
+        least = depth;
+        best = tried;
+        if (depth <= 0.0f) break;
+      }
+    }
+  if (best == facing) return;
+  t.SetForward(best);
+  direction = best;
 }
 
 void TruckMovement::OnGameStart() {
@@ -349,6 +424,12 @@ void TruckMovement::Move(glm::vec3 Direction, float distance) {
   body.SetForward(h);
   if (trailer1)
     trailer1->transform().SetPosition(glm::vec3(body.LocalToWorld() * glm::vec4(hitch1, 1.0f)));
+  if (playArea && !playArea->Solids().empty()) {
+    KeepOut(trailer1, bed1, trailer1_Direction, h);
+    if (trailer1 && trailer2)
+      KeepOut(trailer2, bed2, trailer2_Direction,
+              GroundMath::OnGround(trailer1->transform().Forward(), trailer1_Direction));
+  }
 }
 
 glm::vec3 TruckMovement::WithinLimits(const glm::vec3& direction, const glm::vec3& leader) const {

@@ -56,11 +56,13 @@ class PlayArea : public Component {
   // its motion along it. A step from outside is only kept from going further out.
   glm::vec2 Clip(glm::vec2 from, glm::vec2 step) const;
 
-  // Ground the truck's body may not enter besides the cutouts, added at run time (GroundSolid:
-  // the buildings); clipped like a cutout.
-  void AddSolid(const GroundRect& rect) { solids.push_back(rect); }
+  // Ground the truck may not enter besides the cutouts, added at run time (GroundSolid: the
+  // buildings). The body's centre is clipped like at a cutout at `rect` grown by `margin` on
+  // every side (the body's reach, so that all of it stays off `rect`); the trailers are kept
+  // off `rect` itself (TruckMovement).
+  void AddSolid(const GroundRect& rect, float margin = 0.0f);
   void RemoveSolid(const GroundRect& rect);  // one equal to `rect`, if there is one
-  const std::vector<GroundRect>& Solids() const { return solids; }
+  const std::vector<GroundRect>& Solids() const { return solids; }  // the rects as added
 
   // designer-set
   glm::vec2 min{-60.0f};  // x, z
@@ -69,6 +71,7 @@ class PlayArea : public Component {
 
  private:
   std::vector<GroundRect> solids;
+  std::vector<GroundRect> bodySolids;  // solids grown by their margins, in the same order
   float ClipAxis(glm::vec2 from, float step, int axis) const;
 };
 
@@ -76,8 +79,9 @@ class PlayArea : public Component {
 // its object's box collider (centre and size, turned and scaled with the object), or without
 // one of `center` and `size` (x, z along the object's own axes, in world units, turned with it
 // but not scaled), less `inset` on every side, is a solid of the scene's PlayArea from OnEnable
-// to OnDisable: the truck's body stops at its edge and slides along it, and a body that is
-// inside when it appears can drive out. A finished building is solid this way (on the model
+// to OnDisable: the truck's body stops at its edge and slides along it (its centre held `margin`
+// off it, enough for the whole body), the trailers swing along it, and a body that is inside
+// when it appears can drive out. A finished building is solid this way (on the model
 // that shows at completion), so the truck that delivered its last piece stands beside it.
 // Without a PlayArea it does nothing.
 class GroundSolid : public Component {
@@ -94,6 +98,7 @@ class GroundSolid : public Component {
   glm::vec2 center{0.0f};  // x, z
   glm::vec2 size{0.0f};    // x, z
   float inset = 0.0f;      // units taken off each side of the footprint
+  float margin = 0.0f;     // how far the body's centre is held off it
 
  private:
   GroundRect rect;
@@ -208,6 +213,14 @@ class AudioClip;
 // With a PlayArea in the scene (found in Start) a move that would take the body's centre off the
 // land keeps only its part along the edge; the trailers follow as ever.
 //
+// Solid ground keeps the trailers out too. A trailer's bed is the footprint of the box collider
+// of its first direct child that has a solid one (found in Start; a trailer without one is not
+// held). After every move, a trailer whose bed would overlap one of the PlayArea's solids swings
+// about its hitch to the nearest facing, within the limits of what pulls it, that clears them
+// all, and its direction takes that facing, so it slides along the building's edge rather than
+// through it; when no facing in the limits clears, it takes the one that overlaps the least.
+// The first trailer swings before the second (which it carries round with it).
+//
 // Subscribes to the scene's InputManager (DragAction, OnDrag) and the game start event in
 // Start; a scene without them logs a line and the truck stays parked.
 class TruckMovement : public Component {
@@ -246,8 +259,23 @@ class TruckMovement : public Component {
   glm::vec3 trailer2_Direction{0.0f, 0.0f, 1.0f};
 
  private:
+  // A trailer's bed on the ground in the trailer's own frame (x across, y along its facing).
+  struct Bed {
+    glm::vec2 center{0.0f};
+    glm::vec2 half{0.0f};  // none: the trailer is not held by solid ground
+  };
+  static constexpr float kSwingStep = 3.0f;  // degrees between the facings tried
+
   Ref<PlayArea> playArea;  // none: the truck is free
   glm::vec3 hitch1{0.0f};  // trailer1's point in the body's frame, from Start
+  Bed bed1, bed2;          // from Start
+  static Bed FindBed(GameObject* trailer);
+  // How deep the bed `bed` of a trailer hitched at `pivot` facing `facing` sinks into the
+  // solids it overlaps most (0: clear of them all).
+  float Overlap(const Bed& bed, const glm::vec3& pivot, const glm::vec3& facing) const;
+  // Swings `trailer` out of the solids (see above); `direction` takes the facing it keeps.
+  void KeepOut(GameObject* trailer, const Bed& bed, glm::vec3& direction,
+               const glm::vec3& leader) const;
   // Pulls `direction` towards `leader` by k, then keeps it within the trailer limits of it.
   void Follow(glm::vec3& direction, const glm::vec3& leader, float k) const;
   // Turns `trailer`'s facing towards `direction` by k, kept within the trailer limits of

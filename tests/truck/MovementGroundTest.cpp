@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/engine/Game.h"
@@ -226,6 +227,64 @@ TEST(PlayArea, AGroundSolidStopsTheTruckAtItsFootprintsEdge) {
     EXPECT_LE(end.x, c.hi.x);
     EXPECT_GE(end.y, c.lo.y);
     EXPECT_LE(end.y, c.hi.y);
+  }
+}
+
+// A truck in open land turning round the corner of a solid building: it drives north past the
+// building's north-west corner, then the drag turns it east along the building's north side, so
+// the trailer it pulls would cut the corner across the roof. Its bed (2.4 x 3.1 behind its hitch,
+// the shipped trailer's) swings along the edge instead: no point of it is ever inside, it stays
+// on its hitch and within its limits, and without the building it does cut across that ground.
+TEST(PlayArea, ATrailerSwingsAlongASolidsEdgeAndNeverCrossesIt) {
+  const GroundRect building{{1.5f, -12.0f}, {12.0f, 1.0f}};
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid ? "solid" : "open ground");
+    DrivingRig rig;
+    PlayArea* area = nullptr;
+    TruckWorld w({2, 6, 0}, [&](CarriageData& truck) {
+      Scene& s = truck.gameObject().GetScene();
+      rig.Build(truck, s.GetGame());
+      area = s.CreateObject("PlayArea").AddComponent<PlayArea>();
+      area->min = {-40.0f, -40.0f};
+      area->max = {40.0f, 40.0f};
+      for (int i = 0; i < 2; ++i) {
+        GameObject& bed = s.CreateObject("Bed", &truck.trailers[i].truckTransform->transform());
+        bed.transform().SetLocalPosition({0.0f, 0.0f, -1.9f});
+        bed.AddComponent<BoxCollider>()->SetSize({2.4f, 1.4f, 3.1f});
+      }
+    });
+    if (solid) area->AddSolid(building);
+    GameStartEvent::Invoke();
+    GameObject* trailer = w.trailerObjects[0];
+    w.truck->transform().SetPosition({0.0f, 0.0f, -6.0f});
+    bool crossed = false;
+    for (int frame = 0; frame < 150; ++frame) {
+      w.game.Frame(0.02f);
+      rig.movement->Move(frame < 25 ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0), 1.0f);
+      const Transform& t = trailer->transform();
+      const glm::vec3 f = GroundMath::OnGround(t.Forward(), {0, 0, 1});
+      const glm::vec3 r(f.z, 0.0f, -f.x);
+      const glm::vec3 hitch =
+          glm::vec3(rig.body->transform().LocalToWorld() * glm::vec4(0, 0, -4, 1));
+      ASSERT_NEAR(glm::length(t.Position() - hitch), 0.0f, 1e-3f) << "frame " << frame;
+      const glm::vec3 heading = GroundMath::OnGround(rig.body->transform().Forward(), f);
+      EXPECT_LE(std::abs(SignedAngleAboutUp(heading, f)), 70.01f) << "frame " << frame;
+      for (float across = -1.2f; across <= 1.2f + 1e-4f; across += 0.4f)
+        for (float along = -0.35f; along >= -3.45f - 1e-4f; along -= 0.31f) {
+          const glm::vec3 p = t.Position() + r * across + f * along;
+          const bool inside = p.x > building.min.x + 1e-3f && p.x < building.max.x - 1e-3f &&
+                              p.z > building.min.y + 1e-3f && p.z < building.max.y - 1e-3f;
+          if (inside) crossed = true;
+          if (solid) {
+            EXPECT_FALSE(inside) << "frame " << frame << " at " << across << ", " << along;
+          }
+        }
+    }
+    const glm::vec3 body = rig.body->transform().Position();
+    EXPECT_GT(body.x, 12.0f) << "the truck went on east past the building";
+    if (!solid) {
+      EXPECT_TRUE(crossed) << "the turn does take the trailer across that ground";
+    }
   }
 }
 
