@@ -23,6 +23,11 @@ EM_JS(double, hw_canvas_offset, (int top), {
   var r = Module.canvas.getBoundingClientRect();
   return top ? r.top : r.left;
 });
+
+// The page's own words for a browser without WebGL 2 (shell.html).
+EM_JS(void, hw_show_no_webgl2, (), {
+  haulwrightFail(haulwrightNoWebGl2);
+});
 // clang-format on
 
 namespace hw::frontend {
@@ -258,6 +263,7 @@ bool Init(Game& game, const DeviceOptions&) {
   p.context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (p.context <= 0) {
     log.Line("this browser cannot draw the game: no WebGL2 context on the canvas");
+    hw_show_no_webgl2();  // the reason the page shows, before the start's general one
     return false;
   }
   emscripten_webgl_make_context_current(p.context);
