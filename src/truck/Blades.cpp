@@ -76,14 +76,17 @@ void TruckBlade::ShowOnly(int model) {
     if (GameObject* object = bladeObjects[i]) object->SetActive(static_cast<int>(i) == model);
 }
 
+void TruckBlade::FindRenderers() {
+  if (renderersFound_) return;  // the models' parts are content: found once
+  renderersFound_ = true;
+  for (const Ref<GameObject>& model : bladeObjects)
+    if (const GameObject* object = model)
+      for (MeshRenderer* renderer : object->GetComponentsInChildren<MeshRenderer>(true))
+        renderers_.push_back(renderer);
+}
+
 void TruckBlade::SetRenderersEnabled(bool enabled) {
-  if (!renderersFound_) {  // the models' parts are content: found once
-    renderersFound_ = true;
-    for (const Ref<GameObject>& model : bladeObjects)
-      if (const GameObject* object = model)
-        for (MeshRenderer* renderer : object->GetComponentsInChildren<MeshRenderer>(true))
-          renderers_.push_back(renderer);
-  }
+  FindRenderers();
   for (const Ref<MeshRenderer>& renderer : renderers_)
     if (MeshRenderer* r = renderer) r->SetEnabled(enabled);
 }
@@ -94,6 +97,7 @@ void TruckBlade::Spin(float degrees) {
 }
 
 void TruckBlade::Start() {
+  FindRenderers();  // in the load frame, not at the first cut
   SetPowerParameter();
   ShowOnly(Bound(Power(), bladeObjects.size()));
   const size_t effects = std::min(bladeObjects.size(), cuttingParticles.size());

@@ -72,8 +72,9 @@ class TruckBlade : public Component, public ContentCheck {
   void SetPowerParameter();
   void ShowOnly(int model);
   GameObject* Effect() const;  // the power's effect, null without one
+  void FindRenderers();        // fills renderers_ once
 
-  std::vector<Ref<MeshRenderer>> renderers_;  // of every model, found at the first switch
+  std::vector<Ref<MeshRenderer>> renderers_;  // of every model, found at the start
   bool renderersFound_ = false;
 };
 
