@@ -8,9 +8,8 @@
 #include "fields/Sources.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
+#include "support/Allocations.h"
 #include "truck/Cargo.h"
-
-extern std::atomic<long> gAllocations;  // EngineBench.cpp: every heap allocation of the process
 
 namespace hw {
 namespace {

@@ -15,22 +15,7 @@
 #include "app/GameSession.h"
 #include "platform/engine/Game.h"
 #include "platform/engine/Scene.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // replaced global new/delete pair
-
-// Counts every heap allocation of the process.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/Allocations.h"
 
 namespace hw {
 namespace {
