@@ -28,6 +28,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "support/ShippedSession.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -337,29 +338,40 @@ TEST(Render, LinesOfOneTextureAtTwoTilingsKeepTheirOwnDashes) {
   EXPECT_EQ(std::max(left, right), 10);
 }
 
-TEST(Render, ManyTreesShareAFewDrawCalls) {
+// An offscreen window of kW x kH with the renderer ready, and a session on the shipped content
+// (its store in memory) once StartShipped has started a scene in it.
+struct RenderInWindow : ::testing::Test {
   frontend::Window window;
-  frontend::Window::Options o;
-  o.width = kW;
-  o.height = kH;
-  o.offscreen = true;
-  o.vsync = false;
-  std::string error;
-  ASSERT_TRUE(window.Open(o, &error)) << error;
   frontend::Renderer renderer;
-  ASSERT_TRUE(renderer.Init(false, &error)) << error;
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  ASSERT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  ASSERT_TRUE(session->StartScene("showcase", errors)) << (errors.empty() ? "" : errors.front());
+  std::unique_ptr<GameSession> session;
+
+  void SetUp() override {
+    frontend::Window::Options o;
+    o.width = kW;
+    o.height = kH;
+    o.offscreen = true;
+    o.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, &error)) << error;
+    ASSERT_TRUE(renderer.Init(false, &error)) << error;
+  }
+  ::testing::AssertionResult StartShipped(const std::string& scene) {
+    session = test::ShippedSession();
+    std::vector<std::string> errors;
+    if (!session || !session->StartScene(scene, errors))
+      return ::testing::AssertionFailure() << (errors.empty() ? scene : errors.front());
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_F(RenderInWindow, ManyTreesShareAFewDrawCalls) {
+  ASSERT_TRUE(StartShipped("showcase"));
   Game& game = session->GetGame();
   game.Frame(1.0f / 60.0f);
   renderer.Render(game, window.FramebufferSize());
   const int showcaseCalls = renderer.LastStats().drawCalls;
 
+  std::vector<std::string> errors;
   GameObject* tree = session->Content().Template("Tree", errors);
   ASSERT_TRUE(tree);
   for (int i = 0; i < 500; ++i)  // a grid in front of the camera, all in view
@@ -375,25 +387,9 @@ TEST(Render, ManyTreesShareAFewDrawCalls) {
 
 // The renderer keeps its batches, lists and text layouts from frame to frame: once a scene has
 // been drawn, drawing it again allocates nothing (what the GL driver does aside).
-TEST(Render, ASteadyFrameDrawsWithoutAllocating) {
+TEST_F(RenderInWindow, ASteadyFrameDrawsWithoutAllocating) {
   if (!frontend::DeviceCounts::CountsAllocations()) GTEST_SKIP() << "allocations not counted";
-  frontend::Window window;
-  frontend::Window::Options o;
-  o.width = kW;
-  o.height = kH;
-  o.offscreen = true;
-  o.vsync = false;
-  std::string error;
-  ASSERT_TRUE(window.Open(o, &error)) << error;
-  frontend::Renderer renderer;
-  ASSERT_TRUE(renderer.Init(false, &error)) << error;
-  GameOptions options;
-  options.persistent = false;
-  options.echoLog = false;
-  std::vector<std::string> errors;
-  auto session = GameSession::Create(options, errors);
-  ASSERT_TRUE(session) << (errors.empty() ? "" : errors.front());
-  ASSERT_TRUE(session->StartScene("harbour", errors)) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(StartShipped("harbour"));
   Game& game = session->GetGame();
   long allocations = 0;
   for (int frame = 0; frame < 12; ++frame) {
@@ -409,18 +405,8 @@ TEST(Render, ASteadyFrameDrawsWithoutAllocating) {
 
 // A guide line stretches every frame: its material's tiling changes, its batch stays, and a
 // frame still draws without allocating.
-TEST(Render, ATilingThatChangesEveryFrameKeepsItsBatch) {
+TEST_F(RenderInWindow, ATilingThatChangesEveryFrameKeepsItsBatch) {
   if (!frontend::DeviceCounts::CountsAllocations()) GTEST_SKIP() << "allocations not counted";
-  frontend::Window window;
-  frontend::Window::Options o;
-  o.width = kW;
-  o.height = kH;
-  o.offscreen = true;
-  o.vsync = false;
-  std::string error;
-  ASSERT_TRUE(window.Open(o, &error)) << error;
-  frontend::Renderer renderer;
-  ASSERT_TRUE(renderer.Init(false, &error)) << error;
   Game game;
   game.SetLog(std::make_unique<MemoryLog>(true));
   Scene& s = game.NewScene("line");
